@@ -6,6 +6,7 @@
 //
 // Exit codes: 0 every step passed; 1 a step or a start step failed (the summary says which and
 // why); 2 bad command line or script.
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -65,10 +67,12 @@
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "model/UserData.h"
 #include "network/kcp/ThreadMediator.h"
+#include "network/reliable/WsReliableMsgCacheImpl.h"
 #include "platform/DesktopAPI.h"
 #include "platform/account/LoginHelper.h"
 #include "sandbox/account/AccountService.h"
 #include "sandbox/config/ConfigServer.h"
+#include "sandbox/game/GameServer.h"
 #include "sandbox/host/SandboxHost.h"
 #include "sandbox/stats/HandlingTime.h"
 #include "social/sdk/SocialReliableMsgCacheImpl.h"
@@ -221,6 +225,26 @@ void RestoreReturningUser(sandbox::SandboxHost& host) {
             engine::Log::Info("client: returning user " + std::to_string(record->userId) + " (stored login)");
 }
 
+// The game push counters kept in the data folder come from earlier sandboxes (a returning
+// player's, or those of an id the fresh account service hands out again): the fresh game server
+// continues each user's numbering after them, as a real server never numbers a player's pushes
+// from 1 again.
+void ResumeGameNumbering(sandbox::SandboxHost& host) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::Paths::PersistentDataPath(), ec)) {
+        const std::string name = entry.path().filename().string();
+        int32_t userId = 0;
+        auto [end, err] = std::from_chars(name.data(), name.data() + name.size(), userId);
+        if (err != std::errc() || end != name.data() + name.size() || userId <= 0) continue;
+        if (!entry.is_directory(ec) || !std::filesystem::exists(entry.path() / Social::WS::WsReliableMsgCacheImpl::FileName, ec))
+            continue;
+        Social::WS::WsReliableMsgCacheImpl counters;
+        counters.Setup(name);
+        for (const auto& topic : counters.Query())
+            if (topic.Local > 0) host.Game().ResumeNumbering(userId, uint32_t(topic.Local));
+    }
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw client::ScriptError(path + ": cannot be read");
@@ -341,6 +365,7 @@ int main(int argc, char** argv) {
             host = std::make_unique<sandbox::SandboxHost>(options);
             g_host = host.get();
             RestoreReturningUser(*host);
+            ResumeGameNumbering(*host);
             host->Apply();
             sandbox::ConfigServer* config = &host->Config();
             client::Session::Get().configRequests = [config](const std::string& model) { return config->RequestCount(model); };

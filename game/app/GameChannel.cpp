@@ -4,6 +4,7 @@
 #include "game/app/ServerClock.h"
 #include "game/app/ServerUrl.h"
 #include "game/app/WsGameConnection.h"
+#include "network/reliable/ReliableMsg.h"
 #include "game/app/GameSettings.h"
 #include "platform/AnalyticsUtil.h"
 #include "platform/account/LoginHelper.h"
@@ -52,7 +53,10 @@ void GameChannel::Close() {
 bool GameChannel::IsConnected() const { return connection_ && connection_->IsConnected(); }
 
 void GameChannel::DispatchMessageQueue() {
-    if (connection_) connection_->DispatchMessageQueue();
+    if (!connection_) return;
+    connection_->DispatchMessageQueue();
+    // The pushes of this batch reach their handlers now, once their counters are stored.
+    if (auto* layer = connection_->reliableMsg()) layer->Flush();
 }
 
 engine::Task<bool> GameChannel::InsureConnect() {

@@ -4,6 +4,7 @@
 #include "game/app/EventRequestFactory.h"
 #include "network/client/AutoReconnectConfig.h"
 #include "network/reliable/ReliableMsg.h"
+#include "network/reliable/WsReliableMsgCacheImpl.h"
 #include "network/reliable/WsReliableMsgSdkImpl.h"
 #include "network/ws/ConnClient.h"
 #include "network/ws/ConnConfig.h"
@@ -14,14 +15,25 @@ WsGameConnection::~WsGameConnection() = default;
 void WsGameConnection::Init(const std::string& userId, const std::string& token,
                             const std::vector<ServerEndpoint>& endpoints, TransportKind kind) {
     GameConnectionManager::Init(userId, token, endpoints, kind);
-    SetUpReliableLayer();
+    SetUpReliableLayer(userId);
 }
 
-void WsGameConnection::SetUpReliableLayer() {
+void WsGameConnection::SetUpReliableLayer(const std::string& userId) {
     auto adapter = std::make_shared<Social::WS::WsReliableMsgSdkImpl>();
     sendBuffer_.reserve(256);  // a max-and-min request or a small pull; larger ones grow it once
     adapter->SetSendMessage([this](const ws_proto::Req& request) { SendReq(request); });
     reliableMsg_ = std::make_unique<ReliableLayer>(adapter, 10.0f);
+    // The player's counters outlive the connection: a new login or a restart continues them,
+    // so no numbered push is handed over twice.
+    if (!userId.empty()) {
+        try {
+            auto store = std::make_shared<Social::WS::WsReliableMsgCacheImpl>();
+            store->Setup(userId);
+            reliableMsg_->SetCacheImpl(std::move(store));
+        } catch (const std::exception& e) {
+            engine::Log::Warning("game connection: the push counters of user " + userId + " are not kept: " + e.what());
+        }
+    }
     reliableMsg_->callbackMsg = [this](const std::shared_ptr<const ws_proto::GeneralMsgData>& message) {
         if (message) Dispatch(message->event(), message);
     };

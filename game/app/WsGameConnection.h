@@ -31,8 +31,9 @@ public:
 
     void Init(const std::string& userId, const std::string& token, const std::vector<ServerEndpoint>& endpoints,
               TransportKind kind) override;
-    // Builds the reliable push layer over this connection (the end of Init).
-    void SetUpReliableLayer();
+    // Builds the reliable push layer over this connection (the end of Init), with the counters
+    // of `userId` kept in the persistent data folder (none for an empty id).
+    void SetUpReliableLayer(const std::string& userId = {});
     std::shared_ptr<ConnConfig> CreateConnConfig(const std::string& address, const std::string& token) override;
     void SendBytes(const Bytes& bytes) override;
     void SendReq(const ws_proto::Req& request);

@@ -215,6 +215,8 @@ void DefaultSocialWebsocketImpl::OnReceivedMsg(const social_sdk_ws::GeneralMsgDa
 
 void DefaultSocialWebsocketImpl::Update() {
     if (connClient_) connClient_->DispatchMessageQueue();
+    // The messages of this batch reach their handlers now, once their counters are stored.
+    if (receiver_) receiver_->Reliable().Flush();
 }
 
 void DefaultSocialWebsocketImpl::OnApplicationPause(bool paused) {

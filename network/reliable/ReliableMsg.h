@@ -5,7 +5,14 @@
 // ids it has missed and tells the owner when a topic has caught up. Messages with id 0 are not
 // sequenced and pass straight through. Main thread only; generic over the message (T), the
 // request envelope (TReq) and the response envelope (TResp), read through the adapter.
+//
+// With a store, counters that advanced are stored at the end of the frame (once per frame, one
+// atomic write), and the numbered messages they cover reach callbackMsg only after that write,
+// in order (with the unnumbered messages and topic completions that came after them): a
+// numbered message is handed over at most once across a crash, a restart and a new service for
+// the same player. Without a store everything is handed over at once.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -83,14 +90,22 @@ public:
         msgReSequence_.OnClose();
     }
 
+    // Writes all counters to the store, then hands over what waited for them.
     void Save() {
         engine::Log::Info("reliableMsg save");
-        if (!cacheImpl_ || !topicDataCache_) return;
-        std::vector<TopicData> items;
-        items.reserve(size_t(topicDataCache_->Count()));
-        for (const auto& entry : *topicDataCache_) items.push_back(*entry.second);
-        cacheImpl_->InsertOrReplaceAll(items);
+        StoreCounters();
+        HandOver();
     }
+
+    // What the end of the frame does: stores the counters when they advanced, then hands over
+    // what waited for them. An owner may call it after a batch of received data.
+    void Flush() {
+        if (dirty_) StoreCounters();
+        HandOver();
+    }
+
+    // Messages and completions waiting for the end-of-frame store write.
+    size_t WaitingCount() const { return handoff_.size(); }
 
     void OnReceivedData(const RespPtr& resp) {
         if (impl_->LogEnable()) {
@@ -120,7 +135,7 @@ public:
         }
         uint32_t rawSeq = impl_->ParseSeqId(*msgData);
         if (rawSeq == 0) {
-            if (callbackMsg) callbackMsg(msgData);
+            Deliver(msgData, false);
             return;
         }
         if (rawSeq > uint32_t(INT32_MAX)) {
@@ -130,10 +145,14 @@ public:
         auto seq = int32_t(rawSeq);
         if (!topic) topic = GetTopic(impl_->ParseTopicType(*msgData));
         int64_t local = topic->Local;
-        if (seq > topic->Server) topic->Server = seq;
+        if (seq > topic->Server) {
+            topic->Server = seq;
+            Advanced();
+        }
         if (seq == local + 1) {
             topic->Local = seq;
-            if (callbackMsg) callbackMsg(msgData);
+            Advanced();
+            Deliver(msgData, true);
             if (needCallReSeq) msgReSequence_.OnReceiveSeqMsg(seq, msgData);
             if (seq == topic->Server) CallTopicFinish(topic->Id);
         } else if (seq > local + 1) {
@@ -171,6 +190,74 @@ public:
     const ReSequence& ReSequencer() const { return msgReSequence_; }
 
 private:
+    struct Handoff {
+        MsgPtr msg;             // or, when null,
+        int32_t finished = 0;   // a topic's completion
+    };
+
+    // A numbered message waits for the store write that covers it; anything after a waiting one
+    // waits behind it.
+    void Deliver(const MsgPtr& msg, bool numbered) {
+        if ((numbered && cacheImpl_) || !handoff_.empty()) {
+            handoff_.push_back({msg, 0});
+            ScheduleFlush();
+            return;
+        }
+        if (callbackMsg) callbackMsg(msg);
+    }
+
+    void Advanced() {
+        if (!cacheImpl_) return;
+        dirty_ = true;
+        ScheduleFlush();
+    }
+
+    void ScheduleFlush() {
+        if (flushScheduled_) return;
+        flushScheduled_ = true;
+        FlushAtEndOfFrame(weak_.GetWeakPtr()).Forget();
+    }
+
+    engine::Task<void> FlushAtEndOfFrame(engine::WeakPtr<ReliableMsg> self) {
+        co_await engine::EndOfFrame();
+        if (!self) co_return;
+        flushScheduled_ = false;
+        Flush();
+    }
+
+    // One write of every counter; a failure is logged (what waits is handed over all the same).
+    void StoreCounters() {
+        dirty_ = false;
+        if (!cacheImpl_ || !topicDataCache_) return;
+        std::vector<TopicData> items;
+        items.reserve(size_t(topicDataCache_->Count()));
+        for (const auto& entry : *topicDataCache_) items.push_back(*entry.second);
+        try {
+            cacheImpl_->InsertOrReplaceAll(items);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("reliable counters not stored: ") + e.what());
+        }
+    }
+
+    // Hands over what waited when the counters were stored; what arrives meanwhile waits for the
+    // next write.
+    void HandOver() {
+        const size_t count = handoff_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Handoff h = handoff_[i];
+            try {
+                if (h.msg) {
+                    if (callbackMsg) callbackMsg(h.msg);
+                } else if (callbackTopicFinish) {
+                    callbackTopicFinish(h.finished);
+                }
+            } catch (const std::exception& e) {
+                engine::Log::Exception(e);
+            }
+        }
+        handoff_.erase(handoff_.begin(), handoff_.begin() + std::ptrdiff_t(count));
+    }
+
     void CancelLoop() {
         if (tokenSource_) {
             engine::CancellationTokenSource source = *tokenSource_;
@@ -242,6 +329,7 @@ private:
             [this](const MsgPtr& msg, bool needCallReSeq, const TopicPtr& topic) {
                 ProcessSingleMsg(msg, needCallReSeq, topic);
             });
+        Advanced();  // a topic told to resync is set to the server's numbers
         TopicSeqDict next;
         float now = Now();
         for (auto& [t, local] : before) {
@@ -260,9 +348,11 @@ private:
             if (impl_->LogEnable()) engine::Log::Error(kNoDataError);
             return;
         }
-        SyncTopics(impl_->OnReceivedMaxMinSeq(
+        std::vector<TopicPtr> changed = impl_->OnReceivedMaxMinSeq(
             resp, [this](int32_t topic) { return GetTopic(topic); },
-            [this](const TopicPtr& topic) { AddSyncTopic(topic); }));
+            [this](const TopicPtr& topic) { AddSyncTopic(topic); });
+        if (!changed.empty()) Advanced();
+        SyncTopics(std::move(changed));
     }
 
     void AddSyncTopic(const TopicPtr& topic) {
@@ -300,7 +390,11 @@ private:
     void CallTopicFinish(int32_t topic) {
         if (finishedTopic_.Contains(topic)) return;
         finishedTopic_.Add(topic);
-        if (callbackTopicFinish) callbackTopicFinish(topic);
+        if (!handoff_.empty()) {
+            handoff_.push_back({nullptr, topic});
+        } else if (callbackTopicFinish) {
+            callbackTopicFinish(topic);
+        }
         needSyncTopics_.Remove(topic);
         if (needSyncTopics_.Count() > 0) {
             std::string ids;
@@ -326,6 +420,9 @@ private:
     ReSequence msgReSequence_;
     std::shared_ptr<Sdk> impl_;
     std::shared_ptr<ReliableCacheInterface> cacheImpl_;
+    std::vector<Handoff> handoff_;
+    bool dirty_ = false;           // counters advanced since the last store write
+    bool flushScheduled_ = false;  // an end-of-frame write and hand-over is on its way
     engine::WeakPtrFactory<ReliableMsg> weak_{this};
 };
 

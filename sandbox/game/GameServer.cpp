@@ -455,6 +455,12 @@ uint32_t GameServer::PushSequenced(int32_t userId, ws_proto::GeneralMsgData mess
     return message.seqid();
 }
 
+void GameServer::ResumeNumbering(int32_t userId, uint32_t delivered) {
+    std::lock_guard lock(impl_->mutex);
+    auto& user = impl_->UserOf(userId);
+    if (delivered > user.seq) user.seq = delivered;
+}
+
 bool GameServer::Resend(int32_t userId, uint32_t seqId) {
     std::lock_guard lock(impl_->mutex);
     auto& user = impl_->UserOf(userId);

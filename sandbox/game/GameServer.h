@@ -113,6 +113,9 @@ public:
     // Sends the user's kept numbered message `seqId` again, unchanged (a duplicate); false when
     // none is kept.
     bool Resend(int32_t userId, uint32_t seqId);
+    // A returning player's client has had the user's numbered messages up to `delivered` from an
+    // earlier run of this server: the numbering continues after it, as a real server's would.
+    void ResumeNumbering(int32_t userId, uint32_t delivered);
 
     // Observations.
     std::vector<Handshake> Handshakes() const;

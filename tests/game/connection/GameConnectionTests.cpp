@@ -265,6 +265,37 @@ TEST_P(GameConnectionTest, PlayerDataFollowsTheServersChanges) {
     EXPECT_EQ(syncAll, 2);
 }
 
+// Logging in again in the same process builds a new connection and push layer: it continues
+// the player's counters, so the pushes the first one handed over are not handed over again
+// (neither re-sent copies nor pulls of them), and the ones it missed still come.
+TEST_P(GameConnectionTest, ALoginAgainInTheSameProcessHandsNoNumberedPushOverTwice) {
+    std::vector<uint32_t> handed;
+    channel.onPush = [&](const ws_proto::GeneralMsgData& m) {
+        router.OnMessage(m);
+        if (m.seqid() > 0) handed.push_back(m.seqid());
+    };
+    auto push = [&] {
+        ws_proto::GeneralMsgData m;
+        m.set_event("test.numbered");
+        return server.PushSequenced(123, m);
+    };
+    auto seen = [&](uint32_t seq) { return std::find(handed.begin(), handed.end(), seq) != handed.end(); };
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll == 1; }));
+    for (int i = 0; i < 3; ++i) push();
+    ASSERT_TRUE(Pump([&] { return seen(3); }));
+
+    channel.Close();
+    const uint32_t missed = push();  // while logged out
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return channel.IsConnected(); }));
+    ASSERT_TRUE(server.Resend(123, 2));
+    const uint32_t next = push();
+    ASSERT_TRUE(Pump([&] { return seen(next); }));
+    Pump([] { return false; }, 0.5);
+    EXPECT_EQ(handed, (std::vector<uint32_t>{1, 2, 3, missed, next}));
+}
+
 TEST_P(GameConnectionTest, UnknownFramesAreDroppedAndTheConnectionGoesOn) {
     channel.Connect(login);
     ASSERT_TRUE(Pump([&] { return syncAll == 1; }));

@@ -186,6 +186,7 @@ TEST_F(ReliableCacheTest, TheServiceSavesAndRestoresItsCounters) {
         engine::LogCapture log;
         first.service.Save();
         EXPECT_TRUE(log.Contains("reliableMsg save"));
+        EXPECT_EQ(first.delivered.size(), 2u);  // what waited for the write is handed over with it
     }
     reliable_test::ReliableFixture second;
     auto store = std::make_shared<WsReliableMsgCacheImpl>();
@@ -195,5 +196,98 @@ TEST_F(ReliableCacheTest, TheServiceSavesAndRestoresItsCounters) {
     EXPECT_EQ(*second.service.GetTopic(5), (TopicData{5, 0, 4}));
     second.service.OnReceivedData(reliable_test::Push(1, 2));  // already delivered last session
     second.service.OnReceivedData(reliable_test::Push(1, 3));
+    second.RunFor(0.05);
     EXPECT_EQ(second.delivered, (std::vector<std::pair<int32_t, uint32_t>>{{1, 3}}));
+}
+
+namespace {
+
+// A store that keeps every write, for what was stored when.
+class RecordingStore : public Vantor::server_message_process::Core::ReliableCacheInterface {
+public:
+    void Setup(const std::string&) override {}
+    void InsertOrReplaceAll(const std::vector<TopicData>& items) override { writes.push_back(items); }
+    std::vector<TopicData> Query() override { return writes.empty() ? std::vector<TopicData>{} : writes.back(); }
+    // The topic's Local in the latest write (0 before any).
+    int32_t StoredLocal(int32_t topic) const {
+        if (writes.empty()) return 0;
+        for (const TopicData& t : writes.back())
+            if (t.Id == topic) return t.Local;
+        return 0;
+    }
+    std::vector<std::vector<TopicData>> writes;
+};
+
+}  // namespace
+
+// Counters are stored when they advance, once per frame, and a numbered message reaches the
+// owner only once the write that covers it is done: a crash at any moment never leaves a
+// handed-over message that the next start would take again.
+TEST_F(ReliableCacheTest, CountersAreStoredOncePerFrameBeforeTheirMessagesAreHandedOver) {
+    reliable_test::ReliableFixture f;
+    auto store = std::make_shared<RecordingStore>();
+    f.service.SetCacheImpl(store);
+    std::vector<std::string> seen;  // what the owner saw, with the stored Local at that moment
+    f.service.callbackMsg = [&](const std::shared_ptr<const ws_proto::GeneralMsgData>& m) {
+        seen.push_back(std::to_string(m->seqid()) + "@" + std::to_string(store->StoredLocal(m->topic())));
+    };
+    f.service.callbackTopicFinish = [&](int32_t topic) { seen.push_back("done" + std::to_string(topic)); };
+
+    f.service.OnReceivedData(reliable_test::Push(1, 1));
+    f.service.OnReceivedData(reliable_test::Push(1, 3));  // ahead of its turn: held
+    f.service.OnReceivedData(reliable_test::Push(1, 2));  // closes the gap: 2 and 3
+    f.service.OnReceivedData(reliable_test::Push(1, 0));  // unnumbered, after them
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(store->writes.empty());
+    f.RunFor(0.05);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1@3", "done1", "2@3", "3@3", "0@3"}));
+    EXPECT_EQ(store->writes.size(), 1u);
+
+    // Frames in which nothing advances write nothing; an unnumbered message alone waits for none.
+    f.RunFor(0.5);
+    f.service.OnReceivedData(reliable_test::Push(1, 0));
+    f.service.OnReceivedData(reliable_test::Push(1, 3));  // a repeat
+    EXPECT_EQ(seen.size(), 6u);
+    f.RunFor(0.5);
+    EXPECT_EQ(store->writes.size(), 1u);
+
+    // A pull answer's messages: one write for the batch, then the batch.
+    seen.clear();
+    f.service.OnReceivedData(reliable_test::PullAnswer(1, {4, 5, 6}));
+    f.RunFor(0.05);
+    EXPECT_EQ(seen, (std::vector<std::string>{"4@6", "5@6", "6@6"}));
+    EXPECT_EQ(store->writes.size(), 2u);
+    // An owner may flush after a batch of its own.
+    seen.clear();
+    f.service.OnReceivedData(reliable_test::Push(1, 7));
+    f.service.Flush();
+    EXPECT_EQ(seen, (std::vector<std::string>{"7@7"}));
+    EXPECT_EQ(store->writes.size(), 3u);
+}
+
+// A new service for the same player (a new login or a restart in the same folder, without any
+// explicit save) continues the stored counters: repeats, re-sent copies and pulls of what the
+// first one handed over are not handed over again.
+TEST_F(ReliableCacheTest, ANewServiceForThePlayerHandsNothingOverTwice) {
+    std::vector<std::pair<int32_t, uint32_t>> handed;
+    {
+        reliable_test::ReliableFixture first;
+        auto store = std::make_shared<WsReliableMsgCacheImpl>();
+        store->Setup("player");
+        first.service.SetCacheImpl(store);
+        for (uint32_t seq = 1; seq <= 3; ++seq) first.service.OnReceivedData(reliable_test::Push(1, seq));
+        first.RunFor(0.05);
+        handed = first.delivered;
+        first.service.OnReceivedData(reliable_test::Push(1, 4));  // gone with the service: not stored
+    }
+    reliable_test::ReliableFixture second;
+    auto store = std::make_shared<WsReliableMsgCacheImpl>();
+    store->Setup("player");
+    second.service.SetCacheImpl(store);
+    second.service.OnReceivedData(reliable_test::Push(1, 2));
+    second.service.OnReceivedData(reliable_test::PullAnswer(1, {1, 2, 3, 4}));
+    second.service.OnReceivedData(reliable_test::Push(1, 5));
+    second.RunFor(0.05);
+    handed.insert(handed.end(), second.delivered.begin(), second.delivered.end());
+    EXPECT_EQ(handed, (std::vector<std::pair<int32_t, uint32_t>>{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}}));
 }
