@@ -7,6 +7,7 @@
 // Exit codes: 0 every step passed (or was skipped and marked optional); 1 a step or a start step
 // failed, a step was skipped, or the secrets folder cannot be used (the last line says which and
 // why); 2 bad command line or script.
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -220,16 +222,29 @@ void RegisterLoginScenes() {
 
 // A login kept from an earlier run belongs to an account of an earlier sandbox: the fresh
 // account service takes it back, as a real service would still know it.
-// Its stored push counters come from the earlier sandbox too: the fresh game server continues
-// that numbering.
 void RestoreReturningUser(sandbox::SandboxHost& host) {
-    for (const auto& record : {LoginHelper::GetLoginUserInfo(), LoginHelper::GetGuestUserInfo()}) {
-        if (!record || !record->token || !host.RestoreAccount(record->userId, *record->token)) continue;
-        engine::Log::Info("client: returning user " + std::to_string(record->userId) + " (stored login)");
+    for (const auto& record : {LoginHelper::GetLoginUserInfo(), LoginHelper::GetGuestUserInfo()})
+        if (record && record->token && host.RestoreAccount(record->userId, *record->token))
+            engine::Log::Info("client: returning user " + std::to_string(record->userId) + " (stored login)");
+}
+
+// The game push counters kept in the data folder come from earlier sandboxes (a returning
+// player's, or those of an id the fresh account service hands out again): the fresh game server
+// continues each user's numbering after them, as a real server never numbers a player's pushes
+// from 1 again.
+void ResumeGameNumbering(sandbox::SandboxHost& host) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(engine::Paths::PersistentDataPath(), ec)) {
+        const std::string name = entry.path().filename().string();
+        int32_t userId = 0;
+        auto [end, err] = std::from_chars(name.data(), name.data() + name.size(), userId);
+        if (err != std::errc() || end != name.data() + name.size() || userId <= 0) continue;
+        if (!entry.is_directory(ec) || !std::filesystem::exists(entry.path() / Social::WS::WsReliableMsgCacheImpl::FileName, ec))
+            continue;
         Social::WS::WsReliableMsgCacheImpl counters;
-        counters.Setup(std::to_string(record->userId));
+        counters.Setup(name);
         for (const auto& topic : counters.Query())
-            if (topic.Local > 0) host.Game().ResumeNumbering(int32_t(record->userId), uint32_t(topic.Local));
+            if (topic.Local > 0) host.Game().ResumeNumbering(userId, uint32_t(topic.Local));
     }
 }
 
@@ -361,6 +376,7 @@ int main(int argc, char** argv) {
             host = std::make_unique<sandbox::SandboxHost>(options);
             g_host = host.get();
             RestoreReturningUser(*host);
+            ResumeGameNumbering(*host);
             host->Apply();
             engine::Log::Info("client: sandbox: configuration " + host->ConfigUrl() + ", accounts " + host->AccountUrl() +
                               ", game " + host->GameWsUrl() + " and " + host->GameKcpUrl() + ", social " + host->SocialUrl());

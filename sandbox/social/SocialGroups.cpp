@@ -141,11 +141,21 @@ sw::GroupInfo SocialGroups::InfoOf(const Group& g) const {
     return info;
 }
 
+void SocialGroups::SetNickname(const std::string& user, const std::string& nickname) {
+    std::lock_guard lock(mutex_);
+    nicknames_[user] = nickname;
+}
+
+std::string SocialGroups::NicknameOf(const std::string& user) const {
+    auto it = nicknames_.find(user);
+    return it != nicknames_.end() ? it->second : "n" + user;
+}
+
 sw::GroupMemberFullInfo SocialGroups::MemberInfo(const Group& g, const std::string& user) const {
     sw::GroupMemberFullInfo m;
     m.set_groupid(g.info.groupid());
     m.mutable_userinfo()->set_userid(user);
-    m.mutable_userinfo()->set_nickname("n" + user);
+    m.mutable_userinfo()->set_nickname(NicknameOf(user));
     if (int32_t role = RoleOf(g, user)) m.add_roleinfos()->set_roleid(role);
     return m;
 }
@@ -195,7 +205,7 @@ int32_t SocialGroups::Join(const std::string& user, const sw::JoinGroupReq& req)
     if (RoleOf(g, user)) return kSuccess;
     sw::GroupRequest r;
     r.mutable_userinfo()->set_userid(user);
-    r.mutable_userinfo()->set_nickname("n" + user);
+    r.mutable_userinfo()->set_nickname(NicknameOf(user));
     *r.mutable_groupinfo() = InfoOf(g);
     r.set_reqmsg(req.reqmessage());
     g.applications.push_back(r);

@@ -44,6 +44,9 @@ public:
     void AddMember(const std::string& groupId, const std::string& user, int32_t role);
     void SetRole(const std::string& groupId, int32_t roleId, uint32_t mask, const std::string& name = {});
     void AddApplication(const std::string& groupId, const std::string& user);
+    // The nickname the user's member and request records carry (default "n" + the user's id), so
+    // that they name the user as the friends' records do.
+    void SetNickname(const std::string& user, const std::string& nickname);
     // A copy of the group's state; an empty group when there is none.
     Group Get(const std::string& groupId) const;
     bool Exists(const std::string& groupId) const;
@@ -89,6 +92,8 @@ private:
     SocialServer& server_;
     mutable std::recursive_mutex mutex_;
     std::map<std::string, Group> groups_;
+    std::map<std::string, std::string> nicknames_;
+    std::string NicknameOf(const std::string& user) const;
     void Reply(const std::string& user, const std::string& event, const std::string& data);
     size_t refusals_ = 0;
     bool repeatIds_ = false;

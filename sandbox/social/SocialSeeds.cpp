@@ -116,7 +116,10 @@ void SocialSeeds::Seed(const std::string& player, const Options& options) {
     player_ = player;
     const std::vector<std::pair<std::string, std::string>> people = {
         {kFriend, "Mira"}, {kOwner, "Oren"}, {kManager, "Lina"}, {kMember, "Tavi"}, {kApplicant, "Juno"}, {kStranger, "Rhea"}};
-    for (const auto& [id, name] : people) friends_.AddUser(id, name);
+    for (const auto& [id, name] : people) {
+        friends_.AddUser(id, name);
+        groups_.SetNickname(id, name);
+    }
     friends_.MakeFriends(player, kFriend);
     friends_.Watch(player, kFriend, 1);
 
