@@ -32,6 +32,10 @@ engine::tween::TweenPtr BaseCollectItem::CreatePathTween(PositionGetter start, P
                                   1.0f, FlyTime());
 }
 
+void BaseCollectItem::PlayArrivalSound(int32_t key) {
+    AudioController::Instance().PlayOneShotSfx(key == 101 ? "CoinCollect" : "ItemDropPlop", key == 101 ? 0.5f : 1.0f);
+}
+
 void BaseCollectItem::Awake() {
     if (render) baseSortingOrder = render->sortingOrder;
 }
@@ -71,7 +75,7 @@ void BaseCollectItem::Fly(PositionGetter start, PositionGetter end, int32_t /*in
     sequence->OnComplete([self, onLanded = std::move(onLanded), key] {
         if (onLanded) onLanded();
         if (BaseCollectItem* item = self.Get()) item->Finish();
-        AudioController::Instance().PlayOneShotSfx(key == 101 ? "CoinCollect" : "ItemDropPlop", key == 101 ? 0.5f : 1.0f);
+        PlayArrivalSound(key);
     });
 }
 
@@ -112,7 +116,7 @@ void BaseCollectItem::BurstFly(engine::Vector3 startPosition, engine::Vector3 en
     sequence->OnComplete([self, onLanded = std::move(onLanded), key] {
         if (onLanded) onLanded();
         if (BaseCollectItem* item = self.Get()) item->Finish();
-        AudioController::Instance().PlayOneShotSfx(key == 101 ? "CoinCollect" : "ItemDropPlop", key == 101 ? 0.5f : 1.0f);
+        PlayArrivalSound(key);
     });
 }
 

@@ -47,6 +47,8 @@ public:
     // fades in and grows while it moves a little aside, holds, then flies to `endPosition`.
     void BurstFly(engine::Vector3 startPosition, engine::Vector3 endPosition, int32_t index, std::function<void()> onLanded);
     static float BurstDelay(int32_t index) { return index < 3 ? 0.1f * index : 0.1f * index / 3.0f; }
+    // The arrival: "CoinCollect" at 0.5 for coins (key 101), "ItemDropPlop" at 1 otherwise.
+    static void PlayArrivalSound(int32_t key);
     void Awake() override;
     void OnDestroy() override;
     // The renderer's order raised by 100 (over the reward display) or back.

@@ -10,10 +10,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "game/items/BaseCollectItem.h"
 #include "game/items/CollectManager.h"
 #include "game/items/CollectTargetRegistry.h"
+#include "game/items/ItemAssets.h"
 #include "protocol/model/ItemKey.h"
 
 using engine::Vector3;
@@ -31,6 +33,16 @@ float BurstDelay(int32_t index) { return BaseCollectItem::BurstDelay(index); }
 
 void RefreshDisplay(int32_t key) {
     if (IResourceCounter* counter = CollectTargetRegistry::Find(key)) counter->RefreshNow();
+}
+
+int64_t PoolKey(int32_t key, bool posed) { return int64_t(key) * 2 + (posed ? 1 : 0); }
+
+// A fish lies on its side: turned, at scale 1, its body lowered inside the model.
+void ApplySeafoodPose(engine::GameObject& model) {
+    engine::Transform* t = model.GetTransform();
+    t->SetLocalEulerAngles({0, -90, -40});
+    t->SetLocalScale({1, 1, 1});
+    if (t->ChildCount() > 0) t->GetChild(0)->SetLocalPosition({0, -0.2f, 0});
 }
 }  // namespace
 
@@ -79,8 +91,12 @@ engine::GameObject* RewardAnimator::TakeIcon(int32_t key) {
         idleIcons_.pop_back();
     }
     if (!icon) {
-        icon = engine::Template::IsRegistered(kIconTemplate) ? engine::Instantiate(kIconTemplate, GetTransform())
-                                                              : engine::GameObject::Create("Icon", GetTransform());
+        if (engine::Template::IsRegistered(kIconTemplate)) {
+            icon = engine::Instantiate(kIconTemplate, GetTransform());
+        } else {
+            icon = engine::GameObject::Create("Icon", GetTransform());
+            icon->AddComponent<engine::SpriteRenderer>();
+        }
     }
     icon->SetName("Icon_" + std::to_string(key));
     icon->SetActive(true);
@@ -110,6 +126,11 @@ void RewardAnimator::LaunchIcon(Vector3 from, Vector3 to, int32_t key, int32_t i
     flight.delay = BurstDelay(index);
     flight.key = key;
     flight.arrived = std::move(arrived);
+    if (auto* render = icon->GetComponent<engine::SpriteRenderer>()) {
+        flight.onTop = engine::Ref<engine::SpriteRenderer>(render);
+        flight.baseOrder = render->sortingOrder;
+        render->sortingOrder += BaseCollectItem::kInFrontOrder;
+    }
     flights_.push_back(std::move(flight));
 }
 
@@ -148,8 +169,10 @@ void RewardAnimator::Update() {
     // Arrivals after the pass: an arrival may start new flights.
     for (size_t i = 0; i < landed_.size(); ++i) {
         Flight& f = landed_[i];
+        if (auto* render = f.onTop.Get()) render->sortingOrder = f.baseOrder;
         RefreshDisplay(f.key);
         ReturnIcon(f.alive.Get());
+        BaseCollectItem::PlayArrivalSound(f.key);
         if (f.arrived) f.arrived();
     }
     landed_.clear();
@@ -241,11 +264,11 @@ void RewardAnimator::DropRewards(RewardFlyRequest request) {
     const int32_t key = protocol::ItemKeyOf(request.Item);
     const int32_t n = request.Burst ? IconCountOf(request.Item.count())
                                     : (request.ExactCount ? ClampIconCount(request.Item.count()) : IconCountOf(request.Item.count()));
-    const std::string templateName = kModelTemplatePrefix + std::to_string(key);
+    // Staggered drops pose seafood items; bursts show every model as it comes.
+    const bool posed = !request.Burst && ItemAssets::HasTag(key, "seafood");
     std::vector<engine::GameObject*> models;
-    if (engine::Template::IsRegistered(templateName)) {
-        for (int32_t i = 0; i < n; ++i) models.push_back(engine::Instantiate(templateName, GetTransform()));
-    }
+    for (int32_t i = 0; i < n; ++i)
+        if (engine::GameObject* model = TakeModel(key, posed)) models.push_back(model);
     auto shared = std::make_shared<RewardFlyRequest>(std::move(request));
     if (models.empty()) {
         if (shared->OnAllLanded) shared->OnAllLanded();
@@ -281,28 +304,47 @@ void RewardAnimator::DropRewards(RewardFlyRequest request) {
         seq->Append(jump(p + offset, p + offset * 1.5f, second, 0.4f));
         seq->AppendInterval(shared->SettleDelay);
         engine::Ref<engine::GameObject> ref(model);
-        seq->AppendCallback([this, shared, offset, ref, last] { Deliver(*shared, offset, ref.Get(), last); });
+        seq->AppendCallback([this, shared, offset, ref, posed, last] { Deliver(*shared, offset, ref.Get(), posed, last); });
     }
 }
 
-void RewardAnimator::Deliver(const RewardFlyRequest& request, Vector3 offset, engine::GameObject* model, bool last) {
+engine::GameObject* RewardAnimator::TakeModel(int32_t key, bool seafoodPose) {
+    auto& idle = idleModels_[PoolKey(key, seafoodPose)];
+    engine::GameObject* model = nullptr;
+    while (!idle.empty() && !model) {
+        model = idle.back().Get();
+        idle.pop_back();
+    }
+    if (!model) {
+        const std::string name = kModelTemplatePrefix + std::to_string(key);
+        if (!engine::Template::IsRegistered(name)) return nullptr;
+        model = engine::Instantiate(name, GetTransform());
+        if (!model) return nullptr;
+        if (seafoodPose) ApplySeafoodPose(*model);
+    }
+    model->SetActive(true);
+    return model;
+}
+
+void RewardAnimator::RecycleModel(engine::GameObject* model, int32_t key, bool seafoodPose) {
+    if (!model) return;
+    model->SetActive(false);
+    idleModels_[PoolKey(key, seafoodPose)].emplace_back(model);
+}
+
+void RewardAnimator::Deliver(const RewardFlyRequest& request, Vector3 offset, engine::GameObject* model, bool posed, bool last) {
+    const int32_t key = protocol::ItemKeyOf(request.Item);
+    engine::Ref<RewardAnimator> self(this);
+    engine::Ref<engine::GameObject> ref(model);
+    auto recycle = [self, ref, key, posed] {
+        if (self && ref) self->RecycleModel(ref.Get(), key, posed);
+    };
     if (request.TargetKind == DropTarget::Character) {
-        engine::Ref<engine::GameObject> ref(model);
-        FlySingleFromWorld(request.Position + offset * 1.5f, protocol::ItemKeyOf(request.Item),
-                           [ref] {
-                               if (ref) engine::Destroy(ref.Get());
-                           },
-                           request.OnEachArrived);
+        FlySingleFromWorld(request.Position + offset * 1.5f, key, recycle, request.OnEachArrived);
     } else if (request.Target) {
-        engine::Ref<engine::GameObject> ref(model);
-        MoveInto(model, request.Target, 0.4f, [ref] {
-            if (ref) engine::Destroy(ref.Get());
-        });
+        MoveInto(model, request.Target, 0.4f, recycle);
     } else {
-        engine::Ref<engine::GameObject> ref(model);
-        tw::DelayedCall(0.4f, [ref] {
-            if (ref) engine::Destroy(ref.Get());
-        }, true);
+        tw::DelayedCall(0.4f, recycle, true);
     }
     if (last && request.OnAllLanded) request.OnAllLanded();
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Where a reward goes: 2D icons flying from a point to the item's resource display, and 3D drops
 // that jump out of a world point, rest, and then fly to the display or move into a receiver.
+// Burst icons fly above the interface (their sorting order raised by 100); every arriving icon
+// plays the collect sound. Icons and models are pooled (models by key); the scene places one.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +17,7 @@
 
 namespace engine {
 class Camera;
+class SpriteRenderer;
 }
 
 class RewardAnimator : public engine::Behaviour {
@@ -63,7 +67,10 @@ private:
                            std::function<void()> done);
     engine::GameObject* TakeIcon(int32_t key);
     void ReturnIcon(engine::GameObject* icon);
-    void Deliver(const RewardFlyRequest& request, engine::Vector3 offset, engine::GameObject* model, bool last);
+    void Deliver(const RewardFlyRequest& request, engine::Vector3 offset, engine::GameObject* model, bool posed, bool last);
+    // A model of the key from its pool (posed as a seafood item when asked), or null without one.
+    engine::GameObject* TakeModel(int32_t key, bool seafoodPose);
+    void RecycleModel(engine::GameObject* model, int32_t key, bool seafoodPose);
 
     // Icons in the air, stepped together each frame (no tween or allocation per icon and frame).
     struct Flight {
@@ -77,11 +84,16 @@ private:
         // Curved flights: ends evaluated on every step, control point beside their middle.
         std::function<engine::Vector3()> fromFn, toFn;
         float side = 0.0f;
+        // A burst icon's renderer order while it flies above the interface.
+        engine::Ref<engine::SpriteRenderer> onTop;
+        int32_t baseOrder = 0;
     };
     void LaunchCurvedIcon(std::function<engine::Vector3()> from, std::function<engine::Vector3()> to, int32_t key,
                           std::function<void()> arrived);
     std::vector<Flight> flights_;
     std::vector<Flight> landed_;
     std::vector<engine::Ref<engine::GameObject>> idleIcons_;
+    // Idle models by key, the seafood-posed ones apart (a pose never needs undoing).
+    std::unordered_map<int64_t, std::vector<engine::Ref<engine::GameObject>>> idleModels_;
     int32_t flying_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
@@ -56,7 +57,9 @@
 #include "game/animals/ui/PenAnimal.h"
 #include "game/homeland/VisualOnlyEntity.h"
 #include "game/survival/ui/CoreGameCanvas.h"
+#include "game/items/RewardAnimator.h"
 #include "game/items/ui/ResGetTip.h"
+#include "game/kit/SceneCameras.h"
 #include "game/survival/PlantActionBase.h"
 #include "game/survival/ElementManager.h"
 #include "game/survival/IslandEntity.h"
@@ -619,6 +622,12 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     if (!game->gameCanvas) game->gameCanvas = root->AddComponent<CoreGameCanvas>();
     if (auto* tip = game->gameCanvas->GetComponentInChildren<ResGetTip>(true); tip && player)
         tip->head = engine::Ref<engine::Transform>(player->HeadPoint());  // the gain tip follows the player's head
+    // The scene's reward flights, drawn with the camera rig's cameras when there is one.
+    auto* animator = Child(*root, "RewardAnimator")->AddComponent<RewardAnimator>();
+    if (ISceneCameras* cameras = SceneCameras::Current()) {
+        animator->uiCamera = engine::Ref<engine::Camera>(cameras->UiCamera());
+        animator->worldCamera = engine::Ref<engine::Camera>(cameras->WorldCamera());
+    }
     for (const auto& p : perches_) {
         engine::GameObject* go = Child(*root, p.value("name", std::string("Perches")).c_str());
         go->GetTransform()->SetPosition(Vec(p.value("position", Json())));

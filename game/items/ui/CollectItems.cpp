@@ -2,7 +2,6 @@
 
 #include "engine/core/Transform.h"
 #include "game/items/ItemIcons.h"
-#include "game/kit/AudioController.h"
 #include "game/kit/ViewCameraManager.h"
 #include "protocol/model/ItemKey.h"
 
@@ -11,12 +10,7 @@ void CollectItemLevel::SetItem(std::shared_ptr<CollectRequest> record) {
     if (Request) ItemIcons::SetIcon(render, protocol::ItemKeyOf(Request->Item), 0);
 }
 
-void CollectItemLevel::PlayCollectSound(int32_t resourceKey) {
-    if (resourceKey == 101)
-        AudioController::Instance().PlayOneShotSfx("CoinCollect", 0.5f);
-    else
-        AudioController::Instance().PlayOneShotSfx("ItemDropPlop", 1.0f);
-}
+void CollectItemLevel::PlayCollectSound(int32_t resourceKey) { PlayArrivalSound(resourceKey); }
 
 void CollectItemLevel::Fly(PositionGetter start, PositionGetter end, int32_t, int32_t, std::function<void()> onComplete) {
     const engine::Vector3 s = start(), e = end();

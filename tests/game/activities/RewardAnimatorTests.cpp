@@ -2,11 +2,20 @@
 // bound, and drops without a model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Renderer.h"
+#include "game/app/ConfigTables.h"
 #include "game/items/RewardAnimator.h"
+#include "game/kit/AudioController.h"
+#include "model/Resource.h"
 #include "protocol/model/ItemKey.h"
 
 namespace {
@@ -116,6 +125,85 @@ TEST_F(RewardAnimatorTest, PaidIconsFlyToTheTargetAndTheFirstArrivalDrops) {
     EXPECT_EQ(done, 1);
     EXPECT_EQ(models, 3);
     EXPECT_EQ(animator->FlyingIcons(), 0);
+}
+
+// Burst icons fly above the interface and come back to their order; every arrival, burst or
+// single, plays its sound: coins softly, anything else at full volume.
+TEST_F(RewardAnimatorTest, BurstIconsFlyOnTopAndEveryArrivalSounds) {
+    auto& played = AudioController::Instance().played;
+    played.clear();
+    animator->FlyFromUi({100, 100, 0}, Coins(9), nullptr);  // 3 icons
+    std::vector<engine::SpriteRenderer*> icons;
+    for (int i = 0; i < animator->GetTransform()->ChildCount(); ++i)
+        if (auto* r = animator->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<engine::SpriteRenderer>()) icons.push_back(r);
+    ASSERT_EQ(icons.size(), 3u);
+    for (auto* r : icons) EXPECT_EQ(r->sortingOrder, 100);
+    Run(2.0f);
+    for (auto* r : icons) EXPECT_EQ(r->sortingOrder, 0);
+    ASSERT_EQ(played.size(), 3u);
+    EXPECT_EQ(played[0].name, "CoinCollect");
+    EXPECT_EQ(played[0].volume, 0.5f);
+
+    public_::Item wood;
+    wood.set_id(3);
+    wood.set_type(2);
+    int sorting = -1;
+    animator->FlySingleFromWorld({}, protocol::ItemKeyOf(wood), [&] {}, [&] {
+        for (int i = 0; i < animator->GetTransform()->ChildCount(); ++i)
+            if (auto* r = animator->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<engine::SpriteRenderer>())
+                sorting = std::max(sorting, r->sortingOrder);
+    });
+    Run(2.0f);
+    EXPECT_EQ(sorting, 0);  // a single icon is not raised
+    ASSERT_EQ(played.size(), 4u);
+    EXPECT_EQ(played[3].name, "ItemDropPlop");
+    EXPECT_EQ(played[3].volume, 1.0f);
+}
+
+// Drops take their models from a pool by key and give them back when delivered; a staggered drop
+// of a seafood item lays each model on its side (its body lowered), a burst shows it as made.
+TEST_F(RewardAnimatorTest, DropsReuseTheirModelsAndLaySeafoodOnItsSide) {
+    constexpr int32_t kFish = 1001 * 100 + 2;
+    const auto savedRes = ConfigTables::Res;
+    ConfigTables::Res = std::make_shared<::Core::Model::WorldV2::Resource::ResCfgBundle>();
+    auto fish = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
+    fish->tags = {"seafood"};
+    ConfigTables::Res->assetsModel.Set(kFish, fish);
+    int made = 0;
+    engine::Template::Register(RewardAnimator::kModelTemplatePrefix + std::to_string(kFish), [&made](engine::GameObject& root) {
+        ++made;
+        engine::GameObject::Create("Body", root.GetTransform());
+    });
+    auto models = [&] {
+        std::vector<engine::Transform*> out;
+        for (int i = 0; i < animator->GetTransform()->ChildCount(); ++i)
+            if (animator->GetTransform()->GetChild(i)->GetGameObject()->ActiveSelf()) out.push_back(animator->GetTransform()->GetChild(i));
+        return out;
+    };
+    struct Case {
+        bool burst;
+        int madeAfter;      // models made in all, so far
+        bool onItsSide;
+    };
+    const Case cases[] = {{false, 3, true}, {false, 3, true}, {true, 6, false}, {true, 6, false}};
+    for (const Case& c : cases) {
+        RewardFlyRequest drop;
+        drop.Item = protocol::ItemFromKey(kFish, 9);  // 3 models
+        drop.Burst = c.burst;
+        drop.TargetKind = DropTarget::NpcWareHouse;  // no target: each model goes back 0.4 s after it rests
+        animator->DropRewards(drop);
+        EXPECT_EQ(made, c.madeAfter) << c.burst;
+        const auto shown = models();
+        ASSERT_EQ(shown.size(), 3u) << c.burst;
+        for (engine::Transform* t : shown) {
+            const bool side = engine::Quaternion::Angle(t->LocalRotation(), engine::Quaternion::Euler({0, -90, -40})) < 0.5f;
+            EXPECT_EQ(side, c.onItsSide) << c.burst;
+            EXPECT_EQ(t->GetChild(0)->LocalPosition().y, c.onItsSide ? -0.2f : 0.0f) << c.burst;
+        }
+        Run(2.5f);
+        EXPECT_TRUE(models().empty()) << c.burst;  // all back in the pool
+    }
+    ConfigTables::Res = savedRes;
 }
 
 }  // namespace
