@@ -12,7 +12,7 @@
 #include "game/race/RaceEvents.h"
 #include "game/race/Racer.h"
 #include "game/race/TrackBuilder.h"
-#include "game/race/RaceStateMachine.h"
+#include "game/race/RaceStates.h"
 #include "game/race/CharacterView.h"
 #include "game/survival/CharacterModel.h"
 
@@ -33,13 +33,6 @@ void RacePhaseBase::StepRacers(float dt) {
 }
 
 RaceController::RaceController() : builder_(std::make_unique<TrackBuilder>(context_)), states_(std::make_unique<RaceStateMachine>()) {
-    states_->AddState(std::make_unique<BattleState>(*this));
-    states_->AddState(std::make_unique<StartCountdownState>(*this));
-    states_->AddState(std::make_unique<EndCountdownState>(*this));
-    states_->AddState(std::make_unique<BattleOverState>(*this));
-    states_->AddState(std::make_unique<BattlePauseState>(*this));
-    states_->AddState(std::make_unique<GameFailureState>(*this));
-    states_->AddState(std::make_unique<GameVictoryState>(*this));
     scratch_.reserve(8);
     bus_ = RaceEvents::Bus();
     if (bus_) {

@@ -71,8 +71,8 @@ private:
 
 class RaceController {
 public:
-    // Makes the context, the builder (player id 1) and the seven states; subscribes its two
-    // handlers on the race's event bus.
+    // Makes the context, the builder (player id 1) and an empty state machine (its owner adds
+    // the phases: AddRacePhases); subscribes its two handlers on the race's event bus.
     RaceController();
     ~RaceController();
     RaceController(const RaceController&) = delete;

@@ -1,5 +1,6 @@
 #include "game/race/RaceStateMachine.h"
 
+#include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/race/ui/RaceDialogs.h"
@@ -8,14 +9,9 @@
 #include "game/ranks/GameplayRankUtil.h"
 #include "game/kit/AudioController.h"
 #include "game/app/GameOptions.h"
-#include "game/race/RuzadAzurUrazade.h"
 #include "proto/public/public.pb.h"
 
 namespace {
-constexpr const char* kNames[] = {"Buff2",           "Effect_RaceFinish", "SFX_UI_Countdown_Blow_1", "SFX_Common_Start",
-                                  "SFX_Hit_Player_1", "SFX_Hit_Player_2",  "SFX_Hit_Player_3",        "Coin_Pickup",
-                                  "arena_defeat",     "arena_victory"};
-
 template <class E>
 void Publish(const E& e) {
     if (EventBus* bus = RaceEvents::Bus()) bus->Publish(e);
@@ -37,9 +33,25 @@ RaceTimeEvent TimeEvent(const RaceContext& c) {
 }
 }  // namespace
 
-const char* SoundNames::Name(Id id) {
-    const auto i = static_cast<size_t>(id);
-    return i < std::size(kNames) ? kNames[i] : "";
+namespace {
+engine::Ref<IRaceOutcome>& CurrentOutcome() {
+    static engine::Ref<IRaceOutcome> outcome;
+    return outcome;
+}
+}  // namespace
+
+IRaceOutcome* IRaceOutcome::Current() { return CurrentOutcome().Get(); }
+void IRaceOutcome::SetCurrent(IRaceOutcome* outcome) { CurrentOutcome() = engine::Ref<IRaceOutcome>(outcome); }
+
+void AddRacePhases(RaceController& controller) {
+    RaceStateMachine& states = controller.States();
+    states.AddState(std::make_unique<BattleState>(controller));
+    states.AddState(std::make_unique<StartCountdownState>(controller));
+    states.AddState(std::make_unique<EndCountdownState>(controller));
+    states.AddState(std::make_unique<BattleOverState>(controller));
+    states.AddState(std::make_unique<BattlePauseState>(controller));
+    states.AddState(std::make_unique<GameFailureState>(controller));
+    states.AddState(std::make_unique<GameVictoryState>(controller));
 }
 
 StartCountdownState::StartCountdownState(RaceController& c) : RacePhaseBase(c) {
@@ -115,14 +127,14 @@ void BattlePauseState::Exit() { engine::Time::SetTimeScale(1); }
 void GameFailureState::Enter() {
     for (IRaceStepper* s : controller_.Context().steppers) static_cast<Racer*>(s)->Stop();
     ShowMain(false);
-    auto* manager = RuzadAzurUrazade::Instance();
+    auto* manager = IRaceOutcome::Current();
     if (manager && manager->FailureDialog()) manager->FailureDialog()->Show();
     if (manager) manager->SendSettle(0);
 }
 
 void GameVictoryState::Enter() {
     ShowMain(false);
-    auto* manager = RuzadAzurUrazade::Instance();
+    auto* manager = IRaceOutcome::Current();
     if (manager && manager->VictoryDialog()) manager->VictoryDialog()->Show();
     Racer* player = controller_.Context().Player();
     if (manager) manager->SendSettle(player ? player->Data().rank : 0);

@@ -1,64 +1,32 @@
 #pragma once
 // The race's flow: start countdown, battle with its clock, end countdown, pause while the exit
 // confirmation is open, failure and victory (which report the result), and the neutral
-// battle-over state; their events for the race dialogs; the race's sound names.
+// battle-over state.
 #include <cstdint>
 
 #include "game/race/RaceController.h"
-#include "game/race/IndexedStateMachine.h"
+#include "game/race/RaceStates.h"
 
-enum class RaceStateId : int32_t {
-    Battle = 0,
-    StartCountdown = 1,
-    EndCountdown = 2,
-    BattleOver = 3,
-    BattlePause = 4,
-    GameFailure = 5,
-    GameVictory = 6,
-    Max = 7
-};
+class TurboGameResult;
 
-struct RaceTimeEvent {
-    int32_t RemainingSeconds = 0;
-    float RemainingRatio = 0;
-};
-struct StartCountdownEvent {
-    int32_t Count = 0;
-};
-struct EndCountdownEvent {
-    int32_t Seconds = 0;
-};
-
-struct SoundNames {
-    enum Id : int32_t {
-        Buff2 = 0,
-        RaceFinish,
-        CountdownBlow,
-        CommonStart,
-        HitPlayer1,
-        HitPlayer2,
-        HitPlayer3,
-        CoinPickup,
-        ArenaDefeat,
-        ArenaVictory
-    };
-    static const char* Name(Id id);
-};
-
-class RaceStateMachine {
+// The end of a race as the scene that runs it shows and reports it: the result dialogs and the
+// settle. The race manager implements it (the one created last; none once it is destroyed); a
+// race without one ends without either.
+class IRaceOutcome {
 public:
-    void AddState(std::unique_ptr<IndexedState> state) { machine_.Add(std::move(state)); }
-    void ChangeState(int32_t index) { machine_.Change(index); }
-    void RevertState() { machine_.ReturnToPrevious(); }
-    void FixedTick(float dt) { machine_.FixedTick(dt); }
-    void Tick(float dt) { machine_.Tick(dt); }
-    void LateTick(float dt) { machine_.LateTick(dt); }
-    int32_t CurrentState() const { return machine_.Current(); }
-    IndexedState* State(RaceStateId id) const { return machine_.At(static_cast<int32_t>(id)); }
+    virtual TurboGameResult* FailureDialog() const { return nullptr; }
+    virtual TurboGameResult* VictoryDialog() const { return nullptr; }
+    virtual void SendSettle(int32_t /*rank*/) {}
 
-private:
-    IndexedStateMachine<static_cast<size_t>(RaceStateId::Max), true> machine_;
+    static IRaceOutcome* Current();
+    static void SetCurrent(IRaceOutcome* outcome);
+
+protected:
+    ~IRaceOutcome() = default;
 };
+
+// The seven phases, in state id order, into the controller's machine.
+void AddRacePhases(RaceController& controller);
 
 // One second passes when the accumulated step time reaches 1 (the excess is dropped).
 class SecondTicker {

@@ -39,6 +39,7 @@ bool RuzadAzurUrazade::StartGame() {
     Racer::onPlayerFinished = &PlayerFinished;
     settleNumber_ = 0;
     controller_ = std::make_unique<RaceController>();
+    AddRacePhases(*controller_);
     controller_->Builder().trackOverride = trackOverride ? trackOverride : fixedTrack;
     if (!controller_->Build()) {
         buildError_ = controller_->Builder().error;

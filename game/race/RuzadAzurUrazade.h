@@ -11,12 +11,13 @@
 
 #include "foundation/kit/Singleton.h"
 #include "game/app/ISceneLifecycle.h"
+#include "game/race/RaceStateMachine.h"
 
 class RaceController;
 class Racer;
 class TurboGameResult;
 
-class RuzadAzurUrazade : public EngineSingleton<RuzadAzurUrazade>, public ISceneLifecycle {
+class RuzadAzurUrazade : public EngineSingleton<RuzadAzurUrazade>, public ISceneLifecycle, public IRaceOutcome {
 public:
     static constexpr int32_t kSceneIndex = 1;
     static std::string SceneName();  // "MiniGameScene_1"
@@ -38,13 +39,17 @@ public:
     void StopGame();
     void OnEnter() override { StartGame(); }
     void OnLeave() override { StopGame(); }
+    void Awake() override {
+        EngineSingleton::Awake();
+        IRaceOutcome::SetCurrent(this);
+    }
     void OnDestroy() override { StopGame(); }
 
     void ChangeState(int32_t state);
     void ReturnToPreviousState();
     Racer* PlayerLogic() const;
-    TurboGameResult* FailureDialog() const { return turboGameFailureDialog.Get(); }
-    TurboGameResult* VictoryDialog() const { return turboGameVictoryDialog.Get(); }
+    TurboGameResult* FailureDialog() const override { return turboGameFailureDialog.Get(); }
+    TurboGameResult* VictoryDialog() const override { return turboGameVictoryDialog.Get(); }
     void Stop();
     // Stops a running race, then loads the race scene again behind the loading dialog.
     void FightReStart(std::function<void(const std::string& error)> done = nullptr);
@@ -54,7 +59,7 @@ public:
     void LateUpdate() override;
 
     // The result to the server, once per race; its send number (0 before).
-    void SendSettle(int32_t rank);
+    void SendSettle(int32_t rank) override;
     int64_t SettleNumber() const { return settleNumber_; }
     bool Running() const { return running_; }
     RaceController* Controller() const { return controller_.get(); }

@@ -1,10 +1,12 @@
 #include "game/survival/Character.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "game/survival/CharacterAttributes.h"
 #include "game/survival/CharacterVehicle.h"
 #include "game/homeland/GridCellNeighbourhood.h"
@@ -149,6 +151,30 @@ void Character::SetCurrent(const InteractionTask* request) {
         auto at = std::find_if(u.begin(), u.end(), [this](Character* c) { return c->order_ > order_; });
         u.insert(at, this);
     }
+}
+
+// ---- the users of an interactable, which characters keep ----
+
+bool Interactable::IsFull() const { return Character::CountUsers(this) >= use_max; }
+
+bool Interactable::IsFullSettled() const { return Character::CountSettledUsers(this) >= use_max; }
+
+int32_t Interactable::ChooseSlot(Character* character, int32_t layerMask) const {
+    const float near = std::max(use_range * 0.5f, 0.1f);
+    const engine::Vector3 from = character ? character->GetTransform()->Position() : GetTransform()->Position();
+    int32_t best = -1;
+    float bestD = std::numeric_limits<float>::infinity();
+    for (int32_t slot = 0; slot < use_max; ++slot) {
+        bool taken = false;
+        for (Character* u : users_)
+            if (u != character && u->standSlot == slot) taken = true;
+        if (taken) continue;
+        const engine::Vector3 p = GetSlotPosition(layerMask, slot);
+        if (!engine::NavMesh::SamplePosition(p, nullptr, near, engine::NavMesh::kAllAreas)) continue;
+        const float d = (p - from).sqrMagnitude();
+        if (d < bestD) best = slot, bestD = d;
+    }
+    return best < 0 ? 0 : best;
 }
 
 int Character::CountUsers(const Interactable* target) {

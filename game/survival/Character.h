@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "game/kit/ITriggerOccupant.h"
+#include "game/survival/CharacterAttributes.h"
 #include "game/survival/CharacterData.h"
 
 class ActionBasic;
@@ -37,7 +38,7 @@ struct InteractionTask {
     bool Resumed = false;
 };
 
-class Character : public WrappedEngineBehaviour, public ITriggerOccupant {
+class Character : public WrappedEngineBehaviour, public ITriggerOccupant, public IAttributeOwner {
 public:
     static constexpr float kSlowTick = 0.5f;
     Character();
@@ -48,7 +49,7 @@ public:
     void Release();
     bool IsInitialised() const { return initialised_; }
 
-    virtual int32_t Id() const = 0;
+    int32_t Id() const override = 0;
     virtual bool IsMoving() const = 0;
     virtual bool IsNavigating() const = 0;
     virtual engine::Vector3 Velocity() const = 0;
@@ -112,6 +113,7 @@ public:
     // The tool models and the view sector among the character's children, or none.
     CharacterToolHolder* ToolHolder() const { return tools_; }
     ::Detector* GetDetector() const { return detector_; }
+    ::Detector* AttributeDetector() const override { return detector_; }
     // The emoji among the children (also the point the head bubble follows), or none.
     ::HeadTipEmoji* GetHeadTipEmoji() const { return emoji_; }
     // The head bubble, made on first use from the "HeadTipBubble" template under the scene

@@ -3,7 +3,6 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/survival/RoleQuery.h"
-#include "game/survival/Character.h"
 #include "game/survival/Interactable.h"
 #include "model/Effect.h"
 #include "model/RoleBird.h"
@@ -13,7 +12,7 @@ using Detail = ::Core::Model::WorldV2::EffectFactor::RoleAttrFactorDetail;
 using Simple = engine::Delegate<void()>;
 }  // namespace
 
-CharacterAttributes::CharacterAttributes(Character* character, CharacterData* data, Bonus bonus)
+CharacterAttributes::CharacterAttributes(IAttributeOwner* character, CharacterData* data, Bonus bonus)
     : character_(character), data_(data), bonus_(std::move(bonus)) {}
 
 CharacterAttributes::~CharacterAttributes() { Unbind(); }
@@ -53,7 +52,7 @@ void CharacterAttributes::Recompute() {
     // The detector follows its scale where the character has one.
     if (character_)
         if (auto it = data_->FinalAttributes.find(static_cast<int32_t>(BasicAttr::DetectorScale)); it != data_->FinalAttributes.end())
-            if (::Detector* d = character_->GetDetector()) d->sectorRadius = it->second;
+            if (::Detector* d = character_->AttributeDetector()) d->sectorRadius = it->second;
 }
 
 void CharacterAttributes::ApplyFactor(BasicAttr a) {

@@ -9,7 +9,18 @@
 #include "engine/base/Delegate.h"
 #include "game/survival/CharacterData.h"
 
-class Character;
+class Detector;
+
+// The character the attributes belong to, as they read it: its id (the key of its role factors)
+// and the detector its scale sizes (none by default).
+class IAttributeOwner {
+public:
+    virtual int32_t Id() const = 0;
+    virtual ::Detector* AttributeDetector() const { return nullptr; }
+
+protected:
+    ~IAttributeOwner() = default;
+};
 namespace Core::Model::WorldV2::EffectFactor {
 struct RoleAttrFactorDetail;
 struct RoleFactor;
@@ -18,7 +29,7 @@ struct RoleFactor;
 class CharacterAttributes {
 public:
     using Bonus = engine::Delegate<float(BasicAttr)>;
-    CharacterAttributes(Character* character, CharacterData* data, Bonus bonus);
+    CharacterAttributes(IAttributeOwner* character, CharacterData* data, Bonus bonus);
     virtual ~CharacterAttributes();
     CharacterAttributes(const CharacterAttributes&) = delete;
     CharacterAttributes& operator=(const CharacterAttributes&) = delete;
@@ -34,7 +45,7 @@ public:
 
 protected:
     virtual void LoadBaseValues() = 0;
-    Character* character_;
+    IAttributeOwner* character_;
     CharacterData* data_;
 
 private:

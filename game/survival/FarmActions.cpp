@@ -32,13 +32,6 @@ int32_t FarmGroupStages::CurrentStage(Interactable* target) {
 void FarmGroupStages::Set(Interactable* target, int32_t stage) { GridStages()[target] = stage; }
 void FarmGroupStages::Clear() { GridStages().clear(); }
 
-int32_t ActionFarmBasic::ToolItemKey(FarmOperateType type) {
-    switch (type) {
-        case FarmOperateType::Harvest: return 503;
-        case FarmOperateType::Watering: return 903;
-        default: return 803;
-    }
-}
 
 bool ActionFarmBasic::PlotCheck(FarmOperateType type, Interactable* target) {
     CropStageEntity* plot = PlotOf(target);

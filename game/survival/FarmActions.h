@@ -14,11 +14,11 @@
 class CharacterPlayer;
 class CharacterNPC;
 
-class ActionFarmBasic : public ActionBasic {
+class ActionFarmBasic : public ActionBasic, public IFarmOperation {
 public:
     BonusEffectData effectData;
 
-    virtual FarmOperateType OperateType() const = 0;
+    FarmOperateType OperateType() const override = 0;
     virtual const char* WorkAnim() const = 0;
     virtual int32_t ToolFor(Character* character) const = 0;
     virtual void BeginWork(Character* character, Interactable* target);
@@ -30,8 +30,6 @@ public:
     // "effectData": {"type": attribute code, "value", "duration"}.
     void Read(const nlohmann::json& entry) override;
 
-    // The tool shown for an operation in the farm prompt: 503 harvest, 903 watering, else 803.
-    static int32_t ToolItemKey(FarmOperateType type);
     // The plot is of an initialised field and its current stage needs `type`.
     static bool PlotCheck(FarmOperateType type, Interactable* target);
 

@@ -2,20 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/Transform.h"
-#include "engine/nav/NavMesh.h"
 #include "game/kit/PhysicsQuery.h"
-#include "game/survival/Character.h"
 
 bool Interactable::InRange(const engine::Vector3& p, float range) const {
     return engine::Vector3::Distance(GetTransform()->Position(), p) <= range;
 }
-
-bool Interactable::IsFull() const { return Character::CountUsers(this) >= use_max; }
-
-bool Interactable::IsFullSettled() const { return Character::CountSettledUsers(this) >= use_max; }
 
 engine::Vector3 Interactable::GetInteractPosition() const {
     for (engine::Transform* p : interact_points)
@@ -42,24 +35,6 @@ std::vector<engine::Vector3> Interactable::GetSlotPositions(int32_t layerMask) c
     std::vector<engine::Vector3> out;
     for (int32_t i = 0; i < use_max; ++i) out.push_back(GetSlotPosition(layerMask, i));
     return out;
-}
-
-int32_t Interactable::ChooseSlot(Character* character, int32_t layerMask) const {
-    const float near = std::max(use_range * 0.5f, 0.1f);
-    const engine::Vector3 from = character ? character->GetTransform()->Position() : GetTransform()->Position();
-    int32_t best = -1;
-    float bestD = std::numeric_limits<float>::infinity();
-    for (int32_t slot = 0; slot < use_max; ++slot) {
-        bool taken = false;
-        for (Character* u : users_)
-            if (u != character && u->standSlot == slot) taken = true;
-        if (taken) continue;
-        const engine::Vector3 p = GetSlotPosition(layerMask, slot);
-        if (!engine::NavMesh::SamplePosition(p, nullptr, near, engine::NavMesh::kAllAreas)) continue;
-        const float d = (p - from).sqrMagnitude();
-        if (d < bestD) best = slot, bestD = d;
-    }
-    return best < 0 ? 0 : best;
 }
 
 bool Detector::Contains(const engine::Vector3& point) const {

@@ -25,6 +25,8 @@ public:
     void NotifyTargeted(Character* c) { onTarget.Invoke(c); }
     bool InUseRange(const engine::Vector3& p) const { return InRange(p, use_range); }
     bool InRange(const engine::Vector3& p, float range) const;
+    // The occupancy (IsFull, IsFullSettled, ChooseSlot) is defined in Character.cpp, beside the
+    // users it counts.
     bool IsFull() const;
     bool IsFullSettled() const;
     engine::Vector3 GetInteractPosition() const;

@@ -111,7 +111,7 @@ TEST_F(ClanRecPanelTest, OnlyClanSearchRepliesAreShown) {
         SCOPED_TRACE(c.kind);
         panel->Show();
         listener().OnGroupClanRecommendResp.Invoke({Clan("b", "Before")});
-        panel->OnSearch("abc");
+        panel->SearchByName("abc");
         EXPECT_TRUE(panel->loadingObj->ActiveSelf());
         listener().OnGroupSearchResp.Invoke(c.kind, c.reply);
         EXPECT_EQ(Names(), c.shown);

@@ -18,7 +18,8 @@
 #include "game/harvestbattle/IHarvestBattle.h"
 
 // The scene's view side of a battle, as the core drives it: started after the harvesters are
-// placed, released first at the quit, and let go of when the core goes.
+// placed, released first at the quit, and let go of when the core goes. A view side that does
+// nothing at one of them keeps the default.
 class IHarvestBattleViews {
 public:
     virtual void OnBattleStarted() {}

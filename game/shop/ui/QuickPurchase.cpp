@@ -18,6 +18,10 @@ namespace {
 int64_t FirstDisplayCount(const QuickPurchase::GoodsPtr& goods) {
     return goods->DisplayItems.empty() ? 0 : goods->DisplayItems.front().count();
 }
+
+// A purchase short of its price offers the difference here.
+const bool shortfallOfferInstalled =
+    (ShopHelper::SetShortfallOffer([](int32_t key, int64_t count) { return QuickPurchase::TryQuickPurchase(key, count); }), true);
 }  // namespace
 
 bool QuickPurchase::TryQuickPurchase(const public_::Item* item) {

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/shop/ui/QuickPurchase.h"
 #include "game/shop/ui/ShopContexts.h"
 #include "game/shop/ShopEvents.h"
 #include "game/shop/ShopTabSync.h"
@@ -90,13 +89,22 @@ void ShopHelper::ShowConfirm(const std::string& iconAsset, const GoodsPtr& goods
     DialogUtil::ShowDialog<ShopConfirmDialog>(context, DialogShowOption::kToast);
 }
 
+namespace {
+ShopHelper::ShortfallOffer& Shortfall() {
+    static ShopHelper::ShortfallOffer offer = nullptr;
+    return offer;
+}
+}  // namespace
+
+void ShopHelper::SetShortfallOffer(ShortfallOffer offer) { Shortfall() = offer; }
+
 void ShopHelper::ConfirmPurchase(const GoodsPtr& goods) {
     if (!goods) return;
     const int32_t key = ItemKeys::KeyOf(goods->Price);
     const int64_t need = goods->Price.count();
     const int64_t owned = ItemStorageAccess::GetCount(key);
     if (owned < need) {
-        QuickPurchase::TryQuickPurchase(key, need - owned);
+        if (Shortfall()) Shortfall()(key, need - owned);
         AudioController::Instance().PlaySound(kSoundFail);
         return;
     }

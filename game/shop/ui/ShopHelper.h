@@ -48,6 +48,9 @@ public:
     // The price check: short -> quick purchase of the difference and the fail sound; else
     // buy-or-pay and the buy sound.
     static void ConfirmPurchase(const GoodsPtr& goods);
+    // The quick purchase of a shortfall (installed by the quick purchase offers).
+    using ShortfallOffer = bool (*)(int32_t key, int64_t count);
+    static void SetShortfallOffer(ShortfallOffer offer);
     // Sold out: nothing; a money goods: the store; else ConfirmPurchase.
     static void CheckAndBuy(const GoodsPtr& goods);
     // Buy-or-pay of one unit: a money goods goes to the store, any other is "shop.buy.goods".

@@ -135,8 +135,8 @@ ClanRecPanel::~ClanRecPanel() { Listen(false); }
 void ClanRecPanel::Init() {
     if (auto* bar = searchBar.Get()) {
         bar->Init(engine::Localization::Get("label_ui_input_guild_search_tip"));
-        bar->OnSearch = [this](const std::string& text) { OnSearch(text); };
-        bar->OnSearchCleared = [this] { OnSearchCleared(); };
+        bar->OnSearch = [this](const std::string& text) { SearchByName(text); };
+        bar->OnSearchCleared = [this] { ClearSearch(); };
     }
     SetActive(loadingObj, true);
 }
@@ -197,7 +197,7 @@ void ClanRecPanel::OnClickCreate() {
 
 void ClanRecPanel::OnClickAutoJoin() { DefaultSocialRequest::AutoJoinGroup(); }
 
-void ClanRecPanel::OnSearch(const std::string& text) {
+void ClanRecPanel::SearchByName(const std::string& text) {
     SetActive(loadingObj, true);
     if (sk::Group* groups = Groups()) groups->SearchGroup(text, kClanSearch);
 }
@@ -208,7 +208,7 @@ void ClanRecPanel::OnSearchResult(int32_t kind, const std::vector<sk::LocalGroup
     SetActive(loadingObj, false);
 }
 
-void ClanRecPanel::OnSearchCleared() {
+void ClanRecPanel::ClearSearch() {
     if (auto* bar = searchBar.Get()) bar->ClearText();
     RequestGroups();
 }

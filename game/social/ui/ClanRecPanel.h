@@ -77,12 +77,14 @@ public:
     void OnShown() override;
     void OnHidden() override;
 
-    void OnClickRefresh() { OnSearchCleared(); }
+    void OnClickRefresh() { ClearSearch(); }
     void OnClickCreate();
     void OnClickAutoJoin();
-    void OnSearch(const std::string& text);
+    // The bar's search: clans by name.
+    void SearchByName(const std::string& text);
     void OnSearchResult(int32_t kind, const std::vector<Com::Vantor::SocialSdk::LocalGroup>& groups);
-    void OnSearchCleared();
+    // The bar emptied after a search: the bar cleared and the recommendations again.
+    void ClearSearch();
     void OnAutoJoinReply(const ws_proto::GeneralMsgData& reply);
 
 private:

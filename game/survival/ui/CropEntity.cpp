@@ -16,9 +16,9 @@
 #include "game/kit/Haptics.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/homeland/ui/LandIcons.h"
+#include "game/survival/ActionBasic.h"
 #include "game/survival/Character.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/FarmActions.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/PlantActionBase.h"
 #include "model/ElementConfig.h"
@@ -84,6 +84,14 @@ void CropStageEntity::OnInit() {
     if (plantAction) {
         plantAction->Init(Seed());
         plantAction->ShowStage(shownStage, true);
+    }
+}
+
+int32_t IFarmOperation::ToolItemKey(FarmOperateType type) {
+    switch (type) {
+        case FarmOperateType::Harvest: return 503;
+        case FarmOperateType::Watering: return 903;
+        default: return 803;
     }
 }
 
@@ -268,7 +276,7 @@ void CropStageGroupEntity::OnMemberEnter(CropStageEntity* plot, Character* actor
     auto* player = dynamic_cast<CharacterPlayer*>(actor);
     if (count != 0 || !player) return;
     if (landIcon) landIcon->SetVisible(false);
-    if (dynamic_cast<ActionFarmBasic*>(player->CurrentAction())) return;
+    if (dynamic_cast<IFarmOperation*>(player->CurrentAction())) return;
     ShowFarmEnterDialog(plot, player);
 }
 
@@ -281,14 +289,14 @@ void CropStageGroupEntity::OnMemberExit(CropStageEntity*, Character* actor) {
     if (!player) return;
     RefreshLandIcon();
     if (EventBus* bus = Bus()) bus->Publish(EventFarmExit{groupId});
-    if (dynamic_cast<ActionFarmBasic*>(player->CurrentAction())) player->StopCurrentAction();
+    if (dynamic_cast<IFarmOperation*>(player->CurrentAction())) player->StopCurrentAction();
 }
 
 void CropStageGroupEntity::ShowFarmEnterDialog(CropStageEntity* plot, CharacterPlayer* player) {
     if (!plot || !player || !Farming()) return;
     auto ctx = std::make_shared<FarmEnterContext>();
     ctx->elementId = groupId;
-    ctx->toolKey = ActionFarmBasic::ToolItemKey(plot->OperateTypeOf(CurrentStage()));
+    ctx->toolKey = IFarmOperation::ToolItemKey(plot->OperateTypeOf(CurrentStage()));
     ctx->seedKey = plot->Seed();
     engine::Ref<Interactable> target(plot->GetGameObject()->GetComponent<Interactable>());
     engine::Ref<CharacterPlayer> who(player);
@@ -304,10 +312,10 @@ void CropStageGroupEntity::FixedUpdate() {
     farming_.clear();
     for (const auto& [c, n] : actorsInside_) farming_.push_back(c);
     for (Character* c : farming_)
-        if (auto* action = dynamic_cast<ActionFarmBasic*>(c->CurrentAction())) CollectAndSend(c, action);
+        if (auto* action = dynamic_cast<IFarmOperation*>(c->CurrentAction())) CollectAndSend(c, action);
 }
 
-std::vector<int32_t> CropStageGroupEntity::CollectAndSend(Character* character, ActionFarmBasic* action) {
+std::vector<int32_t> CropStageGroupEntity::CollectAndSend(Character* character, IFarmOperation* action) {
     std::vector<int32_t> order;
     std::vector<request::OperateElementInfo> ops;
     int32_t total = 0, done = 0;

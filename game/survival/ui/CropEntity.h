@@ -26,7 +26,6 @@ class OperateElementInfo;
 }
 class Character;
 class CharacterPlayer;
-class ActionFarmBasic;
 class PlantActionBase;
 class LandIconCustom;
 class CropStageGroupEntity;
@@ -38,6 +37,18 @@ class Sequence;
 }
 
 enum class FarmOperateType : int32_t { None = 0, Sowing = 1, Watering = 2, Harvest = 3 };
+
+// A character's current action as the crop field reads it: the farm operation it performs (the
+// farm actions implement it; none by default).
+class IFarmOperation {
+public:
+    virtual FarmOperateType OperateType() const { return FarmOperateType::None; }
+    // The tool shown for an operation in the farm prompt: 503 harvest, 903 watering, else 803.
+    static int32_t ToolItemKey(FarmOperateType type);
+
+protected:
+    ~IFarmOperation() = default;
+};
 
 class CropEntity : public EleEntity {
 public:
@@ -110,7 +121,7 @@ public:
     // The farming tick.
     void FixedUpdate() override;
     // One crop update of the plots `character` reaches; returns the plot ids sent, in order.
-    std::vector<int32_t> CollectAndSend(Character* character, ActionFarmBasic* action);
+    std::vector<int32_t> CollectAndSend(Character* character, IFarmOperation* action);
     const std::map<Character*, int32_t>& ActorsInside() const { return actorsInside_; }
     // Members that popped in on the last unlock, in order.
     std::vector<int32_t> poppedIn;
