@@ -5,6 +5,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/homeland/UnlockConditionTables.h"
 #include "game/items/BoxConfigs.h"
+#include "model/Resource.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/items/ui/RewardDialogContext.h"
 #include "game/app/ui/RedDotService.h"
@@ -353,7 +354,7 @@ std::vector<public_::Item> ActivityHandler::GetAllSingleItems(const std::vector<
     std::vector<public_::Item> all;
     all.reserve(items.size());
     for (const auto& item : items) {
-        if (const FixBoxConfig* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(item))) {
+        if (const auto* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(item))) {
             all.insert(all.end(), box->rewards.begin(), box->rewards.end());
         } else {
             all.push_back(item);
