@@ -735,6 +735,7 @@ TEST_F(WorkerDayTest, TheBoardReportsWhatTookItsBumpAndVibrates) {
         {"neither element nor worker", thingGo, "", true},
         {"nothing bumpable", plainGo, "", false},
     };
+    GameOptions::Instance().vibrateOn = true;  // the pulses reach the device
     for (const Case& c : cases) {
         RequestSender::Instance().Reset();
         Haptics::pulses.clear();
@@ -758,6 +759,7 @@ TEST_F(WorkerDayTest, TheBoardReportsWhatTookItsBumpAndVibrates) {
     board->OnTriggerEnter(collider(elementGo));
     EXPECT_TRUE(SentEvents("element.use").empty());
     EXPECT_TRUE(Haptics::pulses.empty());
+    GameOptions::Instance().vibrateOn = false;
 }
 
 TEST_F(WorkerDayTest, TheBuildingWorkersTreeLoadsAndAnInactiveWorkerDoesNothing) {
