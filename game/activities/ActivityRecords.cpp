@@ -4,6 +4,7 @@
 #include "game/activities/ActivityConfigHandler.h"
 #include "game/homeland/UnlockConditionTables.h"
 #include "game/items/BoxConfigs.h"
+#include "model/Resource.h"
 #include "protocol/model/ItemKey.h"
 #include "protocol/model/activity/ActivityType.h"
 
@@ -92,7 +93,7 @@ std::vector<public_::Item> ActivityHandler::GetAllSingleItems(const std::vector<
     std::vector<public_::Item> all;
     all.reserve(items.size());
     for (const auto& item : items) {
-        if (const FixBoxConfig* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(item))) {
+        if (const auto* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(item))) {
             all.insert(all.end(), box->rewards.begin(), box->rewards.end());
         } else {
             all.push_back(item);

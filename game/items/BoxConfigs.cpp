@@ -4,10 +4,10 @@
 #include "game/app/GameData.h"
 #include "model/Resource.h"
 
-const ::Core::Model::WorldV2::Resource::BoxOneInfo* BoxConfigs::FindBox(int32_t boxId) {
+const ::Core::Model::WorldV2::Resource::BoxOneInfo* BoxConfigs::FindFixBox(int32_t itemKey) {
     const auto box = GameData::Config().box();
     if (!box) return nullptr;
     for (auto it = box->fixBoxes.rbegin(); it != box->fixBoxes.rend(); ++it)
-        if (*it && (*it)->id == boxId) return it->get();
+        if (*it && (*it)->id == itemKey) return it->get();
     return nullptr;
 }

@@ -1,11 +1,9 @@
 #include "game/items/ResourceUIUpdater.h"
 
-#include <cctype>
-
 #include "engine/core/Transform.h"
 #include "engine/tween/LongTween.h"
 #include "game/items/ItemIcons.h"
-#include "game/kit/CompactNumber.h"
+#include "game/items/ItemAssets.h"
 #include "game/items/ItemStorageAccess.h"
 #include "protocol/model/ItemKey.h"
 
@@ -32,9 +30,7 @@ void ResourceUIUpdater::SetIcon(int32_t iconStyle) {
 void ResourceUIUpdater::ShowCount(int64_t count) {
     shown_ = count;
     if (!currencyText) return;
-    std::string text = CompactNumber::Format(count);
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    currencyText->text = text;
+    currencyText->text = ItemAssets::ShortNumber(count);  // the compact format, upper-case suffixes
 }
 
 void ResourceUIUpdater::SetCount(int64_t count) {

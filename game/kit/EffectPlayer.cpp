@@ -9,19 +9,19 @@
 
 namespace {
 template <class Stocker>
-engine::Transform* StockerRoot(const char* name) {
+engine::Transform* StockerRoot(const char* name, bool keptAcrossScenes) {
     Stocker* s = Stocker::Instance();
     if (!s) {
         auto* go = engine::GameObject::Create(name);
-        engine::DontDestroyOnLoad(go);
+        if (keptAcrossScenes) engine::DontDestroyOnLoad(go);
         s = go->AddComponent<Stocker>();
     }
     return s->GetTransform();
 }
 }  // namespace
 
-engine::Transform* GlobalEffectStocker::Root() { return StockerRoot<GlobalEffectStocker>("GlobalEffectStocker"); }
-engine::Transform* NormalEffectStocker::Root() { return StockerRoot<NormalEffectStocker>("NormalEffectStocker"); }
+engine::Transform* GlobalEffectStocker::Root() { return StockerRoot<GlobalEffectStocker>("GlobalEffectStocker", true); }
+engine::Transform* NormalEffectStocker::Root() { return StockerRoot<NormalEffectStocker>("NormalEffectStocker", false); }
 
 EffectPool& EffectPool::Instance() {
     static EffectPool pool;

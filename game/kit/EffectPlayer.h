@@ -13,7 +13,8 @@ namespace engine {
 class Transform;
 }
 
-// The parents of idle effects (least form: one object each, made on first use).
+// The parents of idle effects, each made on first use when the scene placed none: the global
+// stocker's effects outlive scene loads, the normal stocker's belong to the scene and go with it.
 class GlobalEffectStocker : public EngineSingleton<GlobalEffectStocker> {
 public:
     static engine::Transform* Root();

@@ -4,9 +4,9 @@
 #include "game/kit/OptionSwitches.h"
 #include "platform/PlatformAPI.h"
 
-void Haptics::VibrateMs(int32_t ms) {
+void Haptics::Vibrate(int32_t ms, Style style) {
     if (!OptionSwitches::IsVibrateOn()) return;
-    pulses.push_back({ms, Style::Soft});
+    pulses.push_back({ms, style});
     Com::Vantor::Platform::PlatformAPI::API().Vibrate(ms);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// Device vibration (least form: each vibration recorded with its strength and style; nothing while
-// the vibration option is off).
+// Device vibration: the platform vibrates for the given milliseconds while the vibration option
+// is on (the device takes no style); the latest pulses are kept, with the style asked for.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "engine/base/RecentRecord.h"
 
 namespace engine::tween {
 class Sequence;
@@ -17,15 +19,13 @@ public:
         int32_t strength;
         Style style;
     };
-    static void Vibrate(int32_t strength, Style style = Style::Soft) {
-        if (enabled) pulses.push_back({strength, style});
-    }
     // Asks the platform to vibrate for `ms` milliseconds while the player's vibration setting is
-    // on (recorded as a pulse of that strength); nothing otherwise.
-    static void VibrateMs(int32_t ms);
+    // on (kept as a pulse of that strength); nothing otherwise.
+    static void Vibrate(int32_t ms, Style style = Style::Soft);
+    static void VibrateMs(int32_t ms) { Vibrate(ms, Style::Soft); }
     // `count` pulses over `totalSeconds`: the first at once, then one every totalSeconds / count;
     // each runs `action` (when given), then VibrateMs(20). Starts by itself; the caller may kill it.
     static std::shared_ptr<engine::tween::Sequence> PulseSequence(int32_t count, float totalSeconds, std::function<void()> action);
-    static inline bool enabled = true;
-    static inline std::vector<Pulse> pulses;
+    static constexpr size_t kPulsesKept = 256;
+    static inline engine::RecentRecord<Pulse> pulses{kPulsesKept};
 };

@@ -31,6 +31,7 @@
 #include "sandbox/game/SocialClanScenario.h"
 #include "social/SocialStoreFixture.h"
 #include "social/group/GroupTypes.h"
+#include "tests/game/BoxTable.h"
 
 namespace {
 
@@ -73,7 +74,6 @@ protected:
     }
     void TearDown() override {
         ActivityMgr::BindData(std::make_shared<Core::Model::Activity::LocalActivityDataBundle>());
-        BoxConfigs::FixBoxes.clear();
         RequestSender::Instance().Reset();
         GameMessageRouter::Instance().Init();
         SocialStoreFixture::TearDown();
@@ -246,11 +246,7 @@ TEST_F(ClanOrderRankTest, AClanRowShowsRankNameScoreAndMembers) {
 
 TEST_F(ClanOrderRankTest, TheRewardImageShowsTheFirstBoxOfTheRowsRewards) {
     constexpr int32_t kBoxType = 5;
-    FixBoxConfig box;
-    box.key = protocol::ItemKeyOf(Reward(31, kBoxType));
-    box.assetsModel = "8801";
-    box.rewards = {Reward(1, 1, 10)};
-    BoxConfigs::FixBoxes = {box};
+    const ScopedBoxTable boxes({{protocol::ItemKeyOf(Reward(31, kBoxType)), {Reward(1, 1, 10)}, 8801}});
     struct Case {
         const char* name;
         std::vector<public_::Item> rewards;
@@ -279,11 +275,7 @@ TEST_F(ClanOrderRankTest, TheRewardImageShowsTheFirstBoxOfTheRowsRewards) {
 
 TEST_F(ClanOrderRankTest, TheBoxTapPreviewsTheBoxContentsAndAnUnknownBoxShowsNothing) {
     constexpr int32_t kBoxType = 5;
-    FixBoxConfig box;
-    box.key = protocol::ItemKeyOf(Reward(31, kBoxType));
-    box.assetsModel = "8801";
-    box.rewards = {Reward(1, 1, 10), Reward(2, 1, 4)};
-    BoxConfigs::FixBoxes = {box};
+    const ScopedBoxTable boxes({{protocol::ItemKeyOf(Reward(31, kBoxType)), {Reward(1, 1, 10), Reward(2, 1, 4)}, 8801}});
     engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](GameObject& root) {
         root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
         auto* rewards = GameObject::Create("Rewards", root.GetTransform())->AddComponent<engine::ui::RectTransform>();

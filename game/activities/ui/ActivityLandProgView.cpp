@@ -26,6 +26,7 @@
 #include "game/items/ItemIcons.h"
 #include "game/homeland/LandRegistry.h"
 #include "game/items/BoxConfigs.h"
+#include "model/Resource.h"
 #include "game/homeland/LandDetailExtensions.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
@@ -351,7 +352,7 @@ void ActivityLandProgView::OnPreviewTreasureBox() {
     const auto& reward = prog_->progressReward.AsVector()[static_cast<size_t>(rewardIndex_)];
     if (!reward || reward->reward.empty() || !reward->reward.front()) return;
     const int32_t key = KeyOf(*reward->reward.front());
-    const FixBoxConfig* box = BoxConfigs::FindFixBox(key);
+    const auto* box = BoxConfigs::FindFixBox(key);
     if (!box) {
         engine::Log::Warning("activity land progress: unknown box " + std::to_string(key));
         return;

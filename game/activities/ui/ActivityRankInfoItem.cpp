@@ -1,6 +1,5 @@
 #include "game/activities/ui/ActivityRankInfoItem.h"
 
-#include <charconv>
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -14,6 +13,7 @@
 #include "game/items/ItemIcons.h"
 #include "game/race/RaceUtils.h"
 #include "game/items/BoxConfigs.h"
+#include "model/Resource.h"
 #include "game/app/ServerUrl.h"
 #include "game/phone/RankListEvents.h"
 #include "game/activities/ActivityConfigHandler.h"
@@ -74,12 +74,9 @@ void ActivityRankInfoItem::Init(const ActivityRankRecord& record, int32_t) {
         boxItems = rewards.empty() ? std::vector<public_::Item>{} : ActivityHandler::GetAllSingleItems(rewards);
         // The box picture: the first reward that is a configured box.
         for (const public_::Item& item : rewards) {
-            const FixBoxConfig* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(item));
+            const auto* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(item));
             if (!box) continue;
-            int32_t model = 0;
-            const char* end = box->assetsModel.data() + box->assetsModel.size();
-            if (std::from_chars(box->assetsModel.data(), end, model).ptr == end && model != 0)
-                ItemIcons::SetIcon(boxImage.Get(), model, static_cast<int32_t>(IconStyle::normal));
+            if (box->assetsModel != 0) ItemIcons::SetIcon(boxImage.Get(), box->assetsModel, static_cast<int32_t>(IconStyle::normal));
             break;
         }
     }

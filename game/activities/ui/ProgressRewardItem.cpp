@@ -8,6 +8,7 @@
 #include "game/items/ItemIcons.h"
 #include "engine/core/Log.h"
 #include "game/items/BoxConfigs.h"
+#include "model/Resource.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/kit/ui/BubbleController.h"
@@ -61,7 +62,7 @@ void ProgressRewardItem::Bind(const ProgressRewardData& model) {
 }
 
 void ProgressRewardItem::ShowReward() {
-    const FixBoxConfig* box = nullptr;
+    const ::Core::Model::WorldV2::Resource::BoxOneInfo* box = nullptr;
     const ::Core::Model::Component::Item::Item* first = nullptr;
     if (model_.Reward)
         for (const auto& item : model_.Reward->reward) {
@@ -72,7 +73,7 @@ void ProgressRewardItem::ShowReward() {
     SetActive(boxRoot.Get(), box != nullptr);
     SetActive(rewardRoot.Get(), box == nullptr);
     if (box) {
-        if (boxImage) ItemIcons::SetIcon(boxImage.Get(), box->key, static_cast<int32_t>(IconStyle::normal));
+        if (boxImage) ItemIcons::SetIcon(boxImage.Get(), box->assetsModel, static_cast<int32_t>(IconStyle::normal));
     } else if (first && rewardItem) {
         rewardItem->SetItem(protocol::ItemFromKey(KeyOf(*first), first->count));
     }

@@ -6,6 +6,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/launcher/ReportRecords.h"
 #include "game/app/GameAnalytics.h"
+#include "game/app/PushNotifyHandler.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"
 #include "game/app/GameOptions.h"
@@ -119,6 +120,8 @@ void NotifyEntry::HandleNotificationClick() {
     }
     api.ClearNotifyData();
 }
+
+void PushNotifyHandler::ConsumePending() { NotifyEntry::HandleNotificationClick(); }
 
 void NotifyEntry::TriggerNotifyPermission() { TriggerPermission().Forget(); }
 

@@ -1,7 +1,6 @@
 #include "game/clanorder/ui/ClanOrderRank.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +14,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/items/ItemIcons.h"
 #include "game/items/BoxConfigs.h"
+#include "model/Resource.h"
 #include "game/social/SocialQueries.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
@@ -110,14 +110,10 @@ void ClanOrderClanRankWidget::ShowRewardIcon(const public_::GroupDetailInfo& rec
     auto* image = rewardImage.Get();
     if (!image) return;
     for (const public_::Item& item : record.rewards()) {
-        const FixBoxConfig* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(item));
+        const auto* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(item));
         if (!box) continue;
-        int32_t model = 0;
-        const std::string& name = box->assetsModel;
-        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), model);
-        if (error != std::errc() || end != name.data() + name.size()) model = 0;
         image->GetGameObject()->SetActive(true);
-        ItemIcons::SetIcon(image, model);
+        ItemIcons::SetIcon(image, box->assetsModel);
         return;
     }
     image->GetGameObject()->SetActive(false);

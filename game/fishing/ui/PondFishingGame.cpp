@@ -224,7 +224,7 @@ void PondFishingGame::ShowResult(EmojiKind kind) {
             Character* c = who.Get();
             if (!c) return;
             if (auto* emoji = c->GetGameObject()->GetComponentInChildren<HeadTipEmoji>())
-                emoji->Show(kind == EmojiKind::Win ? "Win" : kind == EmojiKind::Fail ? "Fail" : "SayHi");
+                emoji->Show(kind == EmojiKind::Win ? EmojiType::Win : kind == EmojiKind::Fail ? EmojiType::Fail : EmojiType::SayHi);
         },
         true);
     (void)d;

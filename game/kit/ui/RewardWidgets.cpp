@@ -1,7 +1,6 @@
 #include "game/kit/ui/RewardWidgets.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,6 +11,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemIcons.h"
 #include "game/items/BoxConfigs.h"
+#include "model/Resource.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/items/ItemStorageSet.h"
 #include "game/kit/ui/RewardDisplayItem.h"
@@ -60,12 +60,8 @@ void OwnedCountCompareWidget::Refresh() {
 void RewardBoxWidget::Apply(RewardDisplayItem& view, const public_::Item& reward) {
     RewardDisplayItem* item = &view;
     if (reward.type() != kBoxType) return;
-    int32_t model = 0;
-    if (const FixBoxConfig* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(reward))) {
-        const std::string& name = box->assetsModel;
-        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), model);
-        if (error != std::errc() || end != name.data() + name.size()) model = 0;
-    }
+    const auto* box = BoxConfigs::FindFixBox(protocol::ItemKeyOf(reward));
+    const int32_t model = box ? box->assetsModel : 0;
     if (item->icon) ItemIcons::SetIcon(item->icon, model);
     if (item->countText) item->countText->GetGameObject()->SetActive(reward.count() > 1);
 }

@@ -5,6 +5,11 @@
 #include <utility>
 
 #include "engine/core/Transform.h"
+#include "game/kit/SceneCameras.h"
+#include "engine/math/Quaternion.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/core/Random.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
@@ -212,4 +217,91 @@ void HeadTipBubble::LateUpdate() {
 void HeadTipBubble::OnDestroy() {
     if (hideTimer_) std::exchange(hideTimer_, nullptr)->Kill(false);
     KillSequence(false);
+}
+
+// ---- the emoji
+
+namespace {
+std::shared_ptr<engine::ui::Sprite> Pick(const HeadTipEmoji::Sprites& sprites) {
+    if (sprites.empty()) return nullptr;
+    return sprites[size_t(engine::Random::Range(0, int32_t(sprites.size())))];
+}
+}  // namespace
+
+void HeadTipEmoji::Show(EmojiType type) {
+    std::shared_ptr<engine::ui::Sprite> sprite;
+    if (type == EmojiType::Win || type == EmojiType::Fail) {
+        // Failures draw from faces 0 and 1, successes from 3 and 4; a face past the list is face 0.
+        size_t index = size_t(engine::Random::Range(0, 2)) + (type == EmojiType::Win ? 3 : 0);
+        if (index >= fishResultEmojis.size()) index = 0;
+        if (!fishResultEmojis.empty()) sprite = fishResultEmojis[index];
+        holdTime = 1;
+    } else if (type == EmojiType::Random) {
+        sprite = Pick(workEmojis);
+        holdTime = 3;
+    } else {
+        sprite = Pick(emojis);
+        if (type == EmojiType::SayHi) holdTime = 3;
+    }
+    if (auto* image = showEmoji.Get()) image->sprite = std::move(sprite);
+    Play();
+}
+
+void HeadTipEmoji::Play() {
+    if (showing) return;
+    auto* image = showEmoji.Get();
+    if (!image) return;
+    showing = true;
+    image->GetGameObject()->SetActive(true);
+    image->color.a = 0;
+    if (sequence) sequence->Kill(false);
+    auto* rect = image->GetComponent<engine::ui::RectTransform>();
+    image->GetTransform()->SetLocalPosition(emojiStartPosition);
+    engine::Ref<engine::ui::Image> ref(image);
+    auto alpha = [ref](float to, float duration) {
+        return tw::ToFloat([ref] { return ref ? ref->color.a : 0.0f; },
+                           [ref](const float& a) {
+                               if (ref) ref->color.a = a;
+                           },
+                           to, duration);
+    };
+    sequence = tw::NewSequence();
+    sequence->Append(alpha(1, fadeDuration));
+    if (rect) sequence->Join(tw::DOAnchorPos(rect, {0, 100}, moveDuration));
+    sequence->AppendInterval(holdTime);
+    sequence->AppendCallback([this] { FadeOut(); });
+    sequence->SetLink(GetGameObject());
+}
+
+void HeadTipEmoji::FadeOut() {
+    showing = false;
+    auto* image = showEmoji.Get();
+    if (!image) return;
+    image->color.a = 1;
+    engine::Ref<engine::ui::Image> ref(image);
+    auto out = tw::NewSequence();
+    out->Append(tw::ToFloat([ref] { return ref ? ref->color.a : 0.0f; },
+                            [ref](const float& a) {
+                                if (ref) ref->color.a = a;
+                            },
+                            0, 0.6f * fadeDuration));
+    if (auto* rect = image->GetComponent<engine::ui::RectTransform>()) out->Join(tw::DOAnchorPos(rect, {0, 0}, 0.6f * moveDuration));
+    out->AppendCallback([ref] {
+        if (ref) ref->GetGameObject()->SetActive(false);
+    });
+    out->SetLink(GetGameObject());
+    sequence = out;
+}
+
+void HeadTipEmoji::Update() {
+    auto* image = showEmoji.Get();
+    if (!image || !image->IsActiveAndEnabled()) return;
+    ISceneCameras* cameras = SceneCameras::Current();
+    engine::Camera* world = cameras ? cameras->WorldCamera() : nullptr;
+    if (!world) return;
+    image->GetTransform()->SetRotation(engine::Quaternion::LookRotation(-world->GetTransform()->Forward()));
+}
+
+void HeadTipEmoji::OnDestroy() {
+    if (sequence) sequence->Kill(false);
 }

@@ -9,12 +9,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class Transform;
 namespace ui {
 class CanvasGroup;
 class Image;
+class Sprite;
 class Text;
 }  // namespace ui
 namespace tween {
@@ -27,13 +29,30 @@ class HeadTipStars;
 
 enum class EmojiType : int32_t { SayHi = 0, Win = 1, Fail = 2, Random = 4 };
 
-// Recorded least form: the emojis asked for.
+// The emoji over a character, facing the world camera: a fishing result (a failure or a success
+// face) for 1 s, a working emoji or a greeting for 3 s. It rises and fades in, holds, then sinks
+// and fades out; a request while one is up only changes the sprite and the hold time.
 class HeadTipEmoji : public engine::Behaviour {
 public:
-    void Show(const std::string& emoji) { shown.push_back(emoji); }
-    void Show(EmojiType type) { types.push_back(type); }
-    std::vector<std::string> shown;
-    std::vector<EmojiType> types;
+    using Sprites = std::vector<std::shared_ptr<engine::ui::Sprite>>;
+    engine::Ref<engine::ui::Image> showEmoji;
+    Sprites emojis;
+    Sprites fishResultEmojis;  // [0], [1] failure faces, [3], [4] success faces
+    Sprites workEmojis;
+    float fadeDuration = 1.0f;
+    float moveDuration = 0.5f;
+    engine::Vector3 emojiStartPosition{0, -30, 0};
+    bool showing = false;
+    std::shared_ptr<engine::tween::Sequence> sequence;
+    float holdTime = 0;
+
+    void Show(EmojiType type);
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Play();
+    void FadeOut();
 };
 
 enum class HeadTipState : int32_t { None = 0, Message = 1, NoCollect = 2, StorageFull = 3 };

@@ -99,10 +99,12 @@ TEST_F(ComponentsTest, ResourceCounterShowsAnimatesAndHides) {
     c->AnimateTo(5);  // the current count: done at once
     EXPECT_TRUE(c->GetGameObject()->ActiveSelf());
 
-    c->ShowCount(12345);
-    EXPECT_EQ(c->currencyText->text, "12.3K");
-    c->ShowCount(9999);
-    EXPECT_EQ(c->currencyText->text, "9999");
+    // The compact format: three significant digits, cut, with K, M or B.
+    const std::pair<int64_t, const char*> shown[] = {{12345, "12.3K"}, {9999, "9999"}, {123456, "123K"}, {1500000, "1.5M"}};
+    for (const auto& [count, text] : shown) {
+        c->ShowCount(count);
+        EXPECT_EQ(c->currencyText->text, text) << count;
+    }
     c->SetCount(3000000000LL);
     EXPECT_EQ(c->Item->count(), 3000000000LL);
 

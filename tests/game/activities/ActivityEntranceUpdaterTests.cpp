@@ -7,6 +7,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/app/GameOptions.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/kit/Haptics.h"
@@ -24,12 +25,14 @@ protected:
         ItemStorageAccess::SetTotalCountSource([this](int32_t key) { return owned_[key]; });
         CollectTargetRegistry::Clear();
         Haptics::pulses.clear();
+        GameOptions::Instance().vibrateOn = true;  // the pulses reach the device
         auto* go = engine::GameObject::Create("Entrance");
         counter_ = go->AddComponent<ActivityEntranceUpdater>();
         counter_->HideWhenEmpty = true;  // the entrance counter shows at zero regardless
         counter_->currencyText = engine::GameObject::Create("Text", go->GetTransform())->AddComponent<engine::ui::Text>();
     }
     void TearDown() override {
+        GameOptions::Instance().vibrateOn = false;
         player_.reset();
         ItemStorageAccess::SetTotalCountSource(nullptr);
         Haptics::pulses.clear();

@@ -1,5 +1,6 @@
 // The merge of activity messages into the records, its events and red dots, and the rules.
 #include "tests/game/activities/ActivityFixture.h"
+#include "tests/game/BoxTable.h"
 
 namespace activity_test {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(ActivityTest, RecordOfTemplatePrefersAnOpenOne) {
 }
 
 TEST_F(ActivityTest, SingleItemsExpandFixedBoxes) {
-    BoxConfigs::FixBoxes = {{protocol::ItemKeyOf(Coin(1)), {Coin(1), Coin(2)}, "box"}};
+    const ScopedBoxTable boxes({{protocol::ItemKeyOf(Coin(1)), {Coin(1), Coin(2)}, 1}});
     public_::Item other;
     other.set_id(3);
     other.set_type(4);
@@ -140,7 +141,6 @@ TEST_F(ActivityTest, SingleItemsExpandFixedBoxes) {
     EXPECT_EQ(all[0].id(), 3);
     EXPECT_EQ(all[2].count(), 2);
     EXPECT_EQ(items.size(), 2u);
-    BoxConfigs::FixBoxes.clear();
 }
 
 }  // namespace

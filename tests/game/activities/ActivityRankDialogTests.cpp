@@ -36,6 +36,7 @@
 #include "tests/game/activities/GuideStepRecorder.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "tests/game/BoxTable.h"
 
 namespace activity_test {
 namespace {
@@ -321,7 +322,7 @@ TEST_F(ActivityRankDialogTest, RowScoreBoxPictureAndTaps) {
     EXPECT_EQ(row->scoreImage->sprite->name, "icon_41_0");
 
     const public_::Item gem = protocol::ItemFromKey(1 + 100 * 4, 4);
-    BoxConfigs::FixBoxes = {FixBoxConfig{protocol::ItemKeyOf(1, 1), {gem}, "8801"}};  // the band's coin is a box here
+    auto boxes = std::make_unique<ScopedBoxTable>(std::vector<TestBox>{{protocol::ItemKeyOf(1, 1), {gem}, 8801}});  // the band's coin is a box here
     auto* bubbles = engine::GameObject::Create("Bubbles");
     bubbles->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
     bubbles->AddComponent<engine::ui::Canvas>();
@@ -349,7 +350,7 @@ TEST_F(ActivityRankDialogTest, RowScoreBoxPictureAndTaps) {
     EXPECT_EQ(bubble->offset, engine::Vector2(0, 3));
     ASSERT_EQ(bubble->RewardItems().size(), 1u);
     EXPECT_EQ(bubble->RewardItems()[0]->Item().count(), 4);
-    BoxConfigs::FixBoxes.clear();
+    boxes.reset();
 
     std::vector<std::string> opened;
     struct Info : DialogBase {

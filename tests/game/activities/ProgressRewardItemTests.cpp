@@ -14,6 +14,7 @@
 #include "model/Item.h"
 #include "model/Operations.h"
 #include "protocol/model/ItemKey.h"
+#include "tests/game/BoxTable.h"
 
 namespace {
 
@@ -24,11 +25,9 @@ class ProgressRewardItemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
-        BoxConfigs::FixBoxes.clear();
     }
     void TearDown() override {
         player_.reset();
-        BoxConfigs::FixBoxes.clear();
     }
     static std::shared_ptr<OperationsLandProgData> Ladder(int32_t progress, std::vector<int32_t> targets) {
         auto prog = std::make_shared<OperationsLandProgData>();
@@ -127,10 +126,12 @@ TEST_F(ProgressRewardItemTest, RowStates) {
 }
 
 TEST_F(ProgressRewardItemTest, ABoxRewardShowsTheBox) {
-    BoxConfigs::FixBoxes.push_back({101, {protocol::ItemFromKey(201, 3)}, "box_a"});
+    const ScopedBoxTable boxes({{101, {protocol::ItemFromKey(201, 3)}, 7}});
     auto models = ProgressRewardItem::BuildModels(*Ladder(0, {100}));
     auto* row = Row();
     row->Bind(models[0]);
     EXPECT_TRUE(row->boxRoot->ActiveSelf());
     EXPECT_FALSE(row->rewardRoot->ActiveSelf());
+    ASSERT_TRUE(row->boxImage && row->boxImage->sprite);
+    EXPECT_EQ(row->boxImage->sprite->name, "icon_7_0");  // the box's model, not its key
 }

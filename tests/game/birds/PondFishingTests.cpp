@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "game/app/GameOptions.h"
 #include "game/fishing/PondFish.h"
 #include "game/fishing/ui/PondFishingGame.h"
 #include "game/homeland/ElementDataExtensions.h"
@@ -46,7 +47,9 @@ protected:
         player->id = kPlayer;
         go->SetActive(true);
         Haptics::pulses.clear();
+        GameOptions::Instance().vibrateOn = true;  // the pulses reach the device
     }
+    ~PondFishingTest() override { GameOptions::Instance().vibrateOn = false; }
     void Cast() {
         pond = View<CropFishPondEntity>(kPond);
         ASSERT_NE(pond, nullptr);

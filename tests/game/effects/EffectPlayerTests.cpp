@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
@@ -70,6 +71,25 @@ TEST_F(EffectPlayerTest, EffectsComeBackAfterTheirDurationAndTheLastRecycledIsUs
     ASSERT_NE(glow, nullptr);
     Run(2.1f);
     EXPECT_EQ(glow->GetTransform()->Parent(), GlobalEffectStocker::Root());
+}
+
+// A scene load takes the scene's parked effects with it and keeps the global ones; the pool then
+// makes the scene's effects anew.
+TEST_F(EffectPlayerTest, ASceneLoadTakesItsParkedEffectsAndKeepsTheGlobalOnes) {
+    engine::SceneManager::RegisterScene("EffectsNext", [](engine::Scene&) {});
+    BaseEffect* splash = player.PlayAt("Splash", {}, 1, engine::Quaternion::identity);
+    BaseEffect* glow = player.PlayAt("Glow", {}, 1, engine::Quaternion::identity);
+    ASSERT_TRUE(splash && glow);
+    Run(2.1f);  // both parked
+    engine::Ref<BaseEffect> parkedSplash(splash), parkedGlow(glow);
+    engine::SceneManager::LoadScene("EffectsNext");
+    Run(0.1f);
+    EXPECT_FALSE(parkedSplash);
+    EXPECT_TRUE(parkedGlow);
+    BaseEffect* again = player.PlayAt("Splash", {}, 1, engine::Quaternion::identity);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(player.PlayAt("Glow", {}, 1, engine::Quaternion::identity), glow);
 }
 
 TEST_F(EffectPlayerTest, TheScaleFactorMultipliesTheTemplatesScaleEachTime) {

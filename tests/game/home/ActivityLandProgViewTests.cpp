@@ -43,6 +43,7 @@
 #include "model/Operations.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"
+#include "tests/game/BoxTable.h"
 
 namespace {
 
@@ -105,7 +106,6 @@ protected:
         HomelandContext::Clear();
         CollectTargetRegistry::Clear();
         RewardPresenter::SetPresenter(nullptr);
-        BoxConfigs::FixBoxes.clear();
         TimeKit::ResetHooks();
         engine::Time::SetClock(saved_);
     }
@@ -309,7 +309,7 @@ TEST_F(ActivityLandProgViewTest, TheLadderStartsItsGuideOffersItsRulesAndBubbles
     ActivityDialogTemplates::Install();
     GuideStepRecorder guide(GuideType::ActivityLandReward);
     public_::Item coin = protocol::ItemFromKey(1 + 100 * 3, 10), gem = protocol::ItemFromKey(1 + 100 * 4, 4);
-    BoxConfigs::FixBoxes = {FixBoxConfig{5 + 100 * 7, {coin, gem}, "8801"}};
+    auto boxes = std::make_unique<ScopedBoxTable>(std::vector<TestBox>{{5 + 100 * 7, {coin, gem}, 8801}});
     auto* controller = MakeBubbles();
     engine::GameObject* bubbles = controller->GetGameObject();
 
@@ -340,7 +340,7 @@ TEST_F(ActivityLandProgViewTest, TheLadderStartsItsGuideOffersItsRulesAndBubbles
     EXPECT_FALSE(bubble->IsShowing);
 
     // A box nobody configured: nothing in the bubble, warned.
-    BoxConfigs::FixBoxes.clear();
+    boxes.reset();
     engine::LogCapture capture;
     boxRow->OnCellClick();
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "unknown box"));
@@ -408,7 +408,7 @@ TEST_F(ActivityLandProgViewTest, ThePopsRisingCopyGrowsRisesFadesAndGoes) {
 TEST_F(ActivityLandProgViewTest, TheBoxPreviewListsTheCurrentBoxsContents) {
     BubbleController* controller = MakeBubbles();
     public_::Item coin = protocol::ItemFromKey(1 + 100 * 3, 10), gem = protocol::ItemFromKey(1 + 100 * 4, 4);
-    BoxConfigs::FixBoxes = {FixBoxConfig{5 + 100 * 7, {gem}, "8800"}, FixBoxConfig{5 + 100 * 7, {coin, gem}, "8801"}};
+    auto boxes = std::make_unique<ScopedBoxTable>(std::vector<TestBox>{{5 + 100 * 7, {gem}, 8800}, {5 + 100 * 7, {coin, gem}, 8801}});
     auto* v = Make(180);  // the 250 reward: a box
     v->boxTipOffset = {0.5f, 2, 9};
     v->OnPreviewTreasureBox();
@@ -421,7 +421,7 @@ TEST_F(ActivityLandProgViewTest, TheBoxPreviewListsTheCurrentBoxsContents) {
     v->OnPreviewTreasureBox();
     EXPECT_FALSE(bubble->IsShowing);
 
-    BoxConfigs::FixBoxes.clear();
+    boxes.reset();
     engine::LogCapture capture;
     v->OnPreviewTreasureBox();
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "unknown box"));

@@ -32,6 +32,8 @@
 #include "game/app/GameData.h"
 #include "game/kit/Haptics.h"
 #include "game/app/GameOptions.h"
+#include "platform/DesktopAPI.h"
+#include "platform/PlatformAPI.h"
 
 namespace {
 
@@ -229,6 +231,24 @@ TEST_F(KitObjectsTest, PulsesRunAtEvenGapsAndVibrateOnlyWhenAllowed) {
     Haptics::VibrateMs(30);
     EXPECT_EQ(Haptics::pulses.size(), 3u);
     Haptics::pulses.clear();
+}
+
+// A vibration of any style reaches the device for its milliseconds while the option is on.
+TEST_F(KitObjectsTest, AStyledVibrationReachesTheDeviceOnlyWhileAllowed) {
+    auto desktop = std::make_shared<Com::Vantor::Platform::DesktopAPI>();
+    Com::Vantor::Platform::PlatformAPI::SetAPI(desktop);
+    Haptics::pulses.clear();
+    for (bool on : {true, false}) {
+        GameOptions::Instance().vibrateOn = on;
+        Haptics::Vibrate(50, Haptics::Style::Rigid);
+    }
+    const auto calls = desktop->CallsNamed("Vibrate");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args, std::vector<std::string>{"50"});
+    ASSERT_EQ(Haptics::pulses.size(), 1u);
+    EXPECT_EQ(Haptics::pulses[0].style, Haptics::Style::Rigid);
+    Haptics::pulses.clear();
+    Com::Vantor::Platform::PlatformAPI::SetAPI(nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/Layout.h"
 #include "foundation/components/WrappedSlider.h"
 #include "model/Shop.h"
+#include "game/app/GameOptions.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/app/GameData.h"
 #include "game/kit/Haptics.h"
@@ -49,6 +50,7 @@ protected:
         ConfigLoader::ClearCache();
         GameData::Reset();
         Haptics::pulses.clear();
+        GameOptions::Instance().vibrateOn = true;  // the pulses reach the device
         RewardPresenter::SetPresenter([this](const std::vector<public_::Item>& items, const auto&, const std::string&) {
             boxes.push_back(items.empty() ? 0 : items[0].id());
         });
@@ -59,6 +61,7 @@ protected:
         Tick();  // the list starts
     }
     void TearDown() override {
+        GameOptions::Instance().vibrateOn = false;
         engine::DestroyImmediate(dialogGo);
         RewardPresenter::SetPresenter(nullptr);
         GameData::Reset();

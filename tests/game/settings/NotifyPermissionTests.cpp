@@ -13,6 +13,8 @@
 #include "engine/io/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/PushNotifyHandler.h"
+#include "game/app/RequestSender.h"
 #include "game/app/ui/NotifyService.h"
 #include "game/app/GameOptions.h"
 #include "game/kit/ui/CommonMsgDialog.h"
@@ -116,4 +118,22 @@ TEST_F(NotifyPermissionTest, AWithdrawnPermissionTurnsTheSwitchOff) {
     }
 }
 
+// The notification the game was opened from: taken up once the scene can, reported when there is
+// one, the platform's data cleared either way.
+TEST_F(NotifyPermissionTest, APendingNotificationIsReportedWhenTheSceneTakesItUp) {
+    RequestSender::Instance().Reset();
+    for (const char* payload : {"", "not json", R"({"notifyTemplateType":3})"}) {
+        SCOPED_TRACE(payload);
+        desktop->notifyData = payload;
+        const size_t clears = Calls("ClearNotifyData");
+        PushNotifyHandler::Instance().ConsumePending();
+        EXPECT_EQ(Calls("ClearNotifyData"), clears + 1);
+        EXPECT_TRUE(desktop->notifyData.empty());
+    }
+    ASSERT_EQ(RequestSender::Instance().QueueLength(), 1u);
+    EXPECT_EQ(RequestSender::Instance().queue().back().sendmsgreq().event(), "notify.stat");
+    RequestSender::Instance().Reset();
+}
+
 }  // namespace
+

@@ -10,6 +10,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
+#include "game/app/GameOptions.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/CharacterAttributes.h"
@@ -220,6 +221,7 @@ TEST_F(FarmViewTest, PlantViewStagesWaterDelayAndGiganticHarvest) {
     plant->Init(1201);
     EffectPool::played.clear();
     Haptics::pulses.clear();
+    GameOptions::Instance().vibrateOn = true;  // the pulses reach the device
     CharacterPlayer* p = MakePlayer(centre);
     plant->PlayOperateEffect(3, p);
     ASSERT_EQ(EffectPool::played.size(), 1u);
@@ -227,6 +229,7 @@ TEST_F(FarmViewTest, PlantViewStagesWaterDelayAndGiganticHarvest) {
     EXPECT_EQ(EffectPool::played[0].scale, 2.0f);
     Frames(70);
     EXPECT_EQ(Haptics::pulses.size(), 10u);
+    GameOptions::Instance().vibrateOn = false;
     // A resource without a model record: no models (logged), no crash.
     PlantActionBase* other = Entity<CropStageEntity>(301)->plantAction;
     other->Init(999);

@@ -2,8 +2,12 @@
 // time, and the text's alignment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -122,6 +126,63 @@ TEST_F(HeadTipBubbleTest, OneLineIsCentredTwoAreLeftAligned) {
     EXPECT_EQ(text->alignment, engine::ui::TextAnchor::MiddleCenter);
     bubble->Show("two\nlines");
     EXPECT_EQ(text->alignment, engine::ui::TextAnchor::MiddleLeft);
+}
+
+// The emoji: its face and hold time by kind, the rise and fade in, the hold, the sinking fade out;
+// a second request while it is up changes the face only.
+TEST_F(HeadTipBubbleTest, TheEmojiPicksItsFaceHoldsAndSinks) {
+    auto* go = engine::GameObject::Create("Emoji");
+    auto* emoji = go->AddComponent<HeadTipEmoji>();
+    auto* face = engine::GameObject::Create("Face", go->GetTransform());
+    auto* rect = face->AddComponent<engine::ui::RectTransform>();
+    emoji->showEmoji = engine::Ref<engine::ui::Image>(face->AddComponent<engine::ui::Image>());
+    auto sprites = [](const char* prefix, int n) {
+        HeadTipEmoji::Sprites out;
+        for (int i = 0; i < n; ++i) {
+            out.push_back(std::make_shared<engine::ui::Sprite>());
+            out.back()->name = prefix + std::to_string(i);
+        }
+        return out;
+    };
+    emoji->emojis = sprites("hi", 2);
+    emoji->workEmojis = sprites("work", 3);
+    emoji->fishResultEmojis = sprites("fish", 4);  // a drawn success face 4 falls back to face 0
+    struct Case {
+        EmojiType type;
+        float hold;
+        std::vector<std::string> faces;
+    };
+    const Case cases[] = {
+        {EmojiType::Win, 1, {"fish3", "fish0"}},
+        {EmojiType::Fail, 1, {"fish0", "fish1"}},
+        {EmojiType::Random, 3, {"work0", "work1", "work2"}},
+        {EmojiType::SayHi, 3, {"hi0", "hi1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        emoji->Show(c.type);
+        EXPECT_TRUE(emoji->showing);
+        EXPECT_EQ(emoji->holdTime, c.hold);
+        const std::string shown = emoji->showEmoji->sprite->name;
+        EXPECT_NE(std::find(c.faces.begin(), c.faces.end(), shown), c.faces.end()) << shown;
+        EXPECT_EQ(emoji->showEmoji->color.a, 0.0f);
+        Run(1.05f);  // faded in and risen
+        EXPECT_NEAR(emoji->showEmoji->color.a, 1.0f, 1e-3f);
+        EXPECT_NEAR(rect->anchoredPosition.y, 100.0f, 1e-3f);
+        Run(c.hold + 0.05f);
+        EXPECT_FALSE(emoji->showing);  // fading out
+        Run(0.65f);
+        EXPECT_FALSE(face->ActiveSelf());
+        EXPECT_NEAR(rect->anchoredPosition.y, 0.0f, 1e-3f);
+    }
+    // A second request while one is up: the face changes, the rise goes on.
+    emoji->Show(EmojiType::Random);
+    Run(0.5f);
+    const float alpha = emoji->showEmoji->color.a;
+    emoji->Show(EmojiType::SayHi);
+    EXPECT_EQ(emoji->showEmoji->color.a, alpha);
+    EXPECT_EQ(emoji->showEmoji->sprite->name.rfind("hi", 0), 0u);
+    engine::DestroyImmediate(go);
 }
 
 }  // namespace

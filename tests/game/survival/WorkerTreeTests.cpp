@@ -530,9 +530,9 @@ TEST_F(WorkerDayTest, PlayerNearbyNeedsTheWorkersAreaAndThePlayerInIt) {
     Entity(100)->GetGameObject()->AddComponent<Interactable>();
     for (bool near : {true, false}) {
         if (!near) area->OnActorExit(player);
-        emoji->types.clear();
+        emoji->holdTime = 0;
         Answer("ActCharStore");
-        EXPECT_EQ(emoji->types, near ? std::vector<EmojiType>{EmojiType::Random} : std::vector<EmojiType>{}) << near;
+        EXPECT_EQ(emoji->holdTime, near ? 3.0f : 0.0f) << near;  // a working emoji holds 3 s
         runner->Stop();
         w->StopCurrentAction();
     }
@@ -735,6 +735,7 @@ TEST_F(WorkerDayTest, TheBoardReportsWhatTookItsBumpAndVibrates) {
         {"neither element nor worker", thingGo, "", true},
         {"nothing bumpable", plainGo, "", false},
     };
+    GameOptions::Instance().vibrateOn = true;  // the pulses reach the device
     for (const Case& c : cases) {
         RequestSender::Instance().Reset();
         Haptics::pulses.clear();
@@ -758,6 +759,7 @@ TEST_F(WorkerDayTest, TheBoardReportsWhatTookItsBumpAndVibrates) {
     board->OnTriggerEnter(collider(elementGo));
     EXPECT_TRUE(SentEvents("element.use").empty());
     EXPECT_TRUE(Haptics::pulses.empty());
+    GameOptions::Instance().vibrateOn = false;
 }
 
 TEST_F(WorkerDayTest, TheBuildingWorkersTreeLoadsAndAnInactiveWorkerDoesNothing) {

@@ -19,6 +19,7 @@
 #include "model/Item.h"
 #include "model/Resource.h"
 #include "protocol/model/ItemKey.h"
+#include "tests/game/BoxTable.h"
 
 namespace {
 
@@ -84,9 +85,8 @@ TEST_F(RewardWidgetsTest, NothingBeforeSetup) {
 }
 
 TEST_F(RewardWidgetsTest, BoxesShowTheirBoxModelAndCountsAboveOne) {
-    const auto saved = BoxConfigs::FixBoxes;
     const public_::Item box = Reward(31, RewardBoxWidget::kBoxType, 1);
-    BoxConfigs::FixBoxes = {{protocol::ItemKeyOf(box), {}, "12"}, {protocol::ItemKeyOf(Reward(32, 5, 1)), {}, "x"}};
+    const ScopedBoxTable boxes({{protocol::ItemKeyOf(box), {}, 12}, {protocol::ItemKeyOf(Reward(32, 5, 1)), {}, 0}});
     auto* widget = item->GetGameObject()->AddComponent<RewardBoxWidget>();
     struct Case {
         public_::Item reward;
@@ -95,7 +95,7 @@ TEST_F(RewardWidgetsTest, BoxesShowTheirBoxModelAndCountsAboveOne) {
     } cases[] = {
         {box, "icon_12_0", false},
         {Reward(31, 5, 2), "icon_12_0", true},
-        {Reward(32, 5, 3), "icon_0_0", true},  // a model that is no number
+        {Reward(32, 5, 3), "icon_0_0", true},  // a box without a model
         {Reward(33, 5, 1), "icon_0_0", false},  // no such box
         {Reward(34, 1, 1), "before", true},     // not a box: untouched
     };
@@ -108,7 +108,6 @@ TEST_F(RewardWidgetsTest, BoxesShowTheirBoxModelAndCountsAboveOne) {
         EXPECT_EQ(item->icon->sprite->name, c.icon);
         EXPECT_EQ(item->countText->GetGameObject()->ActiveSelf(), c.countShown);
     }
-    BoxConfigs::FixBoxes = saved;
 }
 
 TEST_F(RewardWidgetsTest, ClaimedColourAndMark) {

@@ -17,6 +17,7 @@
 #include "engine/render/EffectJournal.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/GameOptions.h"
 #include "game/items/ItemAssets.h"
 #include "game/survival/ui/ItemRevealAnim.h"
 #include "game/app/ConfigTables.h"
@@ -37,8 +38,12 @@ protected:
         player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
         engine::EffectJournal::Clear();
         Haptics::pulses.clear();
+        GameOptions::Instance().vibrateOn = true;  // the pulses reach the device
     }
-    void TearDown() override { player_.reset(); }
+    void TearDown() override {
+        GameOptions::Instance().vibrateOn = false;
+        player_.reset();
+    }
     // Runs until `done` holds (or `limit` seconds); the game time it first held, or -1.
     template <class F>
     float RunUntil(F done, float limit) {
