@@ -1,5 +1,6 @@
 #pragma once
-// Optional capabilities of map entities (least form of the interfaces).
+// Optional capabilities of map entities: the interfaces an entity's components may carry, each
+// reached by the map's dispatch when the entity has it, and the harvest and construction roles.
 #include <cstdint>
 #include <memory>
 #include <utility>

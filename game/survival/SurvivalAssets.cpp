@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -17,6 +19,15 @@
 namespace {
 // The rod's markers: the tip and the water point in the bobber's parent space, the hook, the line
 // ends and the wake.
+// The emoji and the face it shows, switched off until an emoji pops up.
+void AddEmoji(engine::GameObject& root) {
+    auto* emoji = root.AddComponent<HeadTipEmoji>();
+    auto* face = engine::GameObject::Create("Emoji", root.GetTransform());
+    face->AddComponent<engine::ui::RectTransform>();
+    emoji->showEmoji = engine::Ref<engine::ui::Image>(face->AddComponent<engine::ui::Image>());
+    face->SetActive(false);
+}
+
 void AddFishRod(engine::GameObject& root) {
     auto* rod = root.AddComponent<FishRodController>();
     auto child = [&root](const char* name, engine::Vector3 at) {
@@ -65,7 +76,7 @@ int SurvivalAssets::RegisterTemplates() {
         engine::Template::Register(name, [children, components](engine::GameObject& root) {
             for (const std::string& c : components) {
                 if (c == "HeadTipBubble") HeadTipBubble::Build(root);
-                else if (c == "HeadTipEmoji") root.AddComponent<HeadTipEmoji>();
+                else if (c == "HeadTipEmoji") AddEmoji(root);
                 else if (c == "FishRodController") AddFishRod(root);
                 else if (c == "VehicleInteract") AddBoard(root);
                 else if (c == "SummonedStormyEntity") SummonedStormyEntity::BuildUnit(root);
