@@ -1,5 +1,7 @@
 #include "sandbox/game/GameServer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -130,6 +132,7 @@ struct GameServer::Impl {
     int32_t loginCode = 1;
     std::string configSync;
     int64_t serverTime = 1'700'000'000;
+    int64_t latestStamp = 0;  // the latest server time stamped in a request's operation
     std::vector<Handshake> handshakes;
     std::vector<ws_proto::Req> events;
     std::vector<std::string> actedOrder;
@@ -199,6 +202,18 @@ struct GameServer::Impl {
         *resp.mutable_pushdata() = msg;
         return resp.SerializeAsString();
     }
+    // The server seconds of an operation "{user}_{seconds}_{counter}"; 0 when it has none.
+    static int64_t StampOf(std::string_view operation) {
+        const size_t last = operation.rfind('_');
+        if (last == std::string_view::npos || last == 0) return 0;
+        const size_t first = operation.rfind('_', last - 1);
+        if (first == std::string_view::npos) return 0;
+        int64_t seconds = 0;
+        const char* begin = operation.data() + first + 1;
+        const char* end = operation.data() + last;
+        auto [ptr, ec] = std::from_chars(begin, end, seconds);
+        return ec == std::errc() && ptr == end && seconds > 0 ? seconds : 0;
+    }
     std::string EncodeUserLocked(int32_t userId) {
         auto bytes = engine::MessagePackSerializer::Serialize(*UserOf(userId).data);
         return std::string(bytes.begin(), bytes.end());
@@ -231,6 +246,9 @@ struct GameServer::Impl {
         for (const auto& make : launchPushes)
             for (const auto& msg : make(link.userId))
                 if (!push(msg.event(), msg.data())) return false;
+        // The clock stands still between sessions, while the client's own count of it moves on:
+        // a later session starts past every time already stamped, so its operations are new.
+        serverTime = std::max(serverTime, latestStamp + 1);
         ws_proto::Resp time;
         time.set_identifier(IdentifierConst::ServerTimeSync);
         if (!faults.timeWithoutValue) time.mutable_syncservertimeresp()->set_timestamp(serverTime);
@@ -258,6 +276,7 @@ struct GameServer::Impl {
             if (req.identifier() == IdentifierConst::SendMsg && faults.dropRequests) return;
             if (req.identifier() == IdentifierConst::SendMsg) {
                 events.push_back(req);
+                latestStamp = std::max(latestStamp, StampOf(req.operation()));
                 if (user.acted.insert(req.operation()).second) {
                     actedOrder.push_back(req.operation());
                     act = true;

@@ -343,6 +343,36 @@ TEST_P(GameConnectionTest, LateAcksAreWaitedForAndDroppedRequestsSentAgain) {
     EXPECT_EQ(failures, 0);
 }
 
+// A later session of the same player starts its request counter at 1 again; the server's clock
+// has not moved, so its requests are new only if the time it is told is past the first's stamps.
+TEST_P(GameConnectionTest, LaterSessionsRequestsAreNotTakenAsRepeats) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll == 1 && ServerClock::IsSynced(); }));
+    for (int i = 0; i < 3; ++i) sender.Enqueue(EventRequestFactory::Create("guide.save"));
+    ASSERT_TRUE(Pump([&] { return sender.QueueLength() == 0; }));
+    const auto first = server.Acted();
+    ASSERT_EQ(first.size(), 3u);
+
+    sender.Reset();
+    channel.Close();
+    ServerClock::Instance().Reset();
+    RequestSender later;
+    MessageSendOptions options;
+    options.OnSend = [this](const std::string& bytes) { channel.Send(bytes).Forget(); };
+    later.SetOptions(options);
+    channel.onResponse = [&](const ws_proto::Resp& r) { later.OnResponse(r); };
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll == 2 && ServerClock::IsSynced(); }));
+    for (int i = 0; i < 3; ++i) later.Enqueue(EventRequestFactory::Create("guide.save"));
+    ASSERT_TRUE(Pump([&] { return later.QueueLength() == 0; }));
+    const auto all = server.Acted();
+    ASSERT_EQ(all.size(), 6u);
+    for (size_t i = 3; i < all.size(); ++i)
+        EXPECT_EQ(std::find(first.begin(), first.end(), all[i]), first.end()) << all[i];
+    later.Reset();
+    channel.onResponse = nullptr;
+}
+
 TEST_P(GameConnectionTest, CloseEndsWaitsAndReconnectsNothing) {
     channel.Connect(login);
     ASSERT_TRUE(Pump([&] { return syncAll == 1; }));
