@@ -5,6 +5,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/JavaBridge.h"
@@ -65,6 +66,7 @@ Player::Player(std::shared_ptr<IClock> clock) {
 
 Player::~Player() {
     Runtime::Get().Reset();
+    ClearTemplates();  // the next Player starts from the registrations its own start makes
     g_current = nullptr;
 }
 
