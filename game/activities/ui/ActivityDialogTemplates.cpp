@@ -210,10 +210,11 @@ void ActivityDialogTemplates::Install() {
         RegisterTypes();
         ShopDialogTemplates::RegisterTypes();
         ArenaTemplates::RegisterTypes();
-        PhoneTemplates::RegisterTypes();
         return true;
     }();
     (void)typed;
+    PhoneTemplates::RegisterTypes();
+    ShopDialogTemplates::RegisterTemplates();
     engine::Template::SetResolver([](std::string_view name) {
         // The capture machine's scene and capsules are built in code, registered when first named.
         if (name == CaptureGachaScene::kTemplate || name.substr(0, std::string_view(CaptureGachaScene::kCapsulePrefix).size()) ==
