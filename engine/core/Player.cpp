@@ -8,6 +8,7 @@
 #include "engine/core/TemplateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/l10n/Localization.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/tasks/Scheduler.h"
 
@@ -66,7 +67,9 @@ Player::Player(std::shared_ptr<IClock> clock) {
 
 Player::~Player() {
     Runtime::Get().Reset();
-    ClearTemplates();  // the next Player starts from the registrations its own start makes
+    // The next Player starts from the registrations and texts its own start makes.
+    ClearTemplates();
+    Localization::Clear();
     g_current = nullptr;
 }
 
