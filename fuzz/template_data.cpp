@@ -1,5 +1,6 @@
 // Text into the template-data reader: every template is registered or refused with a reason, and
-// a registered one builds, with its references resolved inside its own tree, and tears down.
+// a registered one builds, with its references resolved inside its own tree, and tears down with
+// the Player it was registered under.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -79,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
+    const engine::Player player;  // each input's templates end with it, so memory stays flat
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto result = engine::TemplateData::RegisterFromJson(text);
     if (result.registered.empty() && result.errors.empty() && text.find("templates") == std::string_view::npos) __builtin_trap();

@@ -5,8 +5,10 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/l10n/Localization.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/tasks/Scheduler.h"
 
@@ -65,6 +67,9 @@ Player::Player(std::shared_ptr<IClock> clock) {
 
 Player::~Player() {
     Runtime::Get().Reset();
+    // The next Player starts from the registrations and texts its own start makes.
+    ClearTemplates();
+    Localization::Clear();
     g_current = nullptr;
 }
 

@@ -153,6 +153,11 @@ bool UnregisterTemplate(std::string_view name) {
     return true;
 }
 
+void ClearTemplates() {
+    Templates().clear();
+    Resolver() = {};
+}
+
 void Template::SetResolver(std::function<bool(std::string_view)> resolver) {
     Resolver().resolver = std::move(resolver);
     Resolver().asked.clear();

@@ -17,12 +17,13 @@ engine::Task<void> GameLauncher::DoInit() {
     const std::shared_ptr<IGameStartup> game = IGameStartup::Get();
     if (!game) throw engine::InvalidOperationException("no game start-up is installed");
     game->ShowSplash();
-    HideSplash().Forget();
+    HideSplash(engine::Ref<GameLauncher>(this)).Forget();
     game->StartLogin();
     launched = true;
 }
 
-engine::Task<void> GameLauncher::HideSplash() {
+engine::Task<void> GameLauncher::HideSplash(engine::Ref<GameLauncher> launcher) {
     co_await engine::NextFrame(engine::PlayerLoopTiming::EndOfFrame);
+    if (!launcher) co_return;  // the launch ended with its world: the splash is the next start's
     Com::Vantor::Platform::PlatformAPI::API().HidePlatformSplash();
 }

@@ -13,7 +13,8 @@ public:
 
     void Awake() override;
     engine::Task<void> DoInit();
-    static engine::Task<void> HideSplash();
+    // The platform splash goes at the end of the next frame, unless the launcher went with its world.
+    static engine::Task<void> HideSplash(engine::Ref<GameLauncher> launcher);
 
     // True once DoInit has handed over to the login.
     static inline bool launched = false;

@@ -205,13 +205,16 @@ bool ActivityDialogTemplates::LoadPackaged(const char* templateName) {
 }
 
 void ActivityDialogTemplates::Install() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    RegisterTypes();
-    ShopDialogTemplates::RegisterTypes();
-    ArenaTemplates::RegisterTypes();
+    // The component types stay for the process; the resolver ends with the Player, so each start sets it.
+    static const bool typed = [] {
+        RegisterTypes();
+        ShopDialogTemplates::RegisterTypes();
+        ArenaTemplates::RegisterTypes();
+        return true;
+    }();
+    (void)typed;
     PhoneTemplates::RegisterTypes();
+    ShopDialogTemplates::RegisterTemplates();
     engine::Template::SetResolver([](std::string_view name) {
         // The capture machine's scene and capsules are built in code, registered when first named.
         if (name == CaptureGachaScene::kTemplate || name.substr(0, std::string_view(CaptureGachaScene::kCapsulePrefix).size()) ==

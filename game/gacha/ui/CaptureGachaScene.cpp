@@ -121,9 +121,6 @@ void BuildScene(GameObject& root) {
 }  // namespace
 
 void CaptureGachaScene::RegisterTemplates() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     for (int rarity = 0; rarity <= 4; ++rarity) {
         engine::Template::Register(kCapsulePrefix + std::to_string(rarity), [rarity](GameObject& root) {
             auto* body = Body(root, RigidBody::Shape::Capsule, false);

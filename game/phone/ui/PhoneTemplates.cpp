@@ -24,10 +24,8 @@
 #include "game/settings/ui/SettingDialog.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 
-void PhoneTemplates::RegisterTypes() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+namespace {
+void RegisterComponentTypes() {
     using engine::TemplateData;
     using engine::ui::Button;
     namespace ui = engine::ui;
@@ -89,9 +87,19 @@ void PhoneTemplates::RegisterTypes() {
         .Listen("onStage", &Button::onClick, &PhoneMainDialog::OnStageButtonClick)
         .Listen("onHead", &Button::onClick, &PhoneMainDialog::OnSelectPlayerHead)
         .Listen("onName", &Button::onClick, &PhoneMainDialog::OnChangeName);
+}
+
+void EnsureTypes() {
+    static const bool typed = (RegisterComponentTypes(), true);
+    (void)typed;
+}
+}  // namespace
+
+void PhoneTemplates::RegisterTypes() {
+    EnsureTypes();
     // The home screen's icon, which the home screen's template names, and the apps' dialogs
-    // built in code.
-    Load("AppItem");
+    // built in code: the registered templates end with each Player.
+    if (!engine::Template::IsRegistered("AppItem")) engine::TemplateData::RegisterPackaged("AppItem");
     PersonalizationDialog::RegisterTemplate();
     auto add = [](const char* name, std::function<void(engine::GameObject&)> build) {
         if (!engine::Template::IsRegistered(name)) engine::Template::Register(name, std::move(build));
@@ -107,5 +115,5 @@ void PhoneTemplates::RegisterTypes() {
 bool PhoneTemplates::Load(std::string_view name) {
     if (engine::Template::IsRegistered(name)) return true;
     RegisterTypes();
-    return engine::TemplateData::RegisterPackaged(name);
+    return engine::Template::IsRegistered(name) || engine::TemplateData::RegisterPackaged(name);
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 namespace PhoneTemplates {
-// The component types the phone's files may name and the icon template; once.
+// The component types the phone's files may name (once) and the icon and dialog templates.
 void RegisterTypes();
 // Registers the template from its packaged file unless it is registered; false when there is
 // neither (a refusal logged).

@@ -25,6 +25,8 @@
 #include "game/shop/ui/ShopDialogs.h"
 #include "game/shop/ui/ShopGoodsCells.h"
 
+void ShopDialogTemplates::RegisterTemplates() { AnimalRevealLayout::RegisterCapsules(); }
+
 void ShopDialogTemplates::RegisterTypes() {
     using engine::TemplateData;
     using engine::ui::Button;
@@ -115,9 +117,8 @@ void ShopDialogTemplates::RegisterTypes() {
         .TemplateField("cellGroupTemplate", &AnimalRateGridParams::cellGroupTemplate);
     TemplateData::RegisterComponent<GachaAnimalItem>("GachaAnimalItem");
 
-    // A drawn animal's reveal: its view with the capsules (made in code) by rarity, the star
+    // A drawn animal's reveal: its view with the capsules (RegisterTemplates) by rarity, the star
     // slots, the production rows, a confirm and a skip button.
-    AnimalRevealLayout::RegisterCapsules();
     if (!TemplateData::IsRegistered("Canvas")) TemplateData::RegisterComponent<engine::ui::Canvas>("Canvas");
     if (!TemplateData::IsRegistered("RawImage")) TemplateData::RegisterComponent<engine::ui::RawImage>("RawImage");
     TemplateData::RegisterComponent<DrawCardResultDialog>("DrawCardResultDialog")

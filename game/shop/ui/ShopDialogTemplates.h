@@ -5,4 +5,6 @@
 // through the same resolver.
 namespace ShopDialogTemplates {
 void RegisterTypes();
+// The templates built in code those dialogs name (the reveal's capsules); again for each Player.
+void RegisterTemplates();
 }

@@ -9,6 +9,7 @@
 #include "engine/assets/TemplateData.h"
 #include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/core/Transform.h"
@@ -109,13 +110,13 @@ protected:
         TemplateData::RegisterComponent<Badge>("Badge").Ptr("label", &Badge::label).Ptr("swatch", &Badge::swatch);
     }
     void TearDown() override {
-        engine::Template::SetResolver(nullptr);
         for (auto* go : made) engine::DestroyImmediate(go);
     }
     engine::GameObject* Make(const std::string& name) {
         made.push_back(engine::Instantiate(name));
         return made.back();
     }
+    engine::Player player;  // its end takes the templates and the resolver a test registered
     std::vector<engine::GameObject*> made;
 };
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "CoreTestSupport.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -183,6 +187,26 @@ TEST_F(SceneTest, SceneRecipesCanInstantiateTemplates) {
     auto& street = SceneManager::LoadScene("Street");
     EXPECT_EQ(RootNames(street), "Lamp(Clone)");
     EXPECT_EQ(Joined(), "built Lamp.Awake Lamp.OnEnable");
+}
+
+TEST_F(SceneTest, AnEndedPlayerTakesItsTemplatesAndResolverWithItHeldOnesStillBuild) {
+    std::vector<std::string> asked;
+    Template::Register("Lamp", [](GameObject& root) { root.AddComponent<Recorder>("Lamp"); });
+    Template::SetResolver([&](std::string_view name) {
+        asked.emplace_back(name);
+        return false;
+    });
+    EXPECT_FALSE(Template::IsRegistered("Absent"));
+    const Template held = Template::Get("Lamp");
+
+    player.reset();
+    player = std::make_unique<engine::Player>(clock);
+    EXPECT_FALSE(Template::IsRegistered("Lamp"));
+    EXPECT_FALSE(Template::IsRegistered("Absent"));
+    EXPECT_EQ(asked, std::vector<std::string>{"Absent"});  // the old resolver is not asked again
+    EXPECT_EQ(engine::Instantiate(held)->Name(), "Lamp(Clone)");
+    Template::Register("Lamp", [](GameObject&) {});
+    EXPECT_TRUE(Template::IsRegistered("Lamp"));
 }
 
 }  // namespace

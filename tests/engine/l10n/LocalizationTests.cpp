@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Player.h"
 #include "engine/l10n/Localization.h"
 
 namespace {
@@ -35,6 +36,22 @@ TEST(LocalizationTest, LookUpFormatAndLanguage) {
     EXPECT_EQ(engine::Localization::FormatKey("hello,Bo,x"), "Hello Bo, you have x mails");
     EXPECT_EQ(engine::Localization::FormatKey(""), "");
     engine::Localization::Clear();
+}
+
+TEST(LocalizationTest, TheTextsAndLanguagesOfAStartEndWithItsPlayer) {
+    engine::Localization::Clear();
+    {
+        engine::Player player;
+        engine::Localization::AddLanguage("fr", "Français");
+        engine::Localization::SetText("fr", "app_14", "Courrier");
+        engine::Localization::SetLanguage("fr");
+        EXPECT_EQ(engine::Localization::Get("app_14"), "Courrier");
+    }
+    engine::Player next;
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "en");
+    EXPECT_FALSE(engine::Localization::HasLanguage("fr"));
+    EXPECT_TRUE(engine::Localization::Languages().empty());
+    EXPECT_EQ(engine::Localization::Get("app_14"), "app_14");
 }
 
 TEST(LocalizationTest, CsvRowsKeepQuotedSeparatorsAndCarriageReturns) {

@@ -66,6 +66,16 @@ TEST_F(LauncherTest, StepsRunInOrderThenSplashPlatformSplashAndLogin) {
         << launch[0].args.at(1);
 }
 
+TEST_F(LauncherTest, ALaunchWhoseWorldEndsBeforeTheNextFrameLeavesTheNextStartsSplash) {
+    LoadLaunchScene();
+    ASSERT_TRUE(GameLauncher::launched);
+    player_ = nullptr;  // the first world ends before the frame that hides the splash
+    player_ = std::make_unique<engine::Player>(clock_);
+    Tick();
+    Tick();
+    EXPECT_TRUE(bridge_->CallsNamed("HidePlatformSplash").empty());
+}
+
 TEST_F(LauncherTest, AssetAndConfigurationStepsAreAwaitedTheRestIsNot) {
     WriteAsset("BuildNo.txt", "1.2.3");
     AddLocalBundle("bundle_a", "{}", 2, "");

@@ -34,6 +34,7 @@
 #include "game/account/ui/EmailLoginDialog.h"
 #include "game/account/ui/LoginGroupDialog.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"
+#include "game/gacha/ui/CaptureGachaScene.h"
 
 namespace {
 
@@ -239,6 +240,21 @@ TEST(ActivityDialogTemplatesTest, OnlyPlainDialogNamesAreLookedUp) {
     for (const char* name : {"Dialog/NoSuchDialog_7", "Dialog/", "BattlePassDialog_7", "Dialog/../DialogConfig/ActivitiesDialogConfig",
                              "Dialog/../../etc/passwd", "Other/BattlePassDialog_7"})
         EXPECT_FALSE(ActivityDialogTemplates::LoadPackaged(name)) << name;
+}
+
+TEST(ActivityDialogTemplatesTest, EachStartInOneProcessFindsTheDialogsAndTemplatesBuiltInCode) {
+    // Code-built templates, one read from data through the resolver, and one the capture machine
+    // registers when first named.
+    const std::vector<std::string> names = {"GachaWrapping_4", "Dialog/SettingDialog", "AppItem",
+                                            "Dialog/BattlePassDialog_7", CaptureGachaScene::kTemplate,
+                                            std::string(CaptureGachaScene::kCapsulePrefix) + "4"};
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        engine::Player player;
+        ActivityDialogTemplates::Install();
+        for (const auto& name : names) EXPECT_TRUE(engine::Template::IsRegistered(name)) << name;
+    }
+    EXPECT_FALSE(engine::Template::IsRegistered("GachaWrapping_4"));  // gone with the last Player
 }
 
 }  // namespace
