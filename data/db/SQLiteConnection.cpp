@@ -652,6 +652,17 @@ void SQLiteConnection::CreateIndex(const TypeDescriptor& type, const std::string
 }
 
 void SQLiteConnection::RunInTransaction(const std::function<void()>& body) {
+    if (!sqlite3_get_autocommit(impl_->db)) {
+        impl_->Exec("SAVEPOINT nested");
+        try {
+            body();
+            impl_->Exec("RELEASE nested");
+        } catch (...) {
+            sqlite3_exec(impl_->db, "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
+            throw;
+        }
+        return;
+    }
     impl_->Exec("BEGIN IMMEDIATE");
     try {
         body();

@@ -124,7 +124,8 @@ public:
     int64_t Count(const engine::TypeDescriptor& type, const QuerySpec& spec);
     void Select(const engine::TypeDescriptor& type, const QuerySpec& spec, const std::function<void*()>& append);
 
-    // Runs body inside BEGIN IMMEDIATE ... COMMIT (ROLLBACK when it throws).
+    // Runs body inside BEGIN IMMEDIATE ... COMMIT (ROLLBACK when it throws). Inside a transaction
+    // already open, body runs in a savepoint of it: undone alone when it throws.
     void RunInTransaction(const std::function<void()>& body);
 
 private:

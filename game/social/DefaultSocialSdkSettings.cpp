@@ -160,6 +160,14 @@ const DBUpgradeConfig& DefaultSocialDbImpl::DbUpgradeConfig() {
 
 DefaultSocialDbImpl::DefaultSocialDbImpl(const std::string& userId) { DB::Connect(userId, DbUpgradeConfig()); }
 
+void DefaultSocialDbImpl::RunInTransaction(const std::function<void()>& body) {
+    if (const auto& connection = DB::connection()) {
+        connection->RunInTransaction(body);
+    } else {
+        body();
+    }
+}
+
 void DefaultSocialDbImpl::Write(const engine::TypeDescriptor& type, const std::vector<const void*>& items, bool orReplace,
                                 bool clearFirst) {
     if (DB::EnsureTableExists(type)) DB::connection()->InsertAll(type, items, orReplace, clearFirst);

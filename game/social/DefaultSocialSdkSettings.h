@@ -69,6 +69,7 @@ public:
     static const DBUpgradeConfig& DbUpgradeConfig();
     // Opens the user's encrypted database, bringing its tables to NewDbVersion.
     explicit DefaultSocialDbImpl(const std::string& userId);
+    void RunInTransaction(const std::function<void()>& body) override;
 
 protected:
     void Write(const engine::TypeDescriptor& type, const std::vector<const void*>& items, bool orReplace,

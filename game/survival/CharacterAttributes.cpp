@@ -30,7 +30,8 @@ void CharacterAttributes::Bind() {
     factors_ = land && land->Buffs ? land->Buffs->roleFactor : nullptr;
     BindDetail();
     Recompute();
-    if (factors_) factors_->factorDetail.Register(Simple(this, &CharacterAttributes::OnFactorsChanged));
+    // Unbind took the listener out: added as is, without a search of every other character's.
+    if (factors_) factors_->factorDetail.onSimpleValueChanged.Add(Simple(this, &CharacterAttributes::OnFactorsChanged));
 }
 
 void CharacterAttributes::Unbind() {

@@ -24,7 +24,7 @@ void CharacterVehicle::Subscribe() {
     if (!land || !land->Effects) return;
     effects_ = land->Effects;
     listener_ = engine::Delegate<void()>(this, &CharacterVehicle::Refresh);
-    effects_->runningEffects.Register(listener_);
+    effects_->runningEffects.onSimpleValueChanged.Add(listener_);  // Unsubscribe took it out
 }
 
 void CharacterVehicle::Unsubscribe() {

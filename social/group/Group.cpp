@@ -456,17 +456,21 @@ void Group::OnSync(const sw::GeneralMsgData& msg) {
     auto sync = ParseSocial<sw::SyncGroupResp>(msg.data());
     std::vector<const sw::GroupInfo*> groups;
     for (const auto& entry : sync.grouplist()) groups.push_back(&entry.groupinfo());
-    UpdateRoles(groups);
-    ReconcileJoinedGroups(groups);
-    // Every member's user record first, in one batch, then each group's members.
-    std::vector<sw::GroupMemberFullInfo> everyone;
-    for (const auto& entry : sync.grouplist()) everyone.insert(everyone.end(), entry.memberlist().begin(), entry.memberlist().end());
-    if (UsersInterface* users = Users()) users->UpdateUserInfos(everyone);
-    for (const auto& entry : sync.grouplist()) {
-        pagedKeys_.erase(entry.groupinfo().groupid());
-        ReconcileMembers(entry.groupinfo().groupid(), ToVector(entry.memberlist()), nullptr, false);
-    }
-    ReplaceApplications(ToVector(sync.groupmanagerequestlist()));
+    // The whole sync is one commit: the store never holds half of it.
+    SocialSdk::Db().RunInTransaction([&] {
+        UpdateRoles(groups);
+        ReconcileJoinedGroups(groups);
+        // Every member's user record first, in one batch, then each group's members.
+        std::vector<sw::GroupMemberFullInfo> everyone;
+        for (const auto& entry : sync.grouplist())
+            everyone.insert(everyone.end(), entry.memberlist().begin(), entry.memberlist().end());
+        if (UsersInterface* users = Users()) users->UpdateUserInfos(everyone);
+        for (const auto& entry : sync.grouplist()) {
+            pagedKeys_.erase(entry.groupinfo().groupid());
+            ReconcileMembers(entry.groupinfo().groupid(), ToVector(entry.memberlist()), nullptr, false);
+        }
+        ReplaceApplications(ToVector(sync.groupmanagerequestlist()));
+    });
     if (SocialSdk::EventAddTopicFinish) SocialSdk::EventAddTopicFinish(Topics::TopicGroup);
 }
 

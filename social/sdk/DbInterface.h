@@ -1,6 +1,7 @@
 #pragma once
 // What the social kit needs of the local database: typed operations over a small type-erased
 // core that the host implements (the host's DB underneath).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -74,6 +75,9 @@ public:
     void DeleteAll(const std::vector<T>& items) {
         if (!items.empty()) DeleteItemsCore(engine::TypeOf<T>(), Pointers(items));
     }
+    // Runs body as one transaction of the store: one commit for every write it makes (a call
+    // inside it joins it). Stores without transactions just run it.
+    virtual void RunInTransaction(const std::function<void()>& body) { body(); }
     // A lazily evaluated query over the whole table; empty while the table does not exist.
     template <class T>
     SQLite::TableQuery<T> Query() {

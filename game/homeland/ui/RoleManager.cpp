@@ -167,15 +167,25 @@ void RoleManager::SyncSlotAnimals() {
     }
     if (!placed || slotNpcs_.size() == static_cast<size_t>(placed->Count())) return;  // every placed animal has its character
     const auto& animals = GameData::User().animal;
-    for (const auto& [animalId, elementId] : *placed) {
-        if (slotNpcs_.count(animalId)) continue;
+    auto create = [&](int32_t animalId, int32_t elementId) {
         const auto* animal = animals ? animals->animalMap.Find(animalId) : nullptr;
-        if (!animal || !*animal) continue;  // not the player's
+        if (!animal || !*animal) return;  // not the player's
         CharacterNPC* npc = CreateNpc((*animal)->modelId, elementId, AttributesOf((*animal)->attrMap));
-        if (!npc) continue;
+        if (!npc) return;
         slotNpcs_[animalId] = npc;
         slotNpcAnimal_[npc] = animalId;
+    };
+    // Every character left stands for a placed animal. When the moved animals (still placed, their
+    // characters just gone) are as many as the placed ones without a character, they are all of them.
+    size_t moved = 0;
+    for (int32_t animalId : stale_) moved += placed->Find(animalId) ? 1 : 0;
+    if (slotNpcs_.size() + moved == static_cast<size_t>(placed->Count())) {
+        for (int32_t animalId : stale_)
+            if (const int32_t* elementId = placed->Find(animalId)) create(animalId, *elementId);
+        return;
     }
+    for (const auto& [animalId, elementId] : *placed)
+        if (!slotNpcs_.count(animalId)) create(animalId, elementId);
 }
 
 CharacterNPC* RoleManager::CreateNpc(int32_t modelId, int32_t placeKey, const std::map<int32_t, float>& attributes) {

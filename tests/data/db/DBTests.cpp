@@ -352,6 +352,34 @@ TEST_F(DBTest, RecordOperations) {
     EXPECT_TRUE(DB::Query<ChatMsg>().ToList().empty());
 }
 
+// A batch inside an open transaction joins it: nothing reaches the file before the outer commit,
+// and a batch that fails inside is undone alone.
+TEST_F(DBTest, BatchesInsideATransactionCommitWithIt) {
+    ASSERT_TRUE(DB::Connect("21", Config()));
+    auto db = DB::connection();
+    const std::string file = File("21");
+    const std::string passphrase = DB::DesEncode("21", kKey, kIv);
+    const auto& type = engine::TypeOf<LocalUser>();
+    const LocalUser one{1, "one", 1}, two{2, "two", 2}, clash{1, "clash", 3};
+    db->RunInTransaction([&] {
+        DB::InsertAll(std::vector<LocalUser>{one});
+        EXPECT_EQ(RawCount(file, passphrase, "SELECT count(*) FROM LocalUser"), 0);  // not committed yet
+        // A plain insert of a key already there fails; its batch (the first row with it) is undone.
+        const std::vector<const void*> failing{&two, &clash};
+        EXPECT_ANY_THROW(db->InsertAll(type, failing, false, false));
+        EXPECT_FALSE(DB::Get<LocalUser>(int64_t{2}).has_value());
+        EXPECT_EQ(DB::Get<LocalUser>(int64_t{1})->Name, "one");
+    });
+    EXPECT_EQ(RawCount(file, passphrase, "SELECT count(*) FROM LocalUser"), 1);
+    // A failure in the outer body undoes every batch inside it.
+    EXPECT_ANY_THROW(db->RunInTransaction([&] {
+        DB::InsertAll(std::vector<LocalUser>{two});
+        throw std::runtime_error("stop");
+    }));
+    EXPECT_FALSE(DB::Get<LocalUser>(int64_t{2}).has_value());
+    EXPECT_EQ(RawCount(file, passphrase, "SELECT count(*) FROM LocalUser"), 1);
+}
+
 TEST_F(DBTest, StatementLogHoldsNoSecretOrValue) {
     DB::LogEnabled = true;
     engine::LogCapture log;
