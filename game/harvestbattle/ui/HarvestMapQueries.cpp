@@ -70,6 +70,13 @@ void HarvestMapLoader::Unload() {
     if (current_ == this) current_ = nullptr;
 }
 
+engine::Transform* HarvestMapLoader::EffectRoot() const {
+    HarvestMapView* view = view_.Get();
+    return view ? view->GetTransform() : nullptr;
+}
+
+void HarvestMapLoader::JoinDroppedPile(HarvesterBodyView* trailer) { HarvestMapQueries::AddPlantOf(trailer); }
+
 // --- map queries ----------------------------------------------------------------------------------
 
 HarvestMapView* HarvestMapQueries::GetMapView() {
