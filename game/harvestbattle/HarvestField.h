@@ -104,7 +104,7 @@ private:
 
 public:
     // Room for `points` without growing (an empty trail only).
-    void reserve(size_t points) {
+    void MakeRoom(size_t points) {
         if (size_ == 0 && ring_.size() < points) ring_.assign(points, Point{});
     }
 };

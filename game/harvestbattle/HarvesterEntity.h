@@ -176,7 +176,7 @@ public:
     int32_t Score() const;
     void AddPlants(int32_t type, int32_t count);
     float LevelProgress() const;
-    void AddPropCount(int32_t propId, int32_t count) { attributes_.propCounts[propId] += count; }
+    void AddPropCount(int32_t prop, int32_t count) { attributes_.propCounts[prop] += count; }
     void FrameTick();
     // Leaves the battle: the pending plants leave the battle's total (returned), components
     // detach, brain and frame actions stop.
