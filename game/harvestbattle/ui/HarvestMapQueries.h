@@ -89,7 +89,7 @@ public:
     static void OnTrailerAdded(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid, int32_t cropType);
     // "Upgrade1" and a wider lens for the local player; the effect, the plate's text and the
     // wider reel for everyone.
-    static void OnLevelUp(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid);
+    static void ShowLevelUp(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid);
     static void RotateInput(const HarvesterRoster* registry, int32_t uid, float degrees);
     static void SetInput(const HarvesterRoster* registry, int32_t uid, engine::Vector2 direction);
     // From the point to the local player's head or nearest trailer; +infinity without its view.
