@@ -3,13 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/RandomSource.h"
 #include "game/harvestbattle/HarvestBuff.h"
-#include "game/harvestbattle/HarvestField.h"
+#include "game/harvestbattle/HarvestBattleData.h"
 #include "game/harvestbattle/IHarvestBattle.h"
 #include "game/kit/Haptics.h"
 #include "game/app/GameOptions.h"
 
 namespace {
 HarvestBattleData* Data() { return HarvestBattleQueries::BattleData(); }
+IHarvestRulesField* FieldOf(IHarvestBattle* battle) { return battle ? battle->RulesField() : nullptr; }
 HarvesterEntity* Entity(int32_t id) { return HarvestBattleQueries::GetEntity(Data(), id); }
 }  // namespace
 
@@ -30,7 +31,7 @@ void HarvestBattleRules::GearHitsBody(int32_t cutter, int32_t bodyOwner, int32_t
     auto& bundles = owner->Bundles();
     std::vector<PlantBundle> cut(bundles.begin() + segmentIndex, bundles.end());
     bundles.erase(bundles.begin() + segmentIndex, bundles.end());
-    if (auto* battle = IHarvestBattle::Current()) battle->Field().DropPiles(bodyOwner, static_cast<size_t>(segmentIndex), cut);
+    if (auto* field = FieldOf(IHarvestBattle::Current())) field->DropCutPiles(bodyOwner, static_cast<size_t>(segmentIndex), cut);
 }
 
 void HarvestBattleRules::HeadOn(int32_t a, int32_t b) {
@@ -50,7 +51,8 @@ void HarvestBattleRules::Kill(int32_t victim, int32_t killer) {
     auto* battle = IHarvestBattle::Current();
     auto* data = Data();
     auto* v = Entity(victim);
-    if (!battle || !v || !battle->Field().View(victim)) return;
+    auto* field = FieldOf(battle);
+    if (!field || !v || !field->HasHarvesterView(victim)) return;
     if (v->HasFlag(HarvestAttribute::Unharmed) || v->HasFlag(HarvestAttribute::Uncheckable)) return;
     if (OnKill) OnKill(victim, killer);
     if (HarvestBattleQueries::IsPlayer(data, killer) && GameOptions::Instance().vibrateOn) Haptics::Vibrate(kVibrateMs);
@@ -65,7 +67,8 @@ void HarvestBattleRules::Kill(int32_t victim, int32_t killer) {
                 auto* c = IHarvestBattle::Current();
                 if (!c) return;
                 auto* entity = c->BattleData().AddAi();
-                if (!c->Field().SpawnAi(*entity, true)) {
+                auto* field = c->RulesField();
+                if (!field || !field->RespawnKilledAi(*entity)) {
                     entity->Release();
                     HarvestBattleQueries::RemoveEntity(&c->BattleData(), entity->Id());
                 }
@@ -73,10 +76,10 @@ void HarvestBattleRules::Kill(int32_t victim, int32_t killer) {
             true);
     }
     const std::vector<PlantBundle> bundles = v->Bundles();
-    battle->Field().ViewDies(victim, bundles);
+    field->ScatterKilledView(victim, bundles);
     data->AddTotalPlants(-v->Release());
     HarvestBattleQueries::RemoveEntity(data, victim);
-    battle->Field().ForgetView(victim);
+    field->ForgetKilledView(victim);
 }
 
 void HarvestBattleRules::ApplyBuff(int32_t id, HarvestBuffType type, const void* source) {

@@ -1,9 +1,29 @@
 #pragma once
 // The rules every contact of the harvest battle goes through: heads, bodies and gears, kills, tail
 // cuts, buffs from zones and props, cut plants, and the delayed return of killed AIs.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "game/harvestbattle/HarvestAttribute.h"
+
+class HarvesterEntity;
+struct PlantBundle;
+
+// The field as the rules reach it (nothing by default): whether a harvester stands on it, the
+// piles a cut drops, a killed harvester's view scattering its bundles and then leaving, and a
+// killed AI's return (false when it finds no place).
+class IHarvestRulesField {
+public:
+    virtual bool HasHarvesterView(int32_t /*id*/) { return false; }
+    virtual void DropCutPiles(int32_t /*id*/, size_t /*fromIndex*/, const std::vector<PlantBundle>& /*piles*/) {}
+    virtual void ScatterKilledView(int32_t /*id*/, const std::vector<PlantBundle>& /*bundles*/) {}
+    virtual void ForgetKilledView(int32_t /*id*/) {}
+    virtual bool RespawnKilledAi(HarvesterEntity& /*entity*/) { return false; }
+
+protected:
+    ~IHarvestRulesField() = default;
+};
 
 class HarvestBattleRules {
 public:

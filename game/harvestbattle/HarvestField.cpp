@@ -192,7 +192,7 @@ FieldHarvester* HarvestField::SpawnPlayer(int32_t id) {
     v.fz = point.fz;
     v.segments.reserve(static_cast<size_t>(HarvestConstants::kReservedTrailers));
     v.touching.reserve(static_cast<size_t>(HarvestConstants::kReservedTrailers));
-    v.trail.reserve(kReservedTrailPoints);
+    v.trail.MakeRoom(kReservedTrailPoints);
     v.colour = TakeRandom(colourPool_);
     v.nameId = 1;
     namePool_.erase(std::remove(namePool_.begin(), namePool_.end(), 1), namePool_.end());
@@ -237,7 +237,7 @@ FieldHarvester* HarvestField::SpawnAi(HarvesterEntity& entity, bool reborn) {
     v.inputZ = chosen->fz;
     v.segments.reserve(static_cast<size_t>(HarvestConstants::kReservedTrailers));
     v.touching.reserve(static_cast<size_t>(HarvestConstants::kReservedTrailers));
-    v.trail.reserve(kReservedTrailPoints);
+    v.trail.MakeRoom(kReservedTrailPoints);
     v.colour = TakeRandom(colourPool_);
     v.nameId = TakeRandom(namePool_);
     v.interval = HarvestConstants::kAiProfiles[static_cast<size_t>(entity.ProfileIndex()) % 5].obstacleInterval;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/harvestbattle/HarvestBattleData.h"
+#include "game/harvestbattle/HarvestBattleRules.h"
 #include "game/harvestbattle/HarvesterEntity.h"
 
 namespace engine {
@@ -103,7 +104,7 @@ private:
 
 public:
     // Room for `points` without growing (an empty trail only).
-    void reserve(size_t points) {
+    void MakeRoom(size_t points) {
         if (size_ == 0 && ring_.size() < points) ring_.assign(points, Point{});
     }
 };
@@ -129,7 +130,7 @@ struct FieldHarvester {
     IHarvestAiWorld::Weights config{-0.5f, 0.1f, -3.0f, -1.0f};
 };
 
-class HarvestField : public IHarvestAiWorld {
+class HarvestField : public IHarvestAiWorld, public IHarvestRulesField {
 public:
     static constexpr float kSegmentSpacing = 1.5f;
     // Trail points made room for at a spawn: they cover the reserved trailers even at a crawl.
@@ -202,6 +203,13 @@ public:
     double GameTime() const override { return gameTime_; }
     float RandomRange(float min, float max) override;
     void SetGameTime(double t) { gameTime_ = t; }
+
+    // IHarvestRulesField.
+    bool HasHarvesterView(int32_t id) override { return View(id) != nullptr; }
+    void DropCutPiles(int32_t id, size_t fromIndex, const std::vector<PlantBundle>& piles) override { DropPiles(id, fromIndex, piles); }
+    void ScatterKilledView(int32_t id, const std::vector<PlantBundle>& bundles) override { ViewDies(id, bundles); }
+    void ForgetKilledView(int32_t id) override { ForgetView(id); }
+    bool RespawnKilledAi(HarvesterEntity& entity) override { return SpawnAi(entity, true) != nullptr; }
 
     // Delayed calls of the battle (unscaled seconds); all dropped by Unload.
     std::function<void(float seconds, std::function<void()>)> Delay;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "game/harvestbattle/HarvestBattleData.h"
 #include "game/harvestbattle/HarvestConstants.h"
 #include "game/harvestbattle/IHarvestBattle.h"
 

@@ -86,14 +86,18 @@ public:
         float distanceWeight, countWeight, headWeight, bodyWeight;
     };
     virtual ~IHarvestAiWorld() = default;
+    // By default an empty world: no views, no areas, no input, the low end of every range.
     // False when the harvester has no view.
-    virtual bool ViewPosition(int32_t id, float& x, float& y, float& z) const = 0;
-    virtual const std::vector<Area>& Areas() = 0;
+    virtual bool ViewPosition(int32_t /*id*/, float& /*x*/, float& /*y*/, float& /*z*/) const { return false; }
+    virtual const std::vector<Area>& Areas() {
+        static const std::vector<Area> none;
+        return none;
+    }
     virtual const Weights* Config(int32_t id) const = 0;
-    virtual void GetInput(int32_t id, float& x, float& z) const = 0;
+    virtual void GetInput(int32_t /*id*/, float& x, float& z) const { x = z = 0; }
     virtual void SetInput(int32_t id, float x, float z) = 0;
     virtual double GameTime() const = 0;
-    virtual float RandomRange(float min, float max) = 0;
+    virtual float RandomRange(float min, float /*max*/) { return min; }
 };
 
 class HarvesterAiState {
@@ -172,7 +176,7 @@ public:
     int32_t Score() const;
     void AddPlants(int32_t type, int32_t count);
     float LevelProgress() const;
-    void AddPropCount(int32_t propId, int32_t count) { attributes_.propCounts[propId] += count; }
+    void AddPropCount(int32_t prop, int32_t count) { attributes_.propCounts[prop] += count; }
     void FrameTick();
     // Leaves the battle: the pending plants leave the battle's total (returned), components
     // detach, brain and frame actions stop.

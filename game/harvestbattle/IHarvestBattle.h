@@ -11,6 +11,7 @@ class IRandomSource;
 class HarvestBattleData;
 class HarvestField;
 class IHarvestAiWorld;
+class IHarvestRulesField;
 class PropSpawnTimer;
 struct HarvestSettlementData;
 
@@ -26,6 +27,8 @@ public:
     virtual HarvestBattleData& BattleData() = 0;
     virtual PropSpawnTimer& PropTimer() = 0;
     virtual HarvestField& Field() = 0;
+    // The field as the rules reach it (none by default).
+    virtual IHarvestRulesField* RulesField() { return nullptr; }
     virtual IHarvestAiWorld* AiWorld() = 0;
     virtual engine::IRandomSource& Random() = 0;
     // Schedules `f` after `seconds` of unscaled time; respawns are tagged.

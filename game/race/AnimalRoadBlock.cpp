@@ -11,6 +11,7 @@
 #include "game/race/RaceAssets.h"
 #include "game/app/GameOptions.h"
 #include "game/race/CharacterView.h"
+#include "game/survival/CharacterFightData.h"
 
 namespace {
 class SimpleAnimalState : public RoadblockState {

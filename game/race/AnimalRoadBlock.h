@@ -13,7 +13,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/race/Racer.h"
+#include "game/race/Impulse.h"
 #include "game/race/IndexedStateMachine.h"
 
 namespace engine {

@@ -10,14 +10,12 @@
 #include "engine/math/Vector2.h"
 #include "engine/physics/ObstacleSensors.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/race/AnimalRoadBlock.h"
 #include "game/race/ArrowView.h"
 #include "game/race/RaceEvents.h"
-#include "game/race/Racer.h"
 #include "game/race/TurboCharacterManager.h"
 #include "game/survival/CharacterVehicle.h"
 #include "game/survival/CharacterFightData.h"
-#include "game/race/RacerParts.h"
+#include "game/race/RaceContact.h"
 #include "game/survival/WaypointFollower.h"
 
 void CompetitionAnimator::Step(float dt, float speed) {
@@ -66,7 +64,7 @@ void CharacterView::OnDestroy() {
     if (lookAtPoint && lookAtPoint->Parent() == nullptr) engine::Destroy(lookAtPoint->GetGameObject());
 }
 
-void CharacterView::Init(Racer* logic, CharacterFightData& data) {
+void CharacterView::Init(IRacerLogic* logic, CharacterFightData& data) {
     if (EventBus* bus = RaceEvents::Bus()) bus->Publish(RacerCreatedEvent{data.characterId, data.isLocalPlayer});
     Bind();  // Init may come before the creation step of an object made during a scene load
     logic_ = logic;
@@ -115,7 +113,7 @@ void CharacterView::Tick(float dt) {
     }
     PublishProgress(data_->isLocalPlayer);
     const engine::Vector3 v = body_ ? body_->velocity : engine::Vector3{};
-    if (logic_) logic_->Effects().SetSpeedEffect(v.magnitude() - 10.5f);
+    if (logic_) logic_->SetSpeedLines(v.magnitude() - 10.5f);
     animator.Step(dt, v.magnitude());
     LateTick(dt);
 }
@@ -150,7 +148,7 @@ void CharacterView::OnContact(const RaceContact& contact, bool stay) {
     stay ? logic_->OnContactStay(contact) : logic_->OnContactEnter(contact);
 }
 
-void AICharacterView::Init(Racer* logic, CharacterFightData& data) {
+void AICharacterView::Init(IRacerLogic* logic, CharacterFightData& data) {
     CharacterView::Init(logic, data);
     driver_ = engine::Ref<WaypointFollower>(GetComponent<WaypointFollower>());
     guide_ = engine::Ref<WayPointMoveProgress>(GetComponent<WayPointMoveProgress>());

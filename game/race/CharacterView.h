@@ -23,7 +23,6 @@ class Transform;
 struct CharacterFightData;
 struct RaceContact;
 class ArrowView;
-class Racer;
 class TurboCharacterManager;
 class WaypointFollower;
 class WayPointMoveProgress;
@@ -38,6 +37,19 @@ struct RacerProgressEvent {
     int32_t racerId = 0;
     std::string name;
     bool isPlayer = false;
+};
+
+// The logic behind a racer on the track, as its view reaches it: the touches and pickups the
+// view reports and the speed lines it feeds (nothing by default).
+class IRacerLogic {
+public:
+    virtual void OnContactEnter(const RaceContact& /*contact*/) {}
+    virtual void OnContactStay(const RaceContact& /*contact*/) {}
+    virtual void OnTriggerEnter(engine::Collider* /*other*/) {}
+    virtual void SetSpeedLines(float /*x*/) {}
+
+protected:
+    ~IRacerLogic() = default;
 };
 
 // The riding clips by speed (begin, idle, end), as animator triggers.
@@ -66,7 +78,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Bind();
-    virtual void Init(Racer* logic, CharacterFightData& data);
+    virtual void Init(IRacerLogic* logic, CharacterFightData& data);
     void ApplyStartDirection();
     virtual void Tick(float dt);
     virtual void LateTick(float dt);
@@ -78,7 +90,7 @@ public:
     int32_t RacerId() const;
     // The race is gone: contacts and steps reach nothing.
     void Detach();
-    Racer* Logic() const { return logic_; }
+    IRacerLogic* Logic() const { return logic_; }
     CharacterFightData* Data() const { return data_; }
     engine::Rigidbody* Body() const { return body_.Get(); }
     engine::CapsuleCollider* Capsule() const { return capsule_.Get(); }
@@ -91,7 +103,7 @@ public:
     void OnContact(const RaceContact& contact, bool stay);
 
 protected:
-    Racer* logic_ = nullptr;
+    IRacerLogic* logic_ = nullptr;
     CharacterFightData* data_ = nullptr;
     engine::Ref<engine::Rigidbody> body_;
     engine::Ref<engine::CapsuleCollider> capsule_;
@@ -104,7 +116,7 @@ protected:
 
 class AICharacterView : public CharacterView {
 public:
-    void Init(Racer* logic, CharacterFightData& data) override;
+    void Init(IRacerLogic* logic, CharacterFightData& data) override;
     void Tick(float dt) override;
     void LateTick(float) override {}
     bool IsObstacleAhead() const override;

@@ -2,88 +2,23 @@
 
 #include <cmath>
 
-#include "engine/core/Time.h"
-#include "game/kit/ClockUtils.h"
 #include "game/race/AIBehaviourTree.h"
 #include "game/race/RacerParts.h"
 #include "game/race/CharacterView.h"
-
-Impulse::Impulse(engine::Vector3 v, float seconds, IImpulseTarget* o) : remaining(v), owner(o) {
-    const float fixed = engine::Time::FixedDeltaTime();
-    const float steps = fixed > 0 ? seconds / fixed : 1.0f;
-    perStep = v.magnitude() <= 0.00001f || steps <= 0 ? engine::Vector3::zero : v / steps;
-}
-
-bool Impulse::Step() {
-    remaining -= perStep;
-    return remaining.magnitude() <= 0.1f;
-}
-
-void ImpulseSet::Remove(const Impulse* impulse) {
-    if (impulse < items_.data() || impulse >= items_.data() + items_.size()) return;
-    items_.erase(items_.begin() + (impulse - items_.data()));
-}
-
-void ImpulseSet::Step() {
-    for (size_t i = items_.size(); i-- > 0;)
-        if (items_[i].Step()) items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
-    if (!target_) return;
-    target_->SetExternalVelocity(engine::Vector3::zero);
-    for (const auto& i : items_) target_->AddExternalVelocity(i.remaining);
-}
-
-void BuffBase::Begin() { startTime = ClockUtils::NowMilliseconds(); }
-
-void BuffList::Add(std::shared_ptr<BuffBase> buff) {
-    if (!buff) return;
-    auto& list = buffs_[buff->name];
-    if (!list.empty()) return;
-    list.push_back(buff);
-    buff->Begin();
-}
-
-void BuffList::Tick(float dt) {
-    for (auto& [name, list] : buffs_) {
-        for (size_t i = list.size(); i-- > 0;) {
-            auto buff = list[i];
-            buff->Tick(dt);
-            if (ClockUtils::NowMilliseconds() - buff->startTime >= buff->duration) {
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                buff->End();
-            }
-        }
-    }
-}
-
-void BuffList::Remove(const std::string& name) {
-    auto it = buffs_.find(name);
-    if (it == buffs_.end()) return;
-    auto& list = it->second;
-    for (size_t i = list.size(); i-- > 0;) {
-        auto buff = list[i];
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        buff->End();
-    }
-}
-
-bool BuffList::Has(const std::string& name) const {
-    auto it = buffs_.find(name);
-    return it != buffs_.end() && !it->second.empty();
-}
 
 Racer::Racer(std::shared_ptr<CharacterFightData> data, CharacterView* view)
     : view_(view), data_(std::move(data)), impulses_(this) {
     CharacterView* v = view_.Get();
     if (v) v->Init(this, *data_);
-    speed_ = std::make_unique<SpeedController>(*this);
+    speed_ = std::make_unique<SpeedController>(*data_, buffs_);
     effects_ = std::make_unique<RacerEffects>(v ? v->GetTransform() : nullptr);
     states_.Add(std::make_unique<RacingState>(*this));
     states_.Add(std::make_unique<FinishedState>(*this));
     progress_ = std::make_unique<ProgressTracker>(*data_, v);
-    turnMeter_ = std::make_unique<TurnRateTracker>(v, *this);
-    triggers_ = std::make_unique<TriggerResponse>(*this);
+    turnMeter_ = std::make_unique<TurnRateTracker>(v, *data_);
+    triggers_ = std::make_unique<TriggerResponse>(*data_, v, *effects_, buffs_, *speed_);
     physics_ = std::make_unique<PhysicsSwitch>(v ? v->Body() : nullptr, v ? v->Capsule() : nullptr);
-    contacts_ = std::make_unique<ContactResponse>(*this, v);
+    contacts_ = std::make_unique<ContactResponse>(*data_, impulses_, this, v);
     SetPhysicsActive(false);
 }
 
@@ -137,6 +72,12 @@ void Racer::OnContactEnter(const RaceContact& contact) {
 }
 void Racer::OnContactStay(const RaceContact& contact) { contacts_->HandleContactStay(contact); }
 void Racer::OnTriggerEnter(engine::Collider* other) { triggers_->HandleTrigger(other); }
+void Racer::SetSpeedLines(float x) { effects_->SetSpeedEffect(x); }
+
+void RacingState::Enter() { racer_.SetPhysicsActive(true); }
+void RacingState::FixedTick(float dt) { racer_.Update(dt); }
+void RacingState::Exit() { racer_.SetPhysicsActive(false); }
+void FinishedState::Enter() { racer_.Stop(); }
 
 AIRacer::AIRacer(int32_t index, std::shared_ptr<CharacterFightData> data, CharacterView* view, const Racer* player)
     : Racer(std::move(data), view),

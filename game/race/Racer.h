@@ -4,21 +4,20 @@
 // and the parts that keep the record current. The race steps every racer once per physics step.
 // `AIRacer` adds the pacing that keeps a computer racer near the player.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "game/survival/CharacterFightData.h"
+#include "game/race/Buff.h"
+#include "game/race/CharacterView.h"
+#include "game/race/Impulse.h"
 #include "game/race/IndexedStateMachine.h"
 
 namespace engine {
 class Collider;
 }
-class CharacterView;
-class Racer;
 struct RaceContact;
 class SpeedController;
 class TurnRateTracker;
@@ -27,73 +26,6 @@ class PhysicsSwitch;
 class ContactResponse;
 class TriggerResponse;
 class RacerEffects;
-
-class IImpulseTarget {
-public:
-    virtual ~IImpulseTarget() = default;
-    virtual void SetExternalVelocity(const engine::Vector3& v) = 0;
-    virtual void AddExternalVelocity(const engine::Vector3& v) = 0;
-    virtual void RemoveImpulse(class Impulse* impulse) = 0;
-};
-
-// A push that fades out linearly over its duration (counted in physics steps).
-class Impulse {
-public:
-    Impulse(engine::Vector3 v, float seconds, IImpulseTarget* owner);
-    engine::Vector3 remaining;
-    IImpulseTarget* owner;
-    engine::Vector3 perStep;
-    // One step off the push; true when what is left is spent (0.1 or less).
-    bool Step();
-};
-
-// The pushes on one body, held by value (room for a few kept, so a bump allocates nothing).
-class ImpulseSet {
-public:
-    explicit ImpulseSet(IImpulseTarget* target) : target_(target) { items_.reserve(8); }
-    void Add(const Impulse& impulse) { items_.push_back(impulse); }
-    void Remove(const Impulse* impulse);
-    void Clear() { items_.clear(); }
-    bool Any() const { return !items_.empty(); }
-    size_t Count() const { return items_.size(); }
-    // Steps every push (last first), then the target's external velocity = the sum left.
-    void Step();
-
-private:
-    IImpulseTarget* target_;
-    std::vector<Impulse> items_;
-};
-
-enum class BuffValueKind : int32_t { Rate = 0, Value = 1 };
-
-// A timed buff on wall-clock milliseconds: it runs on while the game is paused.
-class BuffBase {
-public:
-    virtual ~BuffBase() = default;
-    int64_t startTime = 0;
-    int64_t duration = 0;
-    float value = 0;
-    BuffValueKind valueKind = BuffValueKind::Rate;
-    std::string name;
-    Racer* owner = nullptr;
-    virtual void Begin();
-    virtual void End() {}
-    virtual void Tick(float /*dt*/) {}
-};
-
-class BuffList {
-public:
-    // Dropped (no Begin) while a buff of that name runs.
-    void Add(std::shared_ptr<BuffBase> buff);
-    // Ends each buff at the first tick after its duration.
-    void Tick(float dt);
-    void Remove(const std::string& name);
-    bool Has(const std::string& name) const;
-    void Dispose() { buffs_.clear(); }
-
-private:
-    std::map<std::string, std::vector<std::shared_ptr<BuffBase>>> buffs_;
-};
 
 enum class RacerStateId : int32_t { Battle = 0, EmpusTerminus = 1, Max = 2 };
 using RacerStateMachine = IndexedStateMachine<2, false>;
@@ -104,7 +36,7 @@ public:
     virtual void Step(float dt) = 0;
 };
 
-class Racer : public IRaceStepper, public IImpulseTarget {
+class Racer : public IRaceStepper, public IImpulseTarget, public IRacerLogic {
 public:
     // Binds the view (which announces the racer), makes the parts, physics off.
     Racer(std::shared_ptr<CharacterFightData> data, CharacterView* view);
@@ -132,9 +64,10 @@ public:
     virtual bool ObstacleAhead() const;
 
     // Contact notices from the view.
-    void OnContactEnter(const RaceContact& contact);
-    void OnContactStay(const RaceContact& contact);
-    void OnTriggerEnter(engine::Collider* other);
+    void OnContactEnter(const RaceContact& contact) override;
+    void OnContactStay(const RaceContact& contact) override;
+    void OnTriggerEnter(engine::Collider* other) override;
+    void SetSpeedLines(float x) override;
 
     CharacterView* View() const { return view_.Get(); }
     CharacterFightData& Data() { return *data_; }
@@ -159,6 +92,27 @@ private:
     std::unique_ptr<PhysicsSwitch> physics_;
     std::unique_ptr<RacerEffects> effects_;
     std::unique_ptr<ContactResponse> contacts_;
+};
+
+// Racer states: racing (physics on, the per-step update) and finished (stopped).
+class RacingState : public IndexedState {
+public:
+    explicit RacingState(Racer& racer) : racer_(racer) {}
+    void Enter() override;
+    void FixedTick(float dt) override;
+    void Exit() override;
+
+private:
+    Racer& racer_;
+};
+
+class FinishedState : public IndexedState {
+public:
+    explicit FinishedState(Racer& racer) : racer_(racer) {}
+    void Enter() override;
+
+private:
+    Racer& racer_;
 };
 
 enum class PacingRole : int32_t { Lead = 0, Attend = 1, Behind = 2 };

@@ -11,7 +11,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/spline/Spline.h"
 #include "game/race/AnimalRoadBlock.h"
-#include "game/race/Racer.h"
+#include "game/race/Buff.h"
+#include "game/race/Impulse.h"
+#include "game/survival/CharacterFightData.h"
 #include "game/race/RaceStateMachine.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/Haptics.h"
@@ -29,17 +31,17 @@ engine::GameObject* Find(engine::Transform* root, const char* path) {
 }  // namespace
 
 void SpeedController::Tick(float dt) {
-    if (racer_.HasBuff(kSpurt)) return;
-    auto& d = racer_.Data();
+    if (buffs_.Has(kSpurt)) return;
+    auto& d = data_;
     d.speed = std::clamp(d.speed + d.acceleration * dt, 0.0f, std::max(0.0f, d.maxSpeed));
     if (d.turnRate > d.turnThreshold && d.speed > 9)
         d.speed -= std::max(d.speed * d.speed, 1.0f) * dt * d.turnRate / d.steeringSpeedLoss;
     d.speed = std::clamp(d.speed, 0.0f, std::max(0.0f, d.maxSpeed));
 }
 
-void SpeedController::ScaleSpeed(float percent) { racer_.Data().speed = percent * 0.01f * racer_.Data().speed; }
+void SpeedController::ScaleSpeed(float percent) { data_.speed = percent * 0.01f * data_.speed; }
 
-TurnRateTracker::TurnRateTracker(CharacterView* view, Racer& racer) : view_(view), racer_(racer) {
+TurnRateTracker::TurnRateTracker(CharacterView* view, CharacterFightData& data) : view_(view), data_(data) {
     last_ = view_ ? view_->GetTransform()->Rotation() : engine::Quaternion::identity;
 }
 
@@ -48,7 +50,7 @@ void TurnRateTracker::Tick(float dt) {
     const engine::Quaternion now = view_->GetTransform()->Rotation();
     const float dot = std::fabs(engine::Quaternion::Dot(now, last_));
     const float angle = dot > 0.999999f ? 0.0f : 2.0f * std::acos(std::min(dot, 1.0f)) * 57.29578f;
-    racer_.Data().turnRate = angle / dt;
+    data_.turnRate = angle / dt;
     last_ = now;
 }
 
@@ -155,8 +157,8 @@ float ContactResponse::BodySpeed() const {
 void ContactResponse::HandleContactEnter(const RaceContact& contact) {
     const engine::Vector3 n = GetPushDirection(contact);
     const float c = Facing(n);
-    auto& d = racer_.Data();
-    auto push = [&](const engine::Vector3& v) { racer_.AddImpulse(Impulse(v, 1.0f, &racer_)); };
+    auto& d = data_;
+    auto push = [&](const engine::Vector3& v) { Push(v); };
     if (contact.tag == "Player" || contact.tag == "Turbo_AI") {
         push(n * 4);
     } else if (contact.tag == "AnimalRoadBlock") {
@@ -179,7 +181,7 @@ void ContactResponse::HandleContactEnter(const RaceContact& contact) {
 void ContactResponse::HandleContactStay(const RaceContact& contact) {
     const engine::Vector3 n = GetPushDirection(contact);
     const float c = Facing(n);
-    auto& d = racer_.Data();
+    auto& d = data_;
     if (contact.tag == "StaticRoadblock") {
         const bool headOn = c <= kHeadOn;
         const float k1 = headOn ? 0.0625f : 0.015625f, k2 = headOn ? 0.5f : 0.1f;
@@ -187,9 +189,18 @@ void ContactResponse::HandleContactStay(const RaceContact& contact) {
         const float loss = std::max(BodySpeed() * -c * k2, floor);
         d.speed = std::clamp(d.speed - loss, d.minSpeed, std::max(d.minSpeed, d.maxSpeed));
     } else if (contact.tag == "Roadblock") {
-        if (c != 0) racer_.AddImpulse(Impulse(n * 1.5f, 1.0f, &racer_));
+        if (c != 0) Push(n * 1.5f);
     }
 }
+
+void ContactResponse::Push(const engine::Vector3& v) {
+    if (data_.finished) return;
+    impulses_.Add(Impulse(v, 1.0f, owner_));
+}
+
+TriggerResponse::TriggerResponse(CharacterFightData& data, CharacterView* view, RacerEffects& effects, BuffList& buffs,
+                                 SpeedController& speed)
+    : data_(data), view_(view), effects_(effects), buffs_(buffs), speed_(speed) {}
 
 void TriggerResponse::HitSound() const {
     AudioController::Instance().PlayOneShotSfx(hitSounds[engine::Random::Range(0, 3)]);
@@ -199,37 +210,32 @@ void TriggerResponse::HitSound() const {
 void TriggerResponse::HandleTrigger(engine::Collider* other) {
     if (!other) return;
     engine::GameObject* go = other->GetGameObject();
-    const engine::Vector3 p = other->ClosestPoint(racer_.View() ? racer_.View()->GetTransform()->Position() : engine::Vector3{});
+    const engine::Vector3 p = other->ClosestPoint(view_ ? view_->GetTransform()->Position() : engine::Vector3{});
     if (go->CompareTag("Bucket")) {
-        if (racer_.Data().isLocalPlayer) HitSound();
-        racer_.Effects().PlayHit(true, p);
+        if (data_.isLocalPlayer) HitSound();
+        effects_.PlayHit(true, p);
     } else if (go->CompareTag("Gold")) {
         if (!go->ActiveSelf()) return;  // taken by another racer in this step
         go->SetActive(false);
         AudioController::Instance().PlayOneShotSfx(SoundNames::Name(SoundNames::CoinPickup));
-        ++racer_.Data().goldCount;
-        racer_.Effects().PlayGold(p);
+        ++data_.goldCount;
+        effects_.PlayGold(p);
     }
 }
 
 void TriggerResponse::HandleHitFeedback(const RaceContact& contact) {
-    const bool player = racer_.Data().isLocalPlayer;
+    const bool player = data_.isLocalPlayer;
     if (contact.tag == "Player" || contact.tag == "AnimalRoadBlock" || contact.tag == "Turbo_AI") {
         if (player) Haptics::Vibrate(kVibrate);
     } else if (contact.tag == "DynamicRoadblock" || contact.tag == "StaticRoadblock") {
         if (player) HitSound();
-        racer_.Effects().PlayHit(true, contact.points.empty() ? engine::Vector3{} : contact.points[0].point);
+        effects_.PlayHit(true, contact.points.empty() ? engine::Vector3{} : contact.points[0].point);
     }
 }
 
 void TriggerResponse::HitSlowdown(float percent) {
-    if (racer_.HasBuff(kSpurt))
-        racer_.RemoveBuff(kSpurt);
+    if (buffs_.Has(kSpurt))
+        buffs_.Remove(kSpurt);
     else
-        racer_.Speed().ScaleSpeed(percent);
+        speed_.ScaleSpeed(percent);
 }
-
-void RacingState::Enter() { racer_.SetPhysicsActive(true); }
-void RacingState::FixedTick(float dt) { racer_.Update(dt); }
-void RacingState::Exit() { racer_.SetPhysicsActive(false); }
-void FinishedState::Enter() { racer_.Stop(); }

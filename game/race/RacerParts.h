@@ -1,14 +1,13 @@
 #pragma once
 // The parts a racer's logic owns and ticks on its shared record: the speed model, the turn
 // meter, the progress along the track, the physics switch, the answers to contacts and pickups,
-// and the racer's effects; and the racer's two behaviour states.
-#include <string>
+// and the racer's effects. Each is handed the pieces of the racer it works on.
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
-#include "game/race/IndexedStateMachine.h"
+#include "game/race/RaceContact.h"
 
 namespace engine {
 class Collider;
@@ -18,52 +17,31 @@ class ParticleSystem;
 class Rigidbody;
 class Transform;
 }  // namespace engine
+class BuffList;
 class CharacterView;
-class Racer;
+class IImpulseTarget;
+class ImpulseSet;
 struct CharacterFightData;
-
-// A touch of another body as the racer's contact sensor reports it.
-struct RaceContact {
-    struct Point {
-        engine::Vector3 point;
-        engine::Vector3 normal;  // from the other body towards the racer
-    };
-    // Up to four points, held in place (a touch allocates nothing).
-    struct Points {
-        Point items[4];
-        size_t count = 0;
-        void push_back(const Point& p) {
-            if (count < 4) items[count++] = p;
-        }
-        bool empty() const { return count == 0; }
-        size_t size() const { return count; }
-        const Point& operator[](size_t i) const { return items[i]; }
-        const Point* begin() const { return items; }
-        const Point* end() const { return items + count; }
-    };
-    engine::Collider* other = nullptr;
-    std::string tag;
-    Points points;
-};
 
 class SpeedController {
 public:
-    explicit SpeedController(Racer& racer) : racer_(racer) {}
+    SpeedController(CharacterFightData& data, const BuffList& buffs) : data_(data), buffs_(buffs) {}
     void Tick(float dt);
     void ScaleSpeed(float percent);
 
 private:
-    Racer& racer_;
+    CharacterFightData& data_;
+    const BuffList& buffs_;
 };
 
 class TurnRateTracker {
 public:
-    TurnRateTracker(CharacterView* view, Racer& racer);
+    TurnRateTracker(CharacterView* view, CharacterFightData& data);
     void Tick(float dt);
 
 private:
     CharacterView* view_;
-    Racer& racer_;
+    CharacterFightData& data_;
     engine::Quaternion last_;
 };
 
@@ -107,7 +85,9 @@ private:
 class ContactResponse {
 public:
     static constexpr float kHeadOn = -0.866f;
-    ContactResponse(Racer& racer, CharacterView* view) : racer_(racer), view_(view) {}
+    // Pushes go to `impulses` (none once the record is finished), each owned by `owner`.
+    ContactResponse(CharacterFightData& data, ImpulseSet& impulses, IImpulseTarget* owner, CharacterView* view)
+        : data_(data), impulses_(impulses), owner_(owner), view_(view) {}
     void HandleContactEnter(const RaceContact& contact);
     void HandleContactStay(const RaceContact& contact);
     engine::Vector3 GetPushDirection(const RaceContact& contact) const;
@@ -115,40 +95,26 @@ public:
 private:
     float Facing(const engine::Vector3& n) const;
     float BodySpeed() const;
-    Racer& racer_;
+    void Push(const engine::Vector3& v);
+    CharacterFightData& data_;
+    ImpulseSet& impulses_;
+    IImpulseTarget* owner_;
     CharacterView* view_;
 };
 
 class TriggerResponse {
 public:
     static constexpr const char* hitSounds[3] = {"SFX_Hit_Player_1", "SFX_Hit_Player_2", "SFX_Hit_Player_3"};
-    explicit TriggerResponse(Racer& racer) : racer_(racer) {}
+    TriggerResponse(CharacterFightData& data, CharacterView* view, RacerEffects& effects, BuffList& buffs, SpeedController& speed);
     void HandleTrigger(engine::Collider* other);
     void HandleHitFeedback(const RaceContact& contact);
     void HitSlowdown(float percent);
 
 private:
     void HitSound() const;
-    Racer& racer_;
-};
-
-// Racer states: racing (physics on, the per-step update) and finished (stopped).
-class RacingState : public IndexedState {
-public:
-    explicit RacingState(Racer& racer) : racer_(racer) {}
-    void Enter() override;
-    void FixedTick(float dt) override;
-    void Exit() override;
-
-private:
-    Racer& racer_;
-};
-
-class FinishedState : public IndexedState {
-public:
-    explicit FinishedState(Racer& racer) : racer_(racer) {}
-    void Enter() override;
-
-private:
-    Racer& racer_;
+    CharacterFightData& data_;
+    engine::Ref<CharacterView> view_;
+    RacerEffects& effects_;
+    BuffList& buffs_;
+    SpeedController& speed_;
 };

@@ -118,6 +118,7 @@ public:
     HarvestBattleData& BattleData() override { return data_; }
     PropSpawnTimer& PropTimer() override { return propTimer_; }
     HarvestField& Field() override { return field_; }
+    IHarvestRulesField* RulesField() override { return &field_; }
     IHarvestAiWorld* AiWorld() override { return &field_; }
     HarvestGameStateMachine& StateMachine() { return states_; }
     HarvestMapController& MapController() { return mapController_; }

@@ -70,6 +70,13 @@ void HarvestMapLoader::Unload() {
     if (current_ == this) current_ = nullptr;
 }
 
+engine::Transform* HarvestMapLoader::EffectRoot() const {
+    HarvestMapView* view = view_.Get();
+    return view ? view->GetTransform() : nullptr;
+}
+
+void HarvestMapLoader::JoinDroppedPile(HarvesterBodyView* trailer) { HarvestMapQueries::AddPlantOf(trailer); }
+
 // --- map queries ----------------------------------------------------------------------------------
 
 HarvestMapView* HarvestMapQueries::GetMapView() {
@@ -209,7 +216,7 @@ void HarvesterQueries::OnTrailerAdded(const HarvestBattleData* data, const Harve
     if (HarvesterView* view = GetView(registry, uid)) view->AddBody(cropType);
 }
 
-void HarvesterQueries::OnLevelUp(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid) {
+void HarvesterQueries::ShowLevelUp(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid) {
     const bool local = IsLocal(data, uid);
     if (local) AudioController::Instance().PlayOneShotSfx("Upgrade1");
     HarvesterView* view = GetView(registry, uid);

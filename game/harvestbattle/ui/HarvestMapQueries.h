@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "game/harvestbattle/ui/HarvestLoadedMap.h"
 
 namespace engine {
 class Transform;
@@ -23,7 +24,7 @@ class HarvestMapView;
 class HarvestPlantView;
 class HarvestPropPoint;
 
-class HarvestMapLoader {
+class HarvestMapLoader : public IHarvestLoadedMap {
 public:
     static constexpr const char* kTemplatePrefix = "HarvestMap_";
     HarvestMapLoader() = default;
@@ -37,16 +38,20 @@ public:
     void Unload();
     HarvestMapView* GetMapView() const { return view_.Get(); }
     // The loader of the running harvest game, or none.
-    static HarvestMapLoader* Current() { return current_; }
+    static HarvestMapLoader* Current() { return static_cast<HarvestMapLoader*>(current_); }
     // Set while the map's views show a battle the field plays: they read it and never act on it
     // (no contacts, pick-ups, transfers or toggles of their own).
     void SetFollowsBattle(bool follows) { followsBattle_ = follows; }
     bool FollowsBattle() const { return followsBattle_; }
 
+    // IHarvestLoadedMap.
+    bool FollowingBattle() const override { return followsBattle_; }
+    engine::Transform* EffectRoot() const override;
+    void JoinDroppedPile(HarvesterBodyView* trailer) override;
+
 private:
     engine::Ref<HarvestMapView> view_;
     bool followsBattle_ = false;
-    static inline HarvestMapLoader* current_ = nullptr;
 };
 
 class HarvestMapQueries {
@@ -84,7 +89,7 @@ public:
     static void OnTrailerAdded(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid, int32_t cropType);
     // "Upgrade1" and a wider lens for the local player; the effect, the plate's text and the
     // wider reel for everyone.
-    static void OnLevelUp(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid);
+    static void ShowLevelUp(const HarvestBattleData* data, const HarvesterRoster* registry, int32_t uid);
     static void RotateInput(const HarvesterRoster* registry, int32_t uid, float degrees);
     static void SetInput(const HarvesterRoster* registry, int32_t uid, engine::Vector2 direction);
     // From the point to the local player's head or nearest trailer; +infinity without its view.

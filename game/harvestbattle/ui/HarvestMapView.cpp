@@ -22,8 +22,8 @@
 #include "game/harvestbattle/HarvestCameraMgr.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/HarvesterEntity.h"
-#include "game/harvestbattle/ui/HarvesterRoster.h"
-#include "game/harvestbattle/ui/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvestLoadedMap.h"
+#include "game/harvestbattle/ui/HarvestMapHarvesters.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
 #include "game/harvestbattle/ui/HarvesterView.h"
 #include "game/survival/TileEntity.h"
@@ -126,16 +126,22 @@ engine::Transform* HarvestMapView::TakeSpawnPoint() {
     return nullptr;
 }
 
+namespace {
+HarvesterView* MapHarvester(int32_t id) {
+    const IHarvestMapHarvesters* harvesters = IHarvestMapHarvesters::Current();
+    return harvesters ? harvesters->MapHarvesterView(id) : nullptr;
+}
+}  // namespace
+
 engine::Transform* HarvestMapView::FindRespawnPoint() const {
-    HarvesterRoster* registry = HarvesterQueries::GetRegistry();
-    const HarvestBattleData* data = HarvestBattleQueries::BattleData();
+    const IHarvestMapHarvesters* harvesters = IHarvestMapHarvesters::Current();
     engine::Transform* best = nullptr;
     float bestScore = 0;
     for (const auto& point : actorSpawnPoints) {
         if (!point) continue;
         const Vector3 at = point->Position();
-        if (HarvesterQueries::IsAnyHarvesterNear(registry, at)) continue;
-        const float score = HarvesterQueries::DistanceToOwnHarvester(data, registry, at);
+        if (harvesters && harvesters->AnyHarvesterNear(at)) continue;
+        const float score = harvesters ? harvesters->DistanceToLocalHarvester(at) : std::numeric_limits<float>::infinity();
         if (score > bestScore) {
             bestScore = score;
             best = point.Get();
@@ -170,7 +176,7 @@ void PropView::Init(const PropModel& prop, HarvestPropPoint* at) {
 void PropView::Hide() { GetGameObject()->SetActive(false); }
 
 void PropView::OnTriggerEnter(engine::Collider* other) {
-    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field hands the props out
+    if (IHarvestLoadedMap::ViewsOnlyFollow()) return;  // the field hands the props out
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !other) return;
     auto* blade = other->GetComponent<HarvesterBladeView>();
     if (!blade || !trigger || !trigger->Enabled()) return;
@@ -237,7 +243,7 @@ void HarvestTransPoint::Init() {
 }
 
 void HarvestTransPoint::Update() {
-    if (HarvestMapQueries::ViewsFollowBattle()) return;  // opened and closed as the field's point
+    if (IHarvestLoadedMap::ViewsOnlyFollow()) return;  // opened and closed as the field's point
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !timeRandomEnable || !recordHarvestList.empty()) return;
     const float e = HarvestBattleQueries::Now();
     if (e <= 1 || std::isinf(e) || static_cast<int64_t>(e) % 10 != 0) {
@@ -287,7 +293,7 @@ void HarvestTransPoint::ShowTransit(int32_t id, bool starting) {
 }
 
 void HarvestTransPoint::OnTriggerEnter(engine::Collider* other) {
-    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field's move makes the transfer
+    if (IHarvestLoadedMap::ViewsOnlyFollow()) return;  // the field's move makes the transfer
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !open_ || !other || !recordHarvestList.empty()) return;
     const auto* head = other->GetComponent<HarvesterHeadView>();
     HarvestTransPoint* opposite = Opposite();
@@ -300,7 +306,7 @@ void HarvestTransPoint::OnTriggerEnter(engine::Collider* other) {
     HarvestBattleRules::ApplyBuff(id, HarvestBuffType::UnCheckable, this);
     const bool local = HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), id);
     if (local && transferCamera) transferCamera->SetEnabled(true);
-    HarvesterView* view = HarvesterQueries::GetView(HarvesterRoster::Current(), id);
+    HarvesterView* view = MapHarvester(id);
     if (!view) {
         Arrive(id);
         return;
@@ -330,7 +336,7 @@ void HarvestTransPoint::Arrive(int32_t id) {
     if (!Has(recordHarvestList, id)) return;
     HarvestTransPoint* opposite = Opposite();
     if (glow_) glow_->SetActive(false);
-    HarvesterView* view = HarvesterQueries::GetView(HarvesterRoster::Current(), id);
+    HarvesterView* view = MapHarvester(id);
     if (view) {
         view->enterTransfer = false;
         view->ClearTrail();

@@ -118,7 +118,7 @@ void HarvestViewMgr::StartFollowing() {
         HarvesterQueries::OnTrailerAdded(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id, cropType);
     };
     HarvesterEntity::OnLevelUp = [](int32_t id, int32_t) {
-        HarvesterQueries::OnLevelUp(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id);
+        HarvesterQueries::ShowLevelUp(HarvestBattleQueries::BattleData(), HarvesterQueries::GetRegistry(), id);
     };
     inTransit_.assign(core.Field().Teleports().size(), 0);
     transits_ = 0;

@@ -18,9 +18,7 @@
 #include "game/harvestbattle/HarvestBattleRules.h"
 #include "game/harvestbattle/HarvestCameraMgr.h"
 #include "game/harvestbattle/HarvestConstants.h"
-#include "game/harvestbattle/ui/HarvestMapQueries.h"
-#include "game/harvestbattle/ui/HarvestMapView.h"
-#include "game/harvestbattle/ui/HarvesterView.h"
+#include "game/harvestbattle/ui/HarvestLoadedMap.h"
 
 namespace {
 
@@ -48,8 +46,8 @@ void HarvesterHeadView::Explode() {
         return;
     }
     // On the field: it goes with the map.
-    HarvestMapView* map = HarvestMapQueries::GetMapView();
-    engine::GameObject* effect = engine::Instantiate(kExplodeTemplate, map ? map->GetTransform() : nullptr);
+    const IHarvestLoadedMap* map = IHarvestLoadedMap::Current();
+    engine::GameObject* effect = engine::Instantiate(kExplodeTemplate, map ? map->EffectRoot() : nullptr);
     effect->GetTransform()->SetPosition(GetTransform()->Position());
 }
 
@@ -64,13 +62,14 @@ void HarvesterHeadView::Update() {
 }
 
 void HarvesterHeadView::OnTriggerEnter(engine::Collider* other) {
-    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field's contacts count
+    if (IHarvestLoadedMap::ViewsOnlyFollow()) return;  // the field's contacts count
     if (!other || !IsHarvesterLayer(other->GetGameObject()->Layer())) return;
     if (const auto* head = other->GetComponent<HarvesterHeadView>()) {
         HarvestBattleRules::HeadOn(UID, head->UID);
         return;
     }
-    if (const auto* body = other->GetComponent<HarvesterBodyView>()) HarvestBattleRules::HeadHitsBody(UID, body->OwnerUid, body->Index);
+    if (const auto* body = other->GetComponent<IHarvesterTrailer>())
+        HarvestBattleRules::HeadHitsBody(UID, body->TrailerOwner(), body->TrailerIndex());
 }
 
 // --- the name plate -------------------------------------------------------------------------------

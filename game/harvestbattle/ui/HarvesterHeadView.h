@@ -25,6 +25,16 @@ class Sequence;
 }  // namespace tween
 }  // namespace engine
 
+// A trailer of a harvester's train as a head that touches it sees it: whose train, which place.
+class IHarvesterTrailer {
+public:
+    virtual int32_t TrailerOwner() const { return 0; }
+    virtual int32_t TrailerIndex() const { return 0; }
+
+protected:
+    ~IHarvesterTrailer() = default;
+};
+
 class HarvesterHeadView : public WrappedEngineBehaviour, public engine::TriggerHandler {
 public:
     static constexpr const char* kExplodeTemplate = "BattleUnit_VFX_Explode";

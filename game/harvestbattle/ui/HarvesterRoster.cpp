@@ -155,3 +155,13 @@ void HarvesterRoster::Clear() {
     views.Clear();
     characters.Clear();
 }
+
+HarvesterView* HarvesterRoster::MapHarvesterView(int32_t id) const { return HarvesterQueries::GetView(this, id); }
+
+bool HarvesterRoster::AnyHarvesterNear(const engine::Vector3& point) const {
+    return HarvesterQueries::IsAnyHarvesterNear(this, point);
+}
+
+float HarvesterRoster::DistanceToLocalHarvester(const engine::Vector3& point) const {
+    return HarvesterQueries::DistanceToOwnHarvester(HarvestBattleQueries::BattleData(), this, point);
+}

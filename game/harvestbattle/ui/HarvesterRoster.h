@@ -9,6 +9,7 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/core/Ref.h"
+#include "game/harvestbattle/ui/HarvestMapHarvesters.h"
 
 namespace engine {
 class GameObject;
@@ -18,7 +19,7 @@ class HarvestBattleData;
 class HarvesterEntity;
 class HarvesterView;
 
-class HarvesterRoster {
+class HarvesterRoster : public IHarvestMapHarvesters {
 public:
     static constexpr const char* kPlayerTemplate = "player_Harvester";
     static constexpr const char* kAiTemplate = "ai_Harvester";
@@ -30,7 +31,7 @@ public:
     HarvesterRoster& operator=(const HarvesterRoster&) = delete;
 
     // The roster of the running harvest scene, or none.
-    static HarvesterRoster* Current() { return current_; }
+    static HarvesterRoster* Current() { return static_cast<HarvesterRoster*>(current_); }
     void MakeCurrent() { current_ = this; }
     void StopBeingCurrent() {
         if (current_ == this) current_ = nullptr;
@@ -49,6 +50,11 @@ public:
     // Releases every view, then forgets them all.
     void Clear();
 
+    // IHarvestMapHarvesters.
+    HarvesterView* MapHarvesterView(int32_t id) const override;
+    bool AnyHarvesterNear(const engine::Vector3& point) const override;
+    float DistanceToLocalHarvester(const engine::Vector3& point) const override;
+
     engine::Dictionary<int32_t, engine::Ref<HarvesterView>> views;
     engine::Dictionary<int32_t, engine::Ref<CharacterHarvester>> characters;
     std::vector<int32_t> FreeSkins;
@@ -56,5 +62,4 @@ public:
 
 private:
     HarvesterView* Place(const char* templateName, int32_t id, bool reborn);
-    static inline HarvesterRoster* current_ = nullptr;
 };

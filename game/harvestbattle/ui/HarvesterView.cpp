@@ -23,7 +23,7 @@
 #include "game/harvestbattle/HarvestConstants.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvesterRoster.h"
-#include "game/harvestbattle/ui/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvestLoadedMap.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/Haptics.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
@@ -79,7 +79,7 @@ void HarvesterGearView::StartSpin() {
 }
 
 void HarvesterGearView::OnTriggerEnter(engine::Collider* other) {
-    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field cuts
+    if (IHarvestLoadedMap::ViewsOnlyFollow()) return;  // the field cuts
     if (!other || !HarvesterHeadView::IsHarvesterLayer(other->GetGameObject()->Layer())) return;
     const HarvesterView* own = GetComponentInParent<HarvesterView>();
     if (!own) return;
@@ -198,7 +198,7 @@ bool HarvesterBodyView::Pulsing() const { return pulseSequence_ && pulseSequence
 
 void HarvesterBodyView::DropPile(const PlantBundle& record, bool exploded) {
     if (pile) pile->Drop(record, exploded);
-    HarvestMapQueries::RegisterDroppedPile(this);
+    if (IHarvestLoadedMap* map = IHarvestLoadedMap::Current()) map->JoinDroppedPile(this);
 }
 
 void HarvesterBodyView::EnterTransfer(int32_t count, std::function<void()> onDone) {
@@ -364,7 +364,7 @@ void HarvesterView::Die(const std::vector<PlantBundle>& piles) {
         registry->FreeNames.push_back(nameId);
     }
     // Followed, the field has published the death already.
-    if (EventBus* bus = ActivityEvents::Bus(); bus && !HarvestMapQueries::ViewsFollowBattle()) bus->Publish(EventHarvestViewDie{uid_});
+    if (EventBus* bus = ActivityEvents::Bus(); bus && !IHarvestLoadedMap::ViewsOnlyFollow()) bus->Publish(EventHarvestViewDie{uid_});
     if (headView) {
         headView->Explode();
         headView->DestroySelf();
@@ -458,7 +458,7 @@ void HarvesterView::UseScrollBlade() {
 // --- the path and the train -----------------------------------------------------------------------
 
 void HarvesterView::FixedUpdate() {
-    if (HarvestMapQueries::ViewsFollowBattle()) return;  // the field lays the trailers
+    if (IHarvestLoadedMap::ViewsOnlyFollow()) return;  // the field lays the trailers
     RecordStep(engine::Time::FixedDeltaTime());
 }
 

@@ -14,6 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "game/harvestbattle/HarvesterEntity.h"  // PlantBundle
+#include "game/harvestbattle/ui/HarvesterHeadView.h"
 
 namespace engine {
 class GameObject;
@@ -80,7 +81,7 @@ struct HarvesterTrail {
     std::vector<TrailTarget> Targets;
 };
 
-class HarvesterBodyView : public WrappedEngineBehaviour {
+class HarvesterBodyView : public WrappedEngineBehaviour, public IHarvesterTrailer {
 public:
     static constexpr const char* kPilePrefix = "CropPile_";
     int32_t OwnerUid = 0;
@@ -108,6 +109,8 @@ public:
     void EnterTransfer(int32_t count, std::function<void()> onDone);
     void DestroySelf();
     void OnDestroy() override;
+    int32_t TrailerOwner() const override { return OwnerUid; }
+    int32_t TrailerIndex() const override { return Index; }
 
 private:
     std::shared_ptr<engine::tween::Sequence> pulseSequence_, transferSequence_;

@@ -855,7 +855,7 @@ TEST_F(HarvestQueriesTest, LevelUpsAndTrailersSoundOnlyForTheLocalPlayer) {
         HarvesterScrollView* reel = Reel(r.go->GetTransform());
         r.view->scrollView = engine::Ref<HarvesterScrollView>(reel);
         AudioController::Instance().played.clear();
-        HarvesterQueries::OnLevelUp(data, registry.get(), uid);
+        HarvesterQueries::ShowLevelUp(data, registry.get(), uid);
         HarvesterQueries::OnTrailerAdded(data, registry.get(), uid, 2101);
         for (int i = 0; i < 20; ++i) player->Tick(0.05f);
         std::vector<std::string> sounds;

@@ -220,7 +220,7 @@ TEST_F(RaceRulesTest, StaticRoadblockContactsAndPushes) {
     Racer* r = PlayerRacer();
     auto& d = r->Data();
     r->SetState(RacerStateId::Battle);
-    ContactResponse contacts(*r, r->View());
+    ContactResponse contacts(d, r->Impulses(), r, r->View());
     r->View()->GetTransform()->SetRotation(engine::Quaternion::identity);  // facing +z
     const Vector3 at = r->View()->GetTransform()->Position();
     auto contact = [&](const char* tag, Vector3 normal) {
