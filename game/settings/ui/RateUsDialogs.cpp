@@ -47,7 +47,9 @@ void RegisterRateUsTemplates() {
         {"Dialog/RateUsSummitDialog", [](engine::GameObject& root) { RateUsSummitDialog::Build(&root); }},
         {"Dialog/RateUsDialogNew", [](engine::GameObject& root) { RateUsDialogNew::Build(&root); }},
     };
-    for (const auto& [path, build] : dialogs) {
+    for (const auto& dialog : dialogs) {
+        const char* path = dialog.first;
+        void (*build)(engine::GameObject&) = dialog.second;
         if (engine::Template::IsRegistered(path)) continue;
         engine::Template::Register(path, [build](engine::GameObject& root) {
             root.AddComponent<engine::ui::RectTransform>();
