@@ -53,6 +53,14 @@ Runner::Runner(std::vector<ScriptStep> steps, sandbox::SandboxHost* host) : step
     }
 }
 
+void Runner::StartSandboxFaults() {
+    while (!Done() && !started_ && steps_[current_].def && steps_[current_].def->name == "sandbox_fault") {
+        const size_t at = current_;
+        Frame();
+        if (current_ == at) break;  // still running: the frame loop goes on with it
+    }
+}
+
 void Runner::Frame() {
     if (Done()) return;
     ScriptStep& step = steps_[current_];

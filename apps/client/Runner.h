@@ -37,6 +37,8 @@ public:
 
     // Runs the current step once (after the frame).
     void Frame();
+    // Plays the leading "sandbox_fault" steps at once (each ends in its first frame).
+    void StartSandboxFaults();
     bool Done() const { return current_ >= steps_.size() || failed_; }
     bool Failed() const { return failed_; }
     // "step 2 (expect, line 3) failed: <reason>".

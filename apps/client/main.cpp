@@ -385,11 +385,13 @@ int main(int argc, char** argv) {
         SocialStartup::InstallHooks();
         // The local store saved on pause, blur and quit, set up as the application loads.
         engine::RuntimeInit::Register("LocalStorageMono", [] { LocalStorageMono::Setup(); });
-        engine::SceneManager::LoadScene(kFirstScene);
-
         client::Runner runner(std::move(steps), host.get());
         runner.uiDump = uiDump;
         if (fast) runner.minRealSeconds = kFastMinRealSeconds;
+        // Faults the sandbox is told to play take effect before the world starts, so the first
+        // login meets them however fast its answers come.
+        runner.StartSandboxFaults();
+        engine::SceneManager::LoadScene(kFirstScene);
         auto next = std::chrono::steady_clock::now();
         double last = engine::Time::Clock().RealSeconds();
         for (int64_t frame = 1; frame <= frames && !player.QuitRequested() && !runner.Done(); ++frame) {
