@@ -25,7 +25,7 @@
 #include "engine/io/Paths.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/social/DefaultSocialLocalizationImpl.h"
+#include "social/framework/DefaultSocialLocalizationImpl.h"
 #include "game/social/DefaultSocialSdkSettings.h"
 #include "game/app/ServerClock.h"
 #include "game/chat/ui/ChatDialog.h"

@@ -24,7 +24,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "game/social/DefaultSocialSdkSettings.h"
-#include "foundation/social/DefaultSocialUsersImpl.h"
+#include "social/framework/DefaultSocialUsersImpl.h"
 #include "social/group/Group.h"
 #include "social/group/GroupConvert.h"
 #include "social/group/GroupDB.h"

@@ -13,7 +13,7 @@
 #include "game/chat/ui/WorldChatView.h"
 #include "social/chat/MsgStruct.h"
 #include "social/sdk/SocialSdk.h"
-#include "foundation/social/DefaultSocialLocalizationImpl.h"
+#include "social/framework/DefaultSocialLocalizationImpl.h"
 
 using CoreGamePlay::Peripheral::View::HomeMainUI::Main::Script::WorldChatView;
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "foundation/social/DefaultSocialLocalizationImpl.h"
+#include "social/framework/DefaultSocialLocalizationImpl.h"
 #include "game/social/DefaultSocialSdkSettings.h"
 #include "fuzz/EncryptedDbFolder.h"
 #include "protocol/codec/MessageCodec.h"

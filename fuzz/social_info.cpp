@@ -14,7 +14,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "game/social/DefaultSocialSdkSettings.h"
-#include "foundation/social/DefaultSocialUsersImpl.h"
+#include "social/framework/DefaultSocialUsersImpl.h"
 #include "fuzz/EncryptedDbFolder.h"
 #include "game/social/SocialInfoCache.h"
 #include "game/chat/TranslationClient.h"

@@ -17,7 +17,7 @@
 #include "engine/io/Paths.h"
 #include "foundation/contexts/Context.h"
 #include "game/social/DefaultSocialSdkSettings.h"
-#include "foundation/social/DefaultSocialUsersImpl.h"
+#include "social/framework/DefaultSocialUsersImpl.h"
 #include "social/controller/SocialController.h"
 #include "social/group/GroupConvert.h"
 #include "social/group/GroupDB.h"

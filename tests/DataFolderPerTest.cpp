@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Paths.h"
+#include "engine/io/Prefs.h"
 
 namespace {
 
@@ -21,9 +22,11 @@ public:
                   ("client-test-data-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
+        engine::Prefs::ResetShared();  // the shared store binds to the folder it is first opened in
         engine::Paths::SetPersistentDataPath(folder_.string());
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
+        engine::Prefs::ResetShared();  // saves now, not at exit into a folder already removed
         engine::Paths::SetPersistentDataPath("");
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);

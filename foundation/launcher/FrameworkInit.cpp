@@ -24,7 +24,6 @@
 #include "platform/PlatformAPI.h"
 #include "platform/pay/QuilletPay.h"
 #include "protocol/formatters/GeneratedResolver.h"
-#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 
@@ -98,12 +97,7 @@ engine::Task<void> FrameworkInit::Init() {
     Step(5, [] { AnalyticsUtil::ServerTimeGetter = [game = Game()] { return game->ServerNow(); }; });
     Step(6, [] { TimeKit::SetupServerTimeGetter([game = Game()] { return game->ServerNow(); }); });
     Step(7, [] { Vantor::Pay::QuilletPay::Instance().SetDebug(false); });
-    Step(8, [] {
-        DialogUtil::SetActiveScene("CoreScene_Adventure");
-        auto pipeline = std::make_shared<DefaultDialogPipeline>();
-        pipeline->GetUICameraFunc = [] { return GetUICamera(); };
-        DialogUtil::Startup(pipeline);
-    });
+    Step(8, [] { Game()->StartDialogs([] { return GetUICamera(); }); });
     Step(9, [] { Game()->SetTipCameraGetter([] { return GetUICamera(); }); });
 
     LogStep(10);

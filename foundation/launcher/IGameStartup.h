@@ -25,6 +25,9 @@ public:
     virtual engine::Camera* UICamera() = 0;
     // Gives the tip display its UI-camera getter.
     virtual void SetTipCameraGetter(std::function<engine::Camera*()> getter) = 0;
+    // Starts the dialog system on the adventure scene with a default pipeline and this
+    // UI-camera getter.
+    virtual void StartDialogs(std::function<engine::Camera*()> uiCamera) = 0;
     // Starts loading and applying the chosen language without waiting.
     virtual void InitLanguage() = 0;
     virtual void StartAccount() = 0;

@@ -15,6 +15,7 @@
 #include "game/kit/ui/TipManager.h"
 #include "game/app/GameOptions.h"
 #include "model/Component.h"
+#include "ui/dialogs/DialogUtil.h"
 
 void GameStartup::Install() { IGameStartup::Set(std::make_shared<GameStartup>()); }
 
@@ -27,6 +28,13 @@ engine::Camera* GameStartup::UICamera() {
 
 void GameStartup::SetTipCameraGetter(std::function<engine::Camera*()> getter) {
     TipManager::CameraGetter = std::move(getter);
+}
+
+void GameStartup::StartDialogs(std::function<engine::Camera*()> uiCamera) {
+    DialogUtil::SetActiveScene("CoreScene_Adventure");
+    auto pipeline = std::make_shared<DefaultDialogPipeline>();
+    pipeline->GetUICameraFunc = std::move(uiCamera);
+    DialogUtil::Startup(pipeline);
 }
 
 void GameStartup::InitLanguage() { LanguageList::Instance().InitLanguage().Forget(); }

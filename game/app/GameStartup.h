@@ -13,6 +13,7 @@ public:
     int64_t ServerNow() override;
     engine::Camera* UICamera() override;
     void SetTipCameraGetter(std::function<engine::Camera*()> getter) override;
+    void StartDialogs(std::function<engine::Camera*()> uiCamera) override;
     void InitLanguage() override;
     void StartAccount() override;
     void SendLaunchEvent() override;

@@ -1,6 +1,6 @@
 #include "game/chat/ConversationRowText.h"
 
-#include "foundation/social/ChatViewExt.h"
+#include "social/framework/ChatViewExt.h"
 #include "game/social/SocialViewModels.h"
 #include "game/chat/ConversationViewModel.h"
 #include "social/conversation/ConversationDBUtil.h"

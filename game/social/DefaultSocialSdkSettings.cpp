@@ -4,8 +4,8 @@
 
 #include "data/db/DB.h"
 #include "foundation/kit/RedDotManager.h"
-#include "foundation/social/DefaultSocialLocalizationImpl.h"
-#include "foundation/social/DefaultSocialUsersImpl.h"
+#include "social/framework/DefaultSocialLocalizationImpl.h"
+#include "social/framework/DefaultSocialUsersImpl.h"
 #include "game/social/DefaultSocialWebsocketImpl.h"
 #include "foundation/contexts/Context.h"
 #include "game/chat/ChatTranslateCache.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventBus.h"
-#include "foundation/social/DefaultSocialRequest.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Rewarded placements (one per ad view id), the rewarded button, and interstitial shortcuts.
+// Rewarded placements (one per ad view id) and interstitial shortcuts.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,10 +9,6 @@
 #include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-
-namespace Vantor::UI::Button {
-class UGMButton;
-}
 
 namespace Com::Vantor::TandemAd {
 
@@ -52,36 +48,6 @@ public:
     static bool IsAdLoadedWhenShow(int32_t viewId);
     static bool IsShowLoading(int32_t viewId);
     static bool CheckNoInterstitialAd() { return false; }
-};
-
-class AdRewardBtn : public engine::Behaviour {
-public:
-    int32_t adViewId = 0;
-    engine::Ref<::Vantor::UI::Button::UGMButton> ugmButton;
-    std::vector<engine::Ref<engine::GameObject>> showWhenLoaded;
-    std::vector<engine::Ref<engine::GameObject>> hiedWhenLoading;
-    std::function<bool()> onClicked;
-    std::function<void()> onRewarded, onLoaded, onClosed;
-    bool isVideoRewarded = false;
-    std::shared_ptr<AppRewardAd> rewardAd;
-    bool isEnable = false;
-
-    void Init(std::function<void()> onLoaded, std::function<bool()> onClicked, std::function<void()> onRewarded,
-              std::function<void()> onClosed);
-    void OnVideoClick();
-    void SetAvailable(bool isAvailable) { isEnable = isAvailable; }
-    void LoadAd();
-    bool IsLoadedWhenShow();
-
-protected:
-    void OnDestroy() override;
-
-private:
-    void Refresh();
-    void SetView(bool ready);
-    void HandleLoaded();
-    void HandleRewarded();
-    void HandleClosed();
 };
 
 }  // namespace Com::Vantor::TandemAd

@@ -18,7 +18,7 @@
 #include "engine/core/Player.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
-#include "foundation/social/ChatViewExt.h"
+#include "social/framework/ChatViewExt.h"
 #include "game/social/DefaultSocialSdkSettings.h"
 #include "social/chat/ChatCacheDb.h"
 #include "social/controller/SocialController.h"

@@ -7,7 +7,7 @@
 
 #include "engine/base/Base64.h"
 #include "engine/core/GameObject.h"
-#include "foundation/social/DefaultSocialRequest.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 #include "engine/core/Time.h"

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/ui/Text.h"
-#include "foundation/social/DefaultSocialRequest.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "game/social/ui/ClanApplicationPanel.h"
 #include "proto/general_proto_msg.pb.h"
 #include "social/SocialStoreFixture.h"

@@ -10,7 +10,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "foundation/social/DefaultSocialRequest.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/social/SocialInfoCache.h"
 #include "game/app/RequestSender.h"

@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/ui/Text.h"
-#include "foundation/social/DefaultSocialRequest.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/social/ui/PlayerInfoPanel.h"
 #include "platform/DesktopAPI.h"

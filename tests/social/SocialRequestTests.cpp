@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/social/DefaultSocialRequest.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "proto/game/request.pb.h"
 #include "social/SocialStoreFixture.h"
 

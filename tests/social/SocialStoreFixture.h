@@ -23,7 +23,7 @@
 #include "engine/io/Prefs.h"
 #include "foundation/contexts/Context.h"
 #include "game/social/DefaultSocialSdkSettings.h"
-#include "foundation/social/DefaultSocialUsersImpl.h"
+#include "social/framework/DefaultSocialUsersImpl.h"
 #include "social/controller/SocialController.h"
 #include "social/group/GroupDB.h"
 #include "social/handlers/PlayerServices.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/l10n/Localization.h"
-#include "foundation/social/ChatViewExt.h"
+#include "social/framework/ChatViewExt.h"
 #include "game/social/SocialViewModels.h"
 #include "game/social/SocialInfoCache.h"
 #include "game/app/ServerClock.h"

@@ -17,7 +17,7 @@
 #include "game/app/LocalStorage.h"
 #include "game/app/UserStorage.h"
 #include "game/app/GraphicsQuality.h"
-#include "foundation/social/DefaultSocialRequest.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "game/app/GameplayRequests.h"
 #include "game/app/RequestSender.h"
 #include "game/app/GameSettings.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "foundation/social/ChatViewExt.h"
+#include "social/framework/ChatViewExt.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"
 #include "game/arena/ArenaState.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "foundation/social/ChatViewExt.h"
+#include "social/framework/ChatViewExt.h"
 #include "game/chat/ChatTranslation.h"
 #include "game/chat/ui/ChatCards.h"
 #include "game/app/ServerClock.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
-#include "foundation/social/ChatViewExt.h"
+#include "social/framework/ChatViewExt.h"
 #include "game/chat/ChatItemData.h"
 #include "game/chat/ui/ChatTranslateAnim.h"
 

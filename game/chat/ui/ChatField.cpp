@@ -9,7 +9,7 @@
 #include "engine/ui/Keyboard.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "foundation/social/ChatViewExt.h"
+#include "social/framework/ChatViewExt.h"
 #include "game/kit/GameUtils.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/social/ProfileRequests.h"

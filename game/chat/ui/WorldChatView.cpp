@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "foundation/social/ChatViewExt.h"
+#include "social/framework/ChatViewExt.h"
 #include "game/social/SocialInfoCache.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/app/UserStorage.h"

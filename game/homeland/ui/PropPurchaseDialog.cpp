@@ -25,6 +25,7 @@
 #include "model/Resource.h"
 #include "model/Shop.h"
 #include "platform/ad/AppRewardAd.h"
+#include "ui/widgets/AdRewardBtn.h"
 #include "platform/pay/PaymentHandler.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"

@@ -6,7 +6,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "foundation/social/DefaultSocialRequest.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "game/social/SocialQueries.h"
 #include "game/social/SocialViewModels.h"
 #include "game/social/SocialInfoCache.h"

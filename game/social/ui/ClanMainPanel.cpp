@@ -8,7 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "foundation/social/DefaultSocialRequest.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/social/ui/ClanCreateDialog.h"
 #include "game/social/SocialQueries.h"

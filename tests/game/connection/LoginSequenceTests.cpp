@@ -30,7 +30,7 @@
 #include "game/app/ServerClock.h"
 #include "game/account/AccountService.h"
 #include "game/app/ui/RedDotService.h"
-#include "foundation/social/DefaultSocialRequest.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/GameplayRequests.h"
 #include "game/app/GameData.h"

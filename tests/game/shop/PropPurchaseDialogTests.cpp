@@ -12,6 +12,7 @@
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
 #include "platform/ad/AppRewardAd.h"
+#include "ui/widgets/AdRewardBtn.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace shop_test {

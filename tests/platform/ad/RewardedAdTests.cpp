@@ -9,6 +9,7 @@
 #include "engine/platform/JavaBridge.h"
 #include "platform/ad/AndroidAdBridge.h"
 #include "platform/ad/AppRewardAd.h"
+#include "ui/widgets/AdRewardBtn.h"
 #include "ui/widgets/UGMButton.h"
 
 using namespace Com::Vantor::TandemAd;

@@ -1,4 +1,4 @@
-#include "foundation/social/ChatViewExt.h"
+#include "social/framework/ChatViewExt.h"
 
 #include "engine/base/Base64.h"
 #include "engine/core/Log.h"

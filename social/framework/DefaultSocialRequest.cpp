@@ -1,4 +1,4 @@
-#include "foundation/social/DefaultSocialRequest.h"
+#include "social/framework/DefaultSocialRequest.h"
 
 #include "engine/core/Log.h"
 #include "proto/game/request.pb.h"

@@ -1,7 +1,7 @@
-#include "foundation/social/DefaultSocialLocalizationImpl.h"
+#include "social/framework/DefaultSocialLocalizationImpl.h"
 
 #include "engine/l10n/Localization.h"
-#include "foundation/social/ChatViewExt.h"
+#include "social/framework/ChatViewExt.h"
 
 std::string DefaultSocialLocalizationImpl::Get(const std::string& key) { return engine::Localization::Get(key); }
 

@@ -3,7 +3,7 @@
 #include "engine/base/Base64.h"
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
-#include "foundation/social/ChatViewExt.h"
+#include "social/framework/ChatViewExt.h"
 #include "proto/game/response.pb.h"
 #include "social/chat/MsgStruct.h"
 #include "social/sdk/SocialSdk.h"

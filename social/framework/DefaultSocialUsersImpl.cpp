@@ -1,4 +1,4 @@
-#include "foundation/social/DefaultSocialUsersImpl.h"
+#include "social/framework/DefaultSocialUsersImpl.h"
 
 #include "social/user/UserDB.h"
 
