@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "../homeland_views/HomelandSceneFixture.h"
+#include "tests/game/homeland/HomelandSceneFixture.h"
 #include "engine/render/Screen.h"
 #include "game/birds/HomelandBird.h"
 #include "game/birds/BirdOperations.h"

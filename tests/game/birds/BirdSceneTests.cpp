@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "../homeland_views/HomelandSceneFixture.h"
+#include "tests/game/homeland/HomelandSceneFixture.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"

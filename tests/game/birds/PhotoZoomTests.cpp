@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "../homeland_views/HomelandSceneFixture.h"
+#include "tests/game/homeland/HomelandSceneFixture.h"
 #include "engine/input/TouchInjector.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HomelandFixture.h"
+#include "tests/game/homeland/HomelandFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"

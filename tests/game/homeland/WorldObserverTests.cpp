@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "HomelandFixture.h"
+#include "tests/game/homeland/HomelandFixture.h"
 #include "engine/core/GameObject.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"

@@ -2,7 +2,7 @@
 // the role and career lookups.
 #include <gtest/gtest.h>
 
-#include "HomelandFixture.h"
+#include "tests/game/homeland/HomelandFixture.h"
 #include "engine/l10n/Localization.h"
 #include "game/birds/BirdOperations.h"
 #include "game/survival/ElementEventRequests.h"

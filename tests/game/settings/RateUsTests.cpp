@@ -20,7 +20,7 @@
 #include "game/settings/ui/RateUsDialogs.h"
 #include "platform/DesktopAPI.h"
 #include "platform/PlatformAPI.h"
-#include "tests/game/connection/AnalyticsObserver.h"
+#include "tests/game/app/AnalyticsObserver.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
 

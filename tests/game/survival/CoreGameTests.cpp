@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SurvivalTestSupport.h"
+#include "tests/game/survival/SurvivalTestSupport.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"

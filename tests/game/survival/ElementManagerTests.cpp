@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "SurvivalTestSupport.h"
+#include "tests/game/survival/SurvivalTestSupport.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"

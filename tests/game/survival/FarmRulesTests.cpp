@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "SurvivalTestSupport.h"
+#include "tests/game/survival/SurvivalTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenShapes.h"
 #include "game/homeland/BackItemManager.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-#include "SurvivalTestSupport.h"
+#include "tests/game/survival/SurvivalTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "SurvivalTestSupport.h"
+#include "tests/game/survival/SurvivalTestSupport.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"

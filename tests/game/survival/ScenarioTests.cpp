@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SurvivalTestSupport.h"
+#include "tests/game/survival/SurvivalTestSupport.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "game/homeland/ElementGroupEntity.h"

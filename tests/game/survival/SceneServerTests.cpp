@@ -7,7 +7,7 @@
 #include <functional>
 #include <set>
 
-#include "SurvivalTestSupport.h"
+#include "tests/game/survival/SurvivalTestSupport.h"
 #include "engine/nav/NavMesh.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"

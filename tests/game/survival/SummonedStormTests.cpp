@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "SurvivalTestSupport.h"
+#include "tests/game/survival/SurvivalTestSupport.h"
 #include "engine/ai/BehaviourTree.h"
 #include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/anim/Animator.h"
