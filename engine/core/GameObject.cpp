@@ -340,33 +340,40 @@ void Runtime::DestroyComponent(Component* c) {
 void Runtime::DestroyTree(GameObject* root) {
     if (!root->IsAlive() || root->destroying_) return;
     Scope scope;
-    std::vector<GameObject*> tree;
-    auto collect = [&tree](auto&& self, GameObject* g) -> void {
-        tree.push_back(g);
+    // The tree, then its objects not yet destroying, are gathered on the scratch stack above
+    // `base`: a callback that destroys more stacks its own part above this one, and once the
+    // stack has grown a destroy allocates nothing. Indices only: the stack may move.
+    const size_t base = scratch.size();
+    auto collect = [this](auto&& self, GameObject* g) -> void {
+        scratch.push_back(g);
         for (GameObject* c : g->children_) self(self, c);
     };
     // Callbacks may add objects under the dying tree; repeat until a pass finds nothing new.
+    size_t treeEnd = base;
     for (;;) {
-        tree.clear();
+        scratch.resize(base);
         collect(collect, root);
-        std::vector<GameObject*> fresh;
-        for (GameObject* g : tree)
-            if (!g->destroying_) fresh.push_back(g);
-        if (fresh.empty()) break;
-        for (GameObject* g : fresh) g->destroying_ = true;
-        for (GameObject* g : fresh) {
+        treeEnd = scratch.size();
+        for (size_t i = base; i < treeEnd; ++i)
+            if (!scratch[i]->destroying_) scratch.push_back(scratch[i]);
+        const size_t freshEnd = scratch.size();
+        if (freshEnd == treeEnd) break;
+        for (size_t i = treeEnd; i < freshEnd; ++i) scratch[i]->destroying_ = true;
+        for (size_t i = treeEnd; i < freshEnd; ++i) {
+            GameObject* g = scratch[i];
             g->iterating_++;
-            for (size_t i = 0; i < g->components_.size(); ++i)
-                if (auto* b = g->components_[i] ? g->components_[i]->AsBehaviour() : nullptr) {
+            for (size_t k = 0; k < g->components_.size(); ++k)
+                if (auto* b = g->components_[k] ? g->components_[k]->AsBehaviour() : nullptr) {
                     b->destroying_ = true;
                     Sync(b);
                 }
             g->iterating_--;
         }
-        for (GameObject* g : fresh) {
+        for (size_t i = treeEnd; i < freshEnd; ++i) {
+            GameObject* g = scratch[i];
             g->iterating_++;
-            for (size_t i = 0; i < g->components_.size(); ++i)
-                if (auto* b = g->components_[i] ? g->components_[i]->AsBehaviour() : nullptr)
+            for (size_t k = 0; k < g->components_.size(); ++k)
+                if (auto* b = g->components_[k] ? g->components_[k]->AsBehaviour() : nullptr)
                     if (b->awoken_ && !b->destroyNotified_) {
                         b->destroyNotified_ = true;
                         Guarded([b] { b->OnDestroy(); });
@@ -375,7 +382,8 @@ void Runtime::DestroyTree(GameObject* root) {
         }
     }
     Detach(root);
-    for (GameObject* g : tree) {
+    for (size_t i = base; i < treeEnd; ++i) {
+        GameObject* g = scratch[i];
         for (auto& c : g->components_)
             if (c) {
                 if (auto* b = c->AsBehaviour()) Unregister(b);
@@ -390,6 +398,7 @@ void Runtime::DestroyTree(GameObject* root) {
         }
         objects.pop_back();
     }
+    scratch.resize(base);
 }
 
 void Runtime::QueueDestroy(Object* o) {
@@ -415,13 +424,12 @@ void Runtime::ProcessPendingDestroy() {
 
 void Runtime::FreeDead() {
     while (!deadObjects.empty() || !deadComponents.empty()) {
-        auto objs = std::move(deadObjects);
-        auto comps = std::move(deadComponents);
-        deadObjects.clear();
-        deadComponents.clear();
+        // Swapped, not moved: both pairs of lists keep their capacity from frame to frame.
+        freeingObjects.swap(deadObjects);
+        freeingComponents.swap(deadComponents);
         ++depth;  // destructors that touch the engine must not recurse into freeing
-        comps.clear();
-        objs.clear();
+        freeingComponents.clear();
+        freeingObjects.clear();
         --depth;
     }
 }

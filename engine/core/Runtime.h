@@ -66,6 +66,8 @@ struct Runtime {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<std::unique_ptr<GameObject>> deadObjects;
     std::vector<std::unique_ptr<Component>> deadComponents;
+    std::vector<std::unique_ptr<GameObject>> freeingObjects;  // FreeDead's working lists
+    std::vector<std::unique_ptr<Component>> freeingComponents;
     int depth = 0;
 
     std::vector<std::unique_ptr<Scene>> scenes;          // loaded, in load order
