@@ -44,13 +44,27 @@ protected:
         r.contentType = std::move(type);
         server_->SetReply(path, std::move(r));
     }
-    // Ticks `dt` of engine time per frame (with a short real pause for the transfer threads)
-    // until `done` or `maxFrames`.
-    bool RunUntil(const std::function<bool()>& done, float dt = 0.01f, int maxFrames = 4000) {
+    // Ticks 0.01 s of engine time per frame until `done` (at most 4000 frames), never letting the
+    // engine clock run more than four times ahead of the real one: a time-out on the engine clock
+    // (10 s) then leaves the transfer threads at least 2.5 s of real time, however loaded the
+    // machine is.
+    bool RunUntil(const std::function<bool()>& done) { return Run(done, 0.01f, 4000, true); }
+    // Ticks `dt` per frame with a short real pause for the transfer threads: the engine clock may
+    // run far ahead of the real one (the time-out tests).
+    bool RunUntil(const std::function<bool()>& done, float dt, int maxFrames = 4000) {
+        return Run(done, dt, maxFrames, false);
+    }
+    bool Run(const std::function<bool()>& done, float dt, int maxFrames, bool paced) {
+        const auto start = std::chrono::steady_clock::now();
+        double ticked = 0;
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             player_->Tick(dt);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            ticked += dt;
+            if (paced)
+                std::this_thread::sleep_until(start + std::chrono::duration<double>(ticked / 4));
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         return done();
     }
