@@ -23,7 +23,7 @@ void HarvestSceneRoot::OnEnter() {
     g_current = this;
     views_ = engine::Ref<HarvestViewMgr>(GetGameObject()->GetOrAddComponent<HarvestViewMgr>());
     core_ = std::make_unique<HarvestCoreMgr>(Seed);
-    views_->FollowBattle(*core_);
+    views_->DriveBattle(*core_);
     if (!core_->StartBattle()) {
         core_.reset();
         engine::Log::Error("harvest: the battle cannot start; back to the land");
