@@ -465,6 +465,7 @@ void HarvestField::Cut(FieldHarvester& v, HarvesterEntity& e) {
         HarvestBattleRules::AddPlants(v.id, pack.model.type, pack.model.count);
     }
     packs_.erase(std::remove_if(packs_.begin(), packs_.end(), [](const auto& p) { return !p.pickable; }), packs_.end());
+    if (driver_) return;  // driven, the props' own triggers hand them out
     for (auto& point : propPoints_) {
         if (!point.colliderOn || !HarvestBattleQueries::InRectangle(point.x, point.z, frame, width, length)) continue;
         point.colliderOn = false;  // a second blade in the same step finds it taken

@@ -175,11 +175,12 @@ void PropView::Init(const PropModel& prop, HarvestPropPoint* at) {
 void PropView::Hide() { GetGameObject()->SetActive(false); }
 
 void PropView::OnTriggerEnter(engine::Collider* other) {
-    if (IHarvestLoadedMap::FieldKeepsMap()) return;  // the field hands the props out
+    if (IHarvestLoadedMap::ViewsOnlyFollow()) return;  // the field hands the props out
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !other) return;
-    auto* blade = other->GetComponent<HarvesterBladeView>();
+    auto* blade = other->GetComponentInParent<HarvesterBladeView>();
     if (!blade || !trigger || !trigger->Enabled()) return;
     PlayPickUp();
+    if (onPickedUp) onPickedUp();
     const HarvesterView* view = blade->GetComponentInParent<HarvesterView>();
     HarvesterEntity* entity = view ? HarvestBattleQueries::GetEntity(HarvestBattleQueries::BattleData(), view->Uid()) : nullptr;
     if (entity) {

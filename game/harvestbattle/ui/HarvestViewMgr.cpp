@@ -365,6 +365,14 @@ void HarvestViewMgr::SyncProps() {
         object->GetTransform()->SetPosition(at->GetTransform()->Position());
         auto* view = object->AddComponent<PropView>();
         view->Init(*model, at);
+        if (drive_) {
+            // Its blade's pick-up takes it off the battle's point.
+            HarvestCoreMgr* core = followed_;
+            view->onPickedUp = [core, i] {
+                auto& battlePoints = core->Field().PropPoints();
+                if (i < battlePoints.size()) battlePoints[i].haveProp = battlePoints[i].colliderOn = false;
+            };
+        }
         at->HaveProp = true;
         view->GrowIn();
         props_[i] = engine::Ref<PropView>(view);

@@ -22,6 +22,9 @@
 #include "game/activities/ActivityEvents.h"
 #include "game/app/GameOptions.h"
 #include "game/harvestbattle/HarvestAttribute.h"
+#include "game/harvestbattle/HarvestProps.h"
+#include "foundation/eventbus/EventRecords.h"
+#include <algorithm>
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvestScene.h"
 #include "game/harvestbattle/ui/HarvestViewMgr.h"
@@ -214,6 +217,44 @@ TEST_F(HarvestDrivenViewTest, HitsComeFromTheViewsTriggers) {
         EXPECT_EQ(core.BattleData().Participants().count(a), 0u) << static_cast<int>(hit);
         EXPECT_EQ(ViewOf(a), nullptr) << static_cast<int>(hit);
         EXPECT_NE(core.Field().View(b), nullptr) << static_cast<int>(hit);
+        Leave();
+    }
+}
+
+// A prop goes to the first blade that touches it: the battle's point is free again, and the prop
+// is the harvester's (in its stock, or a buff that is announced); a harvester beside it takes none.
+TEST_F(HarvestDrivenViewTest, APropGoesToTheBladeThatTouchesIt) {
+    for (bool touching : {true, false}) {
+        HarvestCoreMgr& core = Enter(4);
+        UntilBattle(core);
+        struct Announced {
+            int32_t count = 0;
+            void On(const EventHarvestAddProp&) { ++count; }
+        } announced;
+        bus.Subscribe<EventHarvestAddProp>(EventHandler<EventHarvestAddProp>(&announced, &Announced::On));
+        ASSERT_EQ(PropSpawner::Spawn(1, core.Field(), core.Random()), 1);
+        Frames(20);  // shown and grown in
+        auto& points = core.Field().PropPoints();
+        const auto placed = std::find_if(points.begin(), points.end(), [](const FieldPropPoint& p) { return p.haveProp; });
+        ASSERT_NE(placed, points.end());
+        const PropModel* model = PropPicker::Get(placed->propId);
+        ASSERT_NE(model, nullptr);
+        const int32_t self = core.BattleData().PlayerId();
+        HarvesterEntity* e = core.BattleData().Participants().at(self).get();
+        // Facing +z, the reel 1.2 ahead of the root over the prop, or 6 units beside it.
+        Put(self, placed->x + (touching ? 0.0f : 6.0f), placed->z - 1.2f, 0);
+        Frames(2);
+        EXPECT_EQ(placed->haveProp, !touching);
+        EXPECT_EQ(core.Field().PropsOnField(), touching ? 0 : 1);
+        const bool stocked = e->Attributes().propCounts.count(model->PropID) > 0;
+        if (model->TriggerType != 0) {
+            EXPECT_EQ(stocked, touching);
+            EXPECT_EQ(announced.count, 0);
+        } else {
+            EXPECT_FALSE(stocked);
+            EXPECT_EQ(announced.count, touching ? 1 : 0);
+        }
+        bus.Unsubscribe<EventHarvestAddProp>(EventHandler<EventHarvestAddProp>(&announced, &Announced::On));
         Leave();
     }
 }
