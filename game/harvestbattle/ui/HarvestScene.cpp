@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Joystick.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/harvestbattle/HarvestCameraMgr.h"
@@ -65,6 +66,9 @@ void HarvestSceneRoot::Register() {
         auto* root = engine::GameObject::Create(kRootName);
         root->SetTag(SceneLoader::kLifecycleTag);
         CreateCameras();
+        // The battle's stick steers the player's harvester.
+        if (!engine::Joystick::TryFind("Movement"))
+            engine::GameObject::Create("Movement", root->GetTransform())->AddComponent<engine::Joystick>()->joystickName = "Movement";
         root->AddComponent<HarvestSceneRoot>();
     });
 }

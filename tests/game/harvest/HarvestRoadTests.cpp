@@ -18,6 +18,7 @@
 #include "game/harvestbattle/ui/HarvestMapQueries.h"
 #include "game/harvestbattle/ui/HarvesterView.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
 #include "game/app/MiniGameSceneHooks.h"
 #include "game/app/SceneLoader.h"
 #include "game/app/GameData.h"
@@ -191,6 +192,9 @@ TEST_F(HarvestRoadTest, TheSettlementsAgainCountsFromThreeAndItsQuitReachesTheLa
         ASSERT_NE(HarvestSceneRoot::Current(), nullptr);
         auto* core = HarvestSceneRoot::Current()->Core();
         ASSERT_NE(core, nullptr);
+        // The scene's views drive its battle, the player's harvester on the scene's stick.
+        EXPECT_NE(core->Field().Driver(), nullptr);
+        EXPECT_NE(engine::Joystick::TryFind("Movement"), nullptr);
         run(3.5f);
         EXPECT_EQ(counts.values, (std::vector<int32_t>{2, 1, 0}));
         ASSERT_EQ(core->StateMachine().Current(), HarvestGameState::Battle);
