@@ -474,9 +474,7 @@ bool HarvestViewMgr::GetInput(int32_t id, float& x, float& z) const {
     return true;
 }
 
-void HarvestViewMgr::SetInput(int32_t id, float x, float z) {
-    if (CharacterHarvester* character = HarvesterQueries::GetCharacterHarvester(&roster_, id)) character->WriteSteering({x, z});
-}
+void HarvestViewMgr::SetInput(int32_t id, float x, float z) { HarvesterQueries::SetInput(&roster_, id, {x, z}); }
 
 void HarvestViewMgr::StartTransfer(int32_t id, float entryX, float entryZ, std::function<void()> onDone) {
     HarvesterView* view = HarvesterQueries::GetView(&roster_, id);
