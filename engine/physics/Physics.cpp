@@ -62,7 +62,10 @@ void SyncCollider(Collider* c) {
     Collider::Body* b = c->body();
     Transform* t = c->GetTransform();
     const Vector3 scale = t->LossyScale();
-    const Vector3 abs{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+    // Never quite zero: a shape scaled to zero divides by its scale when scaled again and would
+    // stay without extent (an object that grows in from nothing, or shrinks and comes back).
+    constexpr float kLeast = 1e-4f;
+    const Vector3 abs{std::max(std::fabs(scale.x), kLeast), std::max(std::fabs(scale.y), kLeast), std::max(std::fabs(scale.z), kLeast)};
     btVector3 scaling;
     if (b->kind == Collider::Body::Kind::Sphere) {
         const float s = std::max({abs.x, abs.y, abs.z});

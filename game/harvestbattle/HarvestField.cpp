@@ -360,6 +360,23 @@ void HarvestField::PlaceSegments(FieldHarvester& v, size_t count) {
     while (v.trail.size() > keep && v.trail.size() > 2) v.trail.pop_back();
 }
 
+void HarvestField::TakeDrivenPlace(FieldHarvester& v, size_t count) {
+    float x = v.x, z = v.z, fx = v.fx, fz = v.fz;
+    if (!driver_->Place(v.id, x, z, fx, fz)) return;
+    // The field's walls: a harvester stands at them, an AI turns back.
+    const float cx = std::clamp(x, minX, maxX), cz = std::clamp(z, minZ, maxZ);
+    v.x = cx;
+    v.z = cz;
+    const float length = std::sqrt(fx * fx + fz * fz);
+    if (length > 1e-5f) v.fx = fx / length, v.fz = fz / length;
+    if (cx != x || cz != z) {
+        driver_->MoveTo(v.id, cx, cz);
+        if (!v.isPlayer) SetInput(v.id, cx != x ? -v.fx : v.fx, cz != z ? -v.fz : v.fz);
+    }
+    driver_->Trailers(v.id, v.segments);
+    if (v.segments.size() > count) v.segments.resize(count);
+}
+
 void HarvestField::Zones(FieldHarvester& v, bool battle) {
     const bool inWater = std::any_of(water_.begin(), water_.end(), [&](const HarvestZone& z) { return z.Contains(v.x, v.z); });
     if (inWater != v.inWater) {
@@ -384,8 +401,15 @@ void HarvestField::Zones(FieldHarvester& v, bool battle) {
     HarvestBattleQueries::StopMovement(&data_, v.id);
     v.inTransfer = true;
     v.transferPoint = inside;
-    v.transferLeft = v.segments.empty() ? 0.0f : kTransferSeconds;
+    v.transferLeft = v.segments.empty() ? 0.0f : driver_ ? kDrivenTransferLimit : kTransferSeconds;
     v.scale = 0;
+    if (driver_ && v.transferLeft > 0) {
+        // The view swallows its train; its last trailer in brings the harvester out.
+        const HarvestField* self = this;
+        driver_->StartTransfer(v.id, point.zone.frame.x, point.zone.frame.z, [self, id = v.id] {
+            if (IHarvestBattle* battle = IHarvestBattle::Current(); battle && &battle->Field() == self) battle->Field().Arrive(id);
+        });
+    }
     if (v.transferLeft <= 0) Arrive(v.id);
 }
 
@@ -402,6 +426,7 @@ void HarvestField::Arrive(int32_t id) {
     v->inTeleport = point.opposite;
     v->scale = 1.5f;
     for (auto& s : v->segments) s = {v->x, v->z};
+    if (driver_) driver_->EndTransfer(id, v->x, v->z);
     const int32_t from = v->transferPoint;
     v->transferPoint = -1;
     if (auto* e = HarvestBattleQueries::GetEntity(&data_, id))
@@ -440,6 +465,7 @@ void HarvestField::Cut(FieldHarvester& v, HarvesterEntity& e) {
         HarvestBattleRules::AddPlants(v.id, pack.model.type, pack.model.count);
     }
     packs_.erase(std::remove_if(packs_.begin(), packs_.end(), [](const auto& p) { return !p.pickable; }), packs_.end());
+    if (driver_) return;  // driven, the props' own triggers hand them out
     for (auto& point : propPoints_) {
         if (!point.colliderOn || !HarvestBattleQueries::InRectangle(point.x, point.z, frame, width, length)) continue;
         point.colliderOn = false;  // a second blade in the same step finds it taken
@@ -608,8 +634,12 @@ void HarvestField::Step(float dt, bool battle) {
             if (v->transferLeft <= 0) Arrive(id);
             continue;
         }
-        if (battle) Move(*v, *e, dt);
-        PlaceSegments(*v, e->Bundles().size());
+        if (driver_) {
+            TakeDrivenPlace(*v, e->Bundles().size());
+        } else {
+            if (battle) Move(*v, *e, dt);
+            PlaceSegments(*v, e->Bundles().size());
+        }
         Zones(*v, battle);
     }
     if (battle) {
@@ -618,7 +648,7 @@ void HarvestField::Step(float dt, bool battle) {
             auto* e = HarvestBattleQueries::GetEntity(&data_, id);
             if (v && e) Cut(*v, *e);
         }
-        Contacts();
+        if (!driver_) Contacts();  // driven, the views' triggers report them
     }
     RefreshAiAreas();
 }
@@ -644,6 +674,7 @@ const IHarvestAiWorld::Weights* HarvestField::Config(int32_t id) const {
 }
 
 void HarvestField::GetInput(int32_t id, float& x, float& z) const {
+    if (driver_ && driver_->GetInput(id, x, z)) return;
     auto it = views_.find(id);
     x = it == views_.end() ? 0 : it->second.inputX;
     z = it == views_.end() ? 0 : it->second.inputZ;
@@ -651,6 +682,7 @@ void HarvestField::GetInput(int32_t id, float& x, float& z) const {
 
 void HarvestField::SetInput(int32_t id, float x, float z) {
     if (auto* v = View(id)) v->inputX = x, v->inputZ = z;
+    if (driver_) driver_->SetInput(id, x, z);
 }
 
 float HarvestField::RandomRange(float min, float max) { return min + static_cast<float>(random_.NextDouble()) * (max - min); }

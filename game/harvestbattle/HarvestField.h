@@ -130,6 +130,28 @@ struct FieldHarvester {
     IHarvestAiWorld::Weights config{-0.5f, 0.1f, -3.0f, -1.0f};
 };
 
+// The scene's harvesters driving the field: where each stands and heads and where its trailers
+// are (their controllers move them), their steering input, and their transfers (the view swallows
+// its train and calls the field's Arrive when its last trailer is in). The contacts of heads,
+// trailers and gears reach the rules from the views' triggers.
+class IHarvestFieldDriver {
+public:
+    // False when the harvester has no view (it stands where the field has it).
+    virtual bool Place(int32_t id, float& x, float& z, float& fx, float& fz) = 0;
+    // The trailers' places, nearest the head first.
+    virtual void Trailers(int32_t id, std::vector<std::pair<float, float>>& out) = 0;
+    // The field's walls hold a harvester: it stands at (x, z).
+    virtual void MoveTo(int32_t id, float x, float z) = 0;
+    virtual bool GetInput(int32_t id, float& x, float& z) const = 0;
+    virtual void SetInput(int32_t id, float x, float z) = 0;
+    virtual void StartTransfer(int32_t id, float entryX, float entryZ, std::function<void()> onDone) = 0;
+    // Out at (x, z), the opposite point of the pair.
+    virtual void EndTransfer(int32_t id, float x, float z) = 0;
+
+protected:
+    ~IHarvestFieldDriver() = default;
+};
+
 class HarvestField : public IHarvestAiWorld, public IHarvestRulesField {
 public:
     static constexpr float kSegmentSpacing = 1.5f;
@@ -141,6 +163,8 @@ public:
     static constexpr float kTransferSeconds = 0.5f;
     static constexpr float kTurnRate = 240.0f;
     static constexpr float kUncheckableAfterArrival = 3.0f;
+    // A driven transfer whose view never reports its last trailer in ends after this long.
+    static constexpr float kDrivenTransferLimit = 3.0f;
 
     // The grid position of an area id (nine areas a row, 6 units apart).
     static void AreaPosition(int32_t id, float& x, float& z);
@@ -194,6 +218,11 @@ public:
     float BladeWidth(const HarvesterEntity& entity) const;
     bool GearOn(const HarvesterEntity& entity) const;
 
+    // Driven, the harvesters' places, trailers, steering and transfers come from `driver` and the
+    // field makes no contacts of its own; none: the field moves them itself.
+    void SetDriver(IHarvestFieldDriver* driver) { driver_ = driver; }
+    IHarvestFieldDriver* Driver() const { return driver_; }
+
     // IHarvestAiWorld.
     bool ViewPosition(int32_t id, float& x, float& y, float& z) const override;
     const std::vector<Area>& Areas() override { return aiAreas_; }
@@ -218,6 +247,8 @@ public:
 private:
     void Move(FieldHarvester& v, HarvesterEntity& e, float dt);
     void PlaceSegments(FieldHarvester& v, size_t count);
+    // Driven: the view's place, held inside the field's walls, and its trailers.
+    void TakeDrivenPlace(FieldHarvester& v, size_t count);
     void Zones(FieldHarvester& v, bool battle);
     void Cut(FieldHarvester& v, HarvesterEntity& e);
     void Contacts();
@@ -241,5 +272,6 @@ private:
     std::vector<int32_t> colourPool_, namePool_;
     std::vector<Area> aiAreas_;
     std::vector<int32_t> ids_;  // reused per step
+    IHarvestFieldDriver* driver_ = nullptr;
     double gameTime_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/race/RaceAssets.h"
 
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -20,6 +21,7 @@
 #include "game/survival/CharacterFightData.h"
 #include "game/survival/WaypointFollower.h"
 #include "game/homeland/CharacterPlayerSkin.h"
+#include "game/homeland/CharacterSkinBuilder.h"
 #include "game/homeland/CropMovableAgent.h"
 #include "game/race/CharacterView.h"
 #include "game/survival/CharacterPathfind.h"
@@ -50,10 +52,15 @@ View* MakeRacer(GameObject& root, bool ai) {
     capsule->center = {0, 0.8f, 0};
     auto* input = root.AddComponent<engine::InputReader>();
     if (!ai) input->joystickName = "Movement";
-    root.AddComponent<CharacterPlayerSkin>();
     auto* manager = root.AddComponent<TurboCharacterManager>();
     manager->groundMask = ~((1 << RaceAssets::kPlayerLayer) | (1 << RaceAssets::kAiLayer));
     GameObject* model = Child(root, "Model");
+    // The player's skin under the model: the rider's gender swaps its meshes. Without the packaged
+    // description the rider keeps a skin that has no looks.
+    if (const nlohmann::json player = CharacterSkinBuilder::PackagedPlayer(); player.is_object())
+        CharacterSkinBuilder::Build(*model, player, "race rider");
+    else
+        model->AddComponent<CharacterPlayerSkin>();
     manager->characterModel = engine::Ref<engine::Transform>(model->GetTransform());
     GameObject* head = Child(root, "HeadPoint");
     head->GetTransform()->SetLocalPosition({0, 1.6f, 0});

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "game/harvestbattle/ui/HarvestViewRandom.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -33,7 +33,7 @@ engine::GameObject* HarvestCellView::Make(const std::string& name, float scale) 
     engine::Transform* parent = farmLand ? farmLand.Get() : GetTransform();
     engine::GameObject* object = engine::Instantiate(name, parent);
     engine::Transform* t = object->GetTransform();
-    const float yaw = plantType == kSunflower ? engine::Random::Range(65.0f, 115.0f) : engine::Random::Range(0.0f, 360.0f);
+    const float yaw = plantType == kSunflower ? HarvestViewRandom::Range(65.0f, 115.0f) : HarvestViewRandom::Range(0.0f, 360.0f);
     t->SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
     t->SetLocalScale({scale, scale, scale});
     t->SetLocalPosition({0, 0, 0});

@@ -78,7 +78,7 @@ HarvestGameStateBase* HarvestGameStateMachine::Get(HarvestGameState state) const
 }
 
 HarvestCoreMgr::HarvestCoreMgr(std::optional<int32_t> seed)
-    : data_(&random_), field_(data_, random_), mapController_(random_) {
+    : seed_(seed), data_(&random_), field_(data_, random_), mapController_(random_) {
     if (seed) random_.SetSeed(*seed);
     delayed_.reserve(32);  // arrivals, respawns and toggles of a battle fit without growing
     field_.Delay = [this](float s, std::function<void()> f) { Delay(s, std::move(f)); };

@@ -111,6 +111,8 @@ public:
     void SendSettle(const HarvestSettlementData& data);
 
     bool Initialised() const { return initialised_; }
+    // The seed the battle was made with; none when it draws its own.
+    std::optional<int32_t> Seed() const { return seed_; }
     HarvestGameState State() const override { return states_.Current(); }
     void ChangeState(HarvestGameState target, const HarvestSettlementData* argument) override {
         states_.Change(target, argument);
@@ -143,6 +145,7 @@ private:
         bool respawn;
     };
 
+    std::optional<int32_t> seed_;
     engine::RandomSource random_;
     HarvestBattleData data_;
     PropSpawnTimer propTimer_;

@@ -6,7 +6,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputReader.h"
@@ -22,13 +21,13 @@
 #include "game/harvestbattle/ui/HarvestMapView.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
 #include "game/harvestbattle/ui/HarvesterView.h"
+#include "game/harvestbattle/ui/HarvestViewRandom.h"
 
 using engine::Vector3;
 
 namespace {
 
-// The engine's source: the battle's seeded one is never drawn by a view.
-double Draw() { return engine::Random::Value(); }
+double Draw() { return HarvestViewRandom::Source().NextDouble(); }
 
 bool IsLocal(const HarvestBattleData* data, int32_t uid) { return data && HarvestBattleQueries::IsPlayer(data, uid); }
 
@@ -66,7 +65,7 @@ void HarvestMapLoader::Unload() {
         engine::Destroy(view->GetGameObject());
     }
     view_ = {};
-    followsBattle_ = false;
+    followsBattle_ = drivesBattle_ = false;
     if (current_ == this) current_ = nullptr;
 }
 

@@ -43,15 +43,20 @@ public:
     // (no contacts, pick-ups, transfers or toggles of their own).
     void SetFollowsBattle(bool follows) { followsBattle_ = follows; }
     bool FollowsBattle() const { return followsBattle_; }
+    // Set while the map's harvesters drive a battle the field keeps: their moves, trailers and
+    // contacts are the battle's; the field keeps the transfers, props and deaths.
+    void SetDrivesBattle(bool drives) { drivesBattle_ = drives; }
 
     // IHarvestLoadedMap.
     bool FollowingBattle() const override { return followsBattle_; }
+    bool DrivingBattle() const override { return drivesBattle_; }
     engine::Transform* EffectRoot() const override;
     void JoinDroppedPile(HarvesterBodyView* trailer) override;
 
 private:
     engine::Ref<HarvestMapView> view_;
     bool followsBattle_ = false;
+    bool drivesBattle_ = false;
 };
 
 class HarvestMapQueries {

@@ -6,7 +6,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -26,6 +25,7 @@
 #include "game/harvestbattle/ui/HarvestMapHarvesters.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
 #include "game/harvestbattle/ui/HarvesterView.h"
+#include "game/harvestbattle/ui/HarvestViewRandom.h"
 #include "game/survival/TileEntity.h"
 #include "game/activities/ActivityEvents.h"
 
@@ -33,8 +33,7 @@ using engine::Vector3;
 
 namespace {
 
-// The views draw from the engine's source only: the battle's seeded source stays the battle's.
-int32_t Draw(int32_t lo, int32_t hi) { return engine::Random::Range(lo, hi); }
+int32_t Draw(int32_t lo, int32_t hi) { return HarvestViewRandom::Range(lo, hi); }
 
 Vector3 Flat(Vector3 v) {
     v.y = 0;
@@ -178,9 +177,10 @@ void PropView::Hide() { GetGameObject()->SetActive(false); }
 void PropView::OnTriggerEnter(engine::Collider* other) {
     if (IHarvestLoadedMap::ViewsOnlyFollow()) return;  // the field hands the props out
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !other) return;
-    auto* blade = other->GetComponent<HarvesterBladeView>();
+    auto* blade = other->GetComponentInParent<HarvesterBladeView>();
     if (!blade || !trigger || !trigger->Enabled()) return;
     PlayPickUp();
+    if (onPickedUp) onPickedUp();
     const HarvesterView* view = blade->GetComponentInParent<HarvesterView>();
     HarvesterEntity* entity = view ? HarvestBattleQueries::GetEntity(HarvestBattleQueries::BattleData(), view->Uid()) : nullptr;
     if (entity) {
@@ -243,7 +243,7 @@ void HarvestTransPoint::Init() {
 }
 
 void HarvestTransPoint::Update() {
-    if (IHarvestLoadedMap::ViewsOnlyFollow()) return;  // opened and closed as the field's point
+    if (IHarvestLoadedMap::FieldKeepsMap()) return;  // opened and closed as the field's point
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !timeRandomEnable || !recordHarvestList.empty()) return;
     const float e = HarvestBattleQueries::Now();
     if (e <= 1 || std::isinf(e) || static_cast<int64_t>(e) % 10 != 0) {
@@ -252,7 +252,7 @@ void HarvestTransPoint::Update() {
     }
     if (!latch_) return;
     latch_ = false;
-    const int draw = engine::Random::Range(0, 2);
+    const int draw = Draw(0, 2);
     if (draw == 0 && open_)
         Switch(false, true);
     else if (draw == 1 && !open_)
@@ -293,7 +293,7 @@ void HarvestTransPoint::ShowTransit(int32_t id, bool starting) {
 }
 
 void HarvestTransPoint::OnTriggerEnter(engine::Collider* other) {
-    if (IHarvestLoadedMap::ViewsOnlyFollow()) return;  // the field's move makes the transfer
+    if (IHarvestLoadedMap::FieldKeepsMap()) return;  // the field starts the transfer
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !open_ || !other || !recordHarvestList.empty()) return;
     const auto* head = other->GetComponent<HarvesterHeadView>();
     HarvestTransPoint* opposite = Opposite();

@@ -4,6 +4,7 @@
 // the areas out from the map's table, hands out spawn and respawn points and tears the map down.
 // PropView is a prop lying on the map, picked up once by the first blade that touches it.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -158,6 +159,8 @@ public:
     engine::Ref<HarvestPropPoint> point;
     engine::Ref<LookAtCamera> billboard;
     engine::Ref<engine::Collider> trigger;
+    // Told when a blade picks the prop up (the battle's record of its point).
+    std::function<void()> onPickedUp;
 
     void Init(const PropModel& prop, HarvestPropPoint* at);
     void Hide();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Joystick.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/harvestbattle/HarvestCameraMgr.h"
@@ -23,7 +24,7 @@ void HarvestSceneRoot::OnEnter() {
     g_current = this;
     views_ = engine::Ref<HarvestViewMgr>(GetGameObject()->GetOrAddComponent<HarvestViewMgr>());
     core_ = std::make_unique<HarvestCoreMgr>(Seed);
-    views_->FollowBattle(*core_);
+    views_->DriveBattle(*core_);
     if (!core_->StartBattle()) {
         core_.reset();
         engine::Log::Error("harvest: the battle cannot start; back to the land");
@@ -65,6 +66,9 @@ void HarvestSceneRoot::Register() {
         auto* root = engine::GameObject::Create(kRootName);
         root->SetTag(SceneLoader::kLifecycleTag);
         CreateCameras();
+        // The battle's stick steers the player's harvester.
+        if (!engine::Joystick::TryFind("Movement"))
+            engine::GameObject::Create("Movement", root->GetTransform())->AddComponent<engine::Joystick>()->joystickName = "Movement";
         root->AddComponent<HarvestSceneRoot>();
     });
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The "MiniGameScene_2": its root object carries the scene's lifecycle, which starts a harvest
 // battle on entry (a map that cannot be loaded goes back to the land) and quits it when the scene
-// is left; the root ticks the battle once per frame. The scene's view manager follows the battle
-// (its map view, harvester views, plates, transfer points and camera) and turns buffs into effects;
-// the views only read the battle.
+// is left; the root ticks the battle once per frame. The scene's view manager drives the battle
+// (its map view, harvesters that steer and drive, their trailers and contacts, plates, transfer
+// points and camera) and turns buffs into effects.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -24,6 +24,7 @@
 #include "game/harvestbattle/CsvDataModelLoader.h"
 #include "game/harvestbattle/ui/HarvestCellView.h"
 #include "game/harvestbattle/HarvestConstants.h"
+#include "game/harvestbattle/HarvestField.h"
 #include "game/harvestbattle/HarvestProps.h"
 #include "game/race/TurboCharacterManager.h"
 #include "game/survival/PlantActionBase.h"
@@ -88,6 +89,8 @@ void BuildHarvester(GameObject& root, bool ai) {
     body->isKinematic = true;
     auto* manager = root.AddComponent<TurboCharacterManager>();
     manager->input = RefTo(input);
+    // The field's turn rate (240 degrees a second): a harvester cannot wheel into its own train.
+    manager->maxTurnAngle = HarvestField::kTurnRate * 0.02f;
     auto* view = root.AddComponent<HarvesterView>();
     view->skinMeshList.push_back(RefTo(Child(root, "Body")->AddComponent<engine::Renderer>()));
     view->waveEffect = RefTo(Child(root, "Wave", {}, false));
@@ -157,9 +160,11 @@ void BuildTrailer(GameObject& root) {
     body->skinMeshList.push_back(RefTo(mesh->AddComponent<engine::Renderer>()));
     body->resRoot = RefTo(Child(root, "ResRoot", {0, 0.6f, 0})->GetTransform());
     body->waveEffect = RefTo(Child(root, "Wave", {}, false));
+    // Short enough that a trailer swelling in its pulse (1.5 times) stays clear of its own head
+    // 1.5 units ahead of it.
     auto* collider = root.AddComponent<engine::BoxCollider>();
     collider->isTrigger = true;
-    collider->size = {1, 1, 1.2f};
+    collider->size = {1, 1, 0.8f};
 }
 
 void BuildPile(GameObject& root) {

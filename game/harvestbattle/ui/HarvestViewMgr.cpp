@@ -7,11 +7,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/input/InputReader.h"
+#include "engine/physics/Physics.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/harvestbattle/HarvestBattleData.h"
+#include "game/harvestbattle/HarvestConstants.h"
 #include "game/harvestbattle/ui/HarvestCellView.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/HarvestProps.h"
@@ -23,6 +26,7 @@
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
 #include "game/harvestbattle/ui/HarvesterView.h"
 #include "game/harvestbattle/ui/HarvestDialog.h"
+#include "game/harvestbattle/ui/HarvestViewRandom.h"
 #include "game/activities/ActivityEvents.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -69,6 +73,7 @@ void HarvestViewMgr::Release() {
         HarvesterEntity::OnLevelUp = nullptr;
         following_ = false;
     }
+    if (followed_ && followed_->Field().Driver() == this) followed_->Field().SetDriver(nullptr);
     if (followed_) followed_->MapController().Unload();
     unplaced_.clear();
     inTransit_.clear();
@@ -87,11 +92,16 @@ void HarvestViewMgr::OnDestroy() {
     StopFollowing();
 }
 
-bool HarvestViewMgr::FollowBattle(HarvestCoreMgr& core) {
-    if (followed_ != &core) {
+bool HarvestViewMgr::FollowBattle(HarvestCoreMgr& core) { return Attach(core, false); }
+
+bool HarvestViewMgr::DriveBattle(HarvestCoreMgr& core) { return Attach(core, true); }
+
+bool HarvestViewMgr::Attach(HarvestCoreMgr& core, bool drive) {
+    if (followed_ != &core || drive_ != drive) {
         Release();
         StopFollowing();
         followed_ = &core;
+        drive_ = drive;
         core.SetViewMgr(this);
     }
     if (core.Initialised() && !following_) Init();
@@ -99,6 +109,7 @@ bool HarvestViewMgr::FollowBattle(HarvestCoreMgr& core) {
 }
 
 void HarvestViewMgr::StopFollowing() {
+    if (followed_ && followed_->Field().Driver() == this) followed_->Field().SetDriver(nullptr);
     if (followed_ && followed_->ViewMgr() == this) followed_->SetViewMgr(nullptr);
     followed_ = nullptr;
 }
@@ -107,11 +118,14 @@ void HarvestViewMgr::StartFollowing() {
     HarvestCoreMgr& core = *followed_;
     if (following_ || !core.Field().Loaded()) return;
     HarvestTemplates::Register();
+    if (core.Seed()) HarvestViewRandom::Seed(*core.Seed());  // before the map's crops turn
     if (!core.MapController().Load(core.Field().MapId())) {
         engine::Log::Error("harvest: map " + std::to_string(core.Field().MapId()) + " has no view; the battle plays without one");
         return;
     }
-    core.MapController().Holder().SetFollowsBattle(true);
+    core.MapController().Holder().SetFollowsBattle(!drive_);
+    core.MapController().Holder().SetDrivesBattle(drive_);
+    if (drive_) core.Field().SetDriver(this);
     following_ = true;
     // The battle's own reactions to a trailer and a level-up (sound, trailer, effect, plate, lens).
     HarvesterEntity::OnBundle = [](int32_t id, int32_t cropType) {
@@ -142,10 +156,27 @@ HarvesterView* HarvestViewMgr::SpawnFollowing(const FieldHarvester& v) {
         engine::Destroy(object);
         return nullptr;
     }
-    // The field drives: the character and its controller stand by.
     auto* character = object->GetComponent<CharacterHarvester>();
-    if (character) character->SetEnabled(false);
-    if (auto* manager = object->GetComponent<TurboCharacterManager>()) manager->SetEnabled(false);
+    auto* manager = object->GetComponent<TurboCharacterManager>();
+    if (drive_) {
+        // The character drives its controller, which moves the body over the flat field: no
+        // ground to find, no gravity.
+        if (auto* body = object->GetComponent<engine::Rigidbody>()) {
+            body->isKinematic = false;
+            body->useGravity = false;
+        }
+        if (manager) manager->groundMask = 0;
+        if (auto* ai = dynamic_cast<CharacterHarvesterAi*>(character)) {
+            const HarvesterEntity* entity = HarvestBattleQueries::GetEntity(HarvestBattleQueries::BattleData(), v.id);
+            const auto& profiles = HarvestConstants::kAiProfiles;
+            const auto profile = static_cast<size_t>(std::max(entity ? entity->ProfileIndex() : 0, 0)) % profiles.size();
+            ai->interval = profiles[profile].obstacleInterval;
+        }
+    } else {
+        // The field moves them: the character and its controller stand by.
+        if (character) character->SetEnabled(false);
+        if (manager) manager->SetEnabled(false);
+    }
     view->Init(v.id);
     view->SetSkin(v.colour);
     view->SetNameId(v.nameId);
@@ -163,9 +194,15 @@ void HarvestViewMgr::Place(HarvesterView& view, const FieldHarvester& v) {
     t->SetPositionAndRotation({v.x, HarvesterRoster::kSpawnHeight, v.z},
                               forward.sqrMagnitude() > 1e-8f ? engine::Quaternion::LookRotation(forward) : t->Rotation());
     t->SetLocalScale({v.scale, v.scale, v.scale});
-    // Trailers, one per bundle: new ones come from the battle's bundle hook (or here, for a view
-    // made late); cut ones drop their piles.
-    const HarvesterEntity* entity = HarvestBattleQueries::GetEntity(HarvestBattleQueries::BattleData(), v.id);
+    MatchTrailers(view, v.id);
+    for (size_t i = 0; i < view.bodies.size() && i < v.segments.size(); ++i)
+        if (HarvesterBodyView* body = view.bodies[i])
+            body->GetTransform()->SetPosition({v.segments[i].first, HarvesterRoster::kSpawnHeight, v.segments[i].second});
+    if (view.harvesterUIView) view.harvesterUIView->Update();
+}
+
+void HarvestViewMgr::MatchTrailers(HarvesterView& view, int32_t id) {
+    const HarvesterEntity* entity = HarvestBattleQueries::GetEntity(HarvestBattleQueries::BattleData(), id);
     const size_t trailers = entity ? entity->Bundles().size() : 0;
     if (view.bodies.size() > trailers) {
         std::vector<PlantBundle> piles;
@@ -177,10 +214,6 @@ void HarvestViewMgr::Place(HarvesterView& view, const FieldHarvester& v) {
         view.DropPiles(piles, false);
     }
     while (entity && view.bodies.size() < trailers) view.AddBody(entity->Bundles()[view.bodies.size()].type);
-    for (size_t i = 0; i < view.bodies.size() && i < v.segments.size(); ++i)
-        if (HarvesterBodyView* body = view.bodies[i])
-            body->GetTransform()->SetPosition({v.segments[i].first, HarvesterRoster::kSpawnHeight, v.segments[i].second});
-    if (view.harvesterUIView) view.harvesterUIView->Update();
 }
 
 void HarvestViewMgr::Sync() {
@@ -208,12 +241,15 @@ void HarvestViewMgr::Sync() {
         if (!view) {
             if (Has(unplaced_, id)) continue;
             view = SpawnFollowing(v);
-            if (!view) {
-                unplaced_.push_back(id);
-                continue;
-            }
+            if (!view) unplaced_.push_back(id);
+            continue;  // placed where the field spawned it
         }
-        Place(*view, v);
+        if (drive_) {
+            MatchTrailers(*view, id);  // the view is where it drove
+            if (view->harvesterUIView) view->harvesterUIView->Update();
+        } else {
+            Place(*view, v);
+        }
     }
     SyncTransferPoints();
     SyncProps();
@@ -329,6 +365,14 @@ void HarvestViewMgr::SyncProps() {
         object->GetTransform()->SetPosition(at->GetTransform()->Position());
         auto* view = object->AddComponent<PropView>();
         view->Init(*model, at);
+        if (drive_) {
+            // Its blade's pick-up takes it off the battle's point.
+            HarvestCoreMgr* core = followed_;
+            view->onPickedUp = [core, i] {
+                auto& battlePoints = core->Field().PropPoints();
+                if (i < battlePoints.size()) battlePoints[i].haveProp = battlePoints[i].colliderOn = false;
+            };
+        }
         at->HaveProp = true;
         view->GrowIn();
         props_[i] = engine::Ref<PropView>(view);
@@ -387,4 +431,72 @@ void HarvestViewMgr::OnRemoveBuff(const EventHarvestRemoveBuff& e) {
         case HarvestBuffType::UnHarmed: view->HideShield(); break;
         default: break;
     }
+}
+
+// --- driving the field ----------------------------------------------------------------------------
+
+bool HarvestViewMgr::Place(int32_t id, float& x, float& z, float& fx, float& fz) {
+    const HarvesterView* view = HarvesterQueries::GetView(&roster_, id);
+    if (!view) return false;
+    const engine::Transform* t = view->GetTransform();
+    const engine::Vector3 p = t->Position(), f = t->Forward();
+    x = p.x;
+    z = p.z;
+    fx = f.x;
+    fz = f.z;
+    return true;
+}
+
+void HarvestViewMgr::Trailers(int32_t id, std::vector<std::pair<float, float>>& out) {
+    out.clear();
+    const HarvesterView* view = HarvesterQueries::GetView(&roster_, id);
+    if (!view) return;
+    for (const HarvesterBodyView* body : view->bodies) {
+        if (!body) break;
+        const engine::Vector3 p = body->GetTransform()->Position();
+        out.emplace_back(p.x, p.z);
+    }
+}
+
+void HarvestViewMgr::MoveTo(int32_t id, float x, float z) {
+    HarvesterView* view = HarvesterQueries::GetView(&roster_, id);
+    if (!view) return;
+    engine::Transform* t = view->GetTransform();
+    t->SetPosition({x, t->Position().y, z});
+}
+
+bool HarvestViewMgr::GetInput(int32_t id, float& x, float& z) const {
+    const CharacterHarvester* character = HarvesterQueries::GetCharacterHarvester(&roster_, id);
+    const engine::InputReader* input = character ? character->Input() : nullptr;
+    if (!input) return false;
+    x = input->axisInput.x;
+    z = input->axisInput.y;
+    return true;
+}
+
+void HarvestViewMgr::SetInput(int32_t id, float x, float z) { HarvesterQueries::SetInput(&roster_, id, {x, z}); }
+
+void HarvestViewMgr::StartTransfer(int32_t id, float entryX, float entryZ, std::function<void()> onDone) {
+    HarvesterView* view = HarvesterQueries::GetView(&roster_, id);
+    if (!view) return;  // the field's limit brings it out
+    view->StartTransfer({entryX, view->GetTransform()->Position().y, entryZ}, std::move(onDone));
+}
+
+void HarvestViewMgr::EndTransfer(int32_t id, float x, float z) {
+    HarvesterView* view = HarvesterQueries::GetView(&roster_, id);
+    if (!view) return;
+    view->enterTransfer = false;
+    view->ClearTrail();
+    view->lastLogicPosition = {0, 0, 0};
+    view->enterTransferBodyIndex.clear();
+    engine::Transform* t = view->GetTransform();
+    const engine::Vector3 exit{x, t->Position().y, z};
+    t->SetPosition(exit);
+    t->SetLocalScale({HarvestTransPoint::kArrivalScale, HarvestTransPoint::kArrivalScale, HarvestTransPoint::kArrivalScale});
+    for (HarvesterBodyView* body : view->bodies)
+        if (body) {
+            body->GetTransform()->SetPosition(exit);
+            body->GetTransform()->SetLocalScale({1, 1, 1});
+            body->playAnim = false;
+        }
 }

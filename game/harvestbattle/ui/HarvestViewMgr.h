@@ -1,8 +1,10 @@
 #pragma once
 // The harvest scene's view manager: owns the roster of harvester objects (current while it runs),
 // spawns them on the loaded map, and turns the battle's buff events into the views' effects.
-// Following a battle the field plays, it loads that battle's map view itself and sets the views to
-// what the field did once a frame; then the views only read the battle.
+// With a battle, it loads that battle's map view itself and shows the field once a frame. Driving
+// the battle, the harvesters' characters move them and the field takes their places, trailers,
+// steering and transfers from the views, whose triggers report the contacts; following it, the
+// views are set to what the field did and only read the battle.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,7 +22,7 @@ class PropView;
 class HarvestCellView;
 class RebornCanvas;
 
-class HarvestViewMgr : public engine::Behaviour, public IHarvestBattleViews {
+class HarvestViewMgr : public engine::Behaviour, public IHarvestBattleViews, public IHarvestFieldDriver {
 public:
     HarvestViewMgr();
     ~HarvestViewMgr() override;
@@ -43,6 +45,8 @@ public:
     // Quit releases them. False while no map view follows (logged when it cannot be loaded; the
     // battle plays on without views).
     bool FollowBattle(HarvestCoreMgr& core);
+    // As FollowBattle, but the views drive the battle (the scene's way).
+    bool DriveBattle(HarvestCoreMgr& core);
     void StopFollowing();
     void OnBattleStarted() override { Init(); }
     void OnBattleQuit() override { Release(); }
@@ -53,12 +57,26 @@ public:
     // after the battle's tick.
     void Sync();
     bool Following() const { return following_; }
+    bool Driving() const { return following_ && drive_; }
+
+    // IHarvestFieldDriver.
+    bool Place(int32_t id, float& x, float& z, float& fx, float& fz) override;
+    void Trailers(int32_t id, std::vector<std::pair<float, float>>& out) override;
+    void MoveTo(int32_t id, float x, float z) override;
+    bool GetInput(int32_t id, float& x, float& z) const override;
+    void SetInput(int32_t id, float x, float z) override;
+    void StartTransfer(int32_t id, float entryX, float entryZ, std::function<void()> onDone) override;
+    void EndTransfer(int32_t id, float x, float z) override;
     // Transits the transfer points showed since FollowBattle.
     int32_t TransitsShown() const { return transits_; }
 
 private:
+    bool Attach(HarvestCoreMgr& core, bool drive);
     HarvesterView* SpawnFollowing(const FieldHarvester& v);
     void Place(HarvesterView& view, const FieldHarvester& v);
+    // Trailers, one per bundle: new ones come from the battle's bundle hook (or here, for a view
+    // made late); cut ones drop their piles.
+    void MatchTrailers(HarvesterView& view, int32_t id);
     void StartFollowing();
     void SyncTransferPoints();
     void SyncProps();
@@ -68,7 +86,8 @@ private:
     HarvesterRoster roster_;
     bool subscribed_ = false;
     HarvestCoreMgr* followed_ = nullptr;
-    bool following_ = false;  // the map view is loaded and the views follow
+    bool following_ = false;  // the map view is loaded and the views follow or drive
+    bool drive_ = false;      // the views drive the battle
     std::vector<int32_t> unplaced_;  // field harvesters whose view could not be made
     std::vector<int32_t> gone_;      // reused per sync
     std::vector<int32_t> inTransit_;  // per field teleport: the harvester in transit from it, or 0

@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputReader.h"
@@ -21,12 +20,12 @@
 #include "game/harvestbattle/ui/CharacterHarvester.h"
 #include "game/harvestbattle/ui/HarvestMapView.h"
 #include "game/harvestbattle/ui/HarvesterView.h"
+#include "game/harvestbattle/ui/HarvestViewRandom.h"
 #include "game/activities/ActivityEvents.h"
 
 namespace {
 
-// The engine's source: the battle's seeded one is never drawn by a view.
-int32_t Draw(int32_t lo, int32_t hi) { return engine::Random::Range(lo, hi); }
+int32_t Draw(int32_t lo, int32_t hi) { return HarvestViewRandom::Range(lo, hi); }
 
 // A random entry of the pool, taken out; -1 when it is empty.
 int32_t TakeRandom(std::vector<int32_t>& pool) {

@@ -10,7 +10,6 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Random.h"
 #include "engine/physics/ExplosionForce.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
@@ -27,6 +26,7 @@
 #include "game/kit/AudioController.h"
 #include "game/kit/Haptics.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
+#include "game/harvestbattle/ui/HarvestViewRandom.h"
 #include "game/activities/ActivityEvents.h"
 
 using engine::Vector3;
@@ -248,8 +248,7 @@ void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
     if (blown) {
         SetShown(explosionObj, true);
         auto* body = GetGameObject()->GetOrAddComponent<engine::RigidBody>();
-        // The engine's source: the battle's seeded one is never drawn by a view.
-        const auto side = [] { return (engine::Random::Value() * 2 - 1) * kBlastOffset; };
+        const auto side = [] { return (HarvestViewRandom::Value() * 2 - 1) * kBlastOffset; };
         const float dx = side(), dz = side();
         engine::AddExplosionForce(*body, kBlastForce, t->Position() + Vector3{dx, 0, dz}, kBlastRadius, kBlastUpwards,
                                   engine::ForceMode::Impulse);
@@ -363,8 +362,8 @@ void HarvesterView::Die(const std::vector<PlantBundle>& piles) {
         registry->FreeSkins.push_back(skinIndex);
         registry->FreeNames.push_back(nameId);
     }
-    // Followed, the field has published the death already.
-    if (EventBus* bus = ActivityEvents::Bus(); bus && !IHarvestLoadedMap::ViewsOnlyFollow()) bus->Publish(EventHarvestViewDie{uid_});
+    // The field has published the death already when it keeps the map.
+    if (EventBus* bus = ActivityEvents::Bus(); bus && !IHarvestLoadedMap::FieldKeepsMap()) bus->Publish(EventHarvestViewDie{uid_});
     if (headView) {
         headView->Explode();
         headView->DestroySelf();

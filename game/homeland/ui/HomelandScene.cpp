@@ -40,6 +40,7 @@
 #include "game/homeland/ui/BuildingWorkshop.h"
 #include "game/animals/BuildingAnimalPen.h"
 #include "game/homeland/CharacterPlayerSkin.h"
+#include "game/homeland/CharacterSkinBuilder.h"
 #include "game/wishing/ui/BuildingShellWishing.h"
 #include "game/homeland/CropMovableAgent.h"
 #include "game/homeland/CropMovableEntity.h"
@@ -182,58 +183,6 @@ void BuildingParts(engine::GameObject& root, BuildingEntity* b, const Json& e, c
 }
 
 
-// The player's skin from the description's "player" entry: the skeleton ("bones", a chain under
-// "Armature"), one renderer per "renderers" name, and per look (a gender's stored renderers, matched
-// by index) its meshes, material colours and the bone names each mesh binds, on a skeleton of its
-// own.
-void BuildPlayerSkin(engine::GameObject& root, const Json& desc) {
-    engine::GameObject* skinObject = Child(root, "Skin");
-    auto* mesh = skinObject->AddComponent<CharacterMesh>();
-    engine::Transform* bone = Child(*skinObject, "Armature")->GetTransform();
-    mesh->meshRoot = bone;
-    for (const auto& b : desc.value("bones", Json::array()))
-        if (b.is_string()) bone = Child(*bone->GetGameObject(), b.get<std::string>().c_str())->GetTransform();
-    mesh->CollectBones();
-    for (const auto& r : desc.value("renderers", Json::array()))
-        if (r.is_string()) mesh->meshRenderers.push_back(Child(*skinObject, r.get<std::string>().c_str())->AddComponent<engine::SkinnedMeshRenderer>());
-    auto* skin = skinObject->AddComponent<CharacterPlayerSkin>();
-    skin->meshInfo = mesh;
-    engine::GameObject* looks = Child(*skinObject, "Looks", false);
-    for (const auto& look : desc.value("looks", Json::array())) {
-        const int gender = look.is_object() ? look.value("gender", -1) : -1;
-        if (gender != static_cast<int>(Gender::Female) && gender != static_cast<int>(Gender::Male)) {
-            engine::Log::Warning(std::string(HomelandScene::kSceneName) + ": a player look without a known gender is skipped");
-            continue;
-        }
-        engine::GameObject* lookObject = Child(*looks, ("Look_" + std::to_string(gender)).c_str());
-        auto* info = lookObject->AddComponent<SkinMeshInfo>();
-        engine::GameObject* skeleton = Child(*lookObject, "Armature");
-        for (const auto& r : look.value("renderers", Json::array())) {
-            if (!r.is_object()) {
-                info->MeshRenderers.push_back(nullptr);  // keeps that renderer of the character as it is
-                continue;
-            }
-            auto* source = Child(*lookObject, r.value("mesh", std::string("Mesh")).c_str())->AddComponent<engine::SkinnedMeshRenderer>();
-            source->sharedMesh = std::make_shared<engine::Mesh>();
-            source->sharedMesh->name = r.value("mesh", std::string());
-            for (const auto& m : r.value("materials", Json::array())) {  // each a colour, r g b [a]
-                if (!m.is_array() || m.size() < 3) continue;
-                auto material = std::make_shared<engine::Material>();
-                material->color = {m[0].get<float>(), m[1].get<float>(), m[2].get<float>(), m.size() > 3 ? m[3].get<float>() : 1.0f};
-                source->sharedMaterials.push_back(std::move(material));
-            }
-            for (const auto& b : r.value("bones", Json::array())) {
-                if (!b.is_string()) continue;
-                const std::string name = b.get<std::string>();
-                source->sharedMesh->boneNames.push_back(name);
-                engine::Transform* t = skeleton->GetTransform()->Find(name);
-                source->bones.push_back(t ? t : Child(*skeleton, name.c_str())->GetTransform());
-            }
-            info->MeshRenderers.push_back(source);
-        }
-        skin->genderMeshInfo[static_cast<Gender>(gender)] = info;
-    }
-}
 }  // namespace
 
 bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& assets) {
@@ -559,7 +508,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     if (const Json player = doc.value("player", Json()); player.is_object()) {
         const std::string name = player.value("template", std::string(kPlayerSkin));
         playerSkin_ = name;
-        engine::Template::Register(name, [player](engine::GameObject& root) { BuildPlayerSkin(root, player); });
+        engine::Template::Register(name, [player](engine::GameObject& root) { CharacterSkinBuilder::Build(root, player, kSceneName); });
     } else {
         playerSkin_.clear();
     }

@@ -176,6 +176,31 @@ TEST_F(PhysicsTest, TriggersRaiseEnterStayExitInInstanceOrderAndExitOnDisable) {
     EXPECT_EQ(log, (std::vector<std::string>{"zone.Enter.b", "zone.Exit.b"}));
 }
 
+// A collider that shrank to nothing, or was made at nothing, touches again once it has grown back.
+TEST_F(PhysicsTest, AColliderScaledToNothingTouchesAgainWhenGrownBack) {
+    for (bool sphere : {false, true}) {
+        log.clear();
+        auto* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+        zone->GetGameObject()->AddComponent<TriggerLog>()->log = &log;
+        GameObject* go = GameObject::Create("grower");
+        go->GetTransform()->SetPosition({5, 0, 0});
+        go->GetTransform()->SetLocalScale({0, 0, 0});
+        if (sphere)
+            go->AddComponent<SphereCollider>()->radius = 0.5f;
+        else
+            go->AddComponent<BoxCollider>()->size = {1, 1, 1};
+        Step(1);
+        go->GetTransform()->SetPosition({1.2f, 0, 0});  // its surface 0.2 inside the zone once grown
+        Step(1);
+        EXPECT_TRUE(log.empty()) << sphere;
+        go->GetTransform()->SetLocalScale({1, 1, 1});
+        Step(1);
+        EXPECT_EQ(log, (std::vector<std::string>{"zone.Enter.grower"})) << sphere;
+        DestroyImmediate(go);
+        DestroyImmediate(zone->GetGameObject());
+    }
+}
+
 TEST_F(PhysicsTest, TriggersNeverHappenOutsideTheFixedStep) {
     auto* zone = Box("zone", {0, 0, 0}, {2, 2, 2}, 0, true);
     zone->GetGameObject()->AddComponent<TriggerLog>()->log = &log;

@@ -15,6 +15,10 @@
 #include "game/harvestbattle/ui/HarvestRoad.h"
 #include "game/harvestbattle/ui/HarvestScene.h"
 #include "game/harvestbattle/ui/HarvesterRoster.h"
+#include "game/harvestbattle/ui/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvesterView.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
 #include "game/app/MiniGameSceneHooks.h"
 #include "game/app/SceneLoader.h"
 #include "game/app/GameData.h"
@@ -164,10 +168,10 @@ TEST_F(HarvestRoadTest, TheSettlementsAgainCountsFromThreeAndItsQuitReachesTheLa
             for (auto& t : tp) t.timeRandomEnable = false, t.open = true, t.recordHarvestList.clear();
             auto* v = field.View(core.BattleData().PlayerId());
             ASSERT_NE(v, nullptr);
-            v->x = tp[0].zone.frame.x + 2.5f;
-            v->z = tp[0].zone.frame.z;
-            v->inputX = v->fx = -1;
-            v->inputZ = v->fz = 0;
+            // The scene's harvester drives the field: its view goes into the point.
+            HarvesterView* view = HarvesterQueries::GetView(HarvesterQueries::GetRegistry(), v->id);
+            ASSERT_NE(view, nullptr);
+            view->GetTransform()->SetPosition({tp[0].zone.frame.x, view->GetTransform()->Position().y, tp[0].zone.frame.z});
             auto* e = core.BattleData().Participants().at(core.BattleData().PlayerId()).get();
             auto inTransit = [&] { return v->inTransfer || e->HasFlag(HarvestAttribute::Uncheckable); };
             for (int i = 0; i < 30 && !inTransit(); ++i) player.Tick(0.02f);
@@ -188,6 +192,9 @@ TEST_F(HarvestRoadTest, TheSettlementsAgainCountsFromThreeAndItsQuitReachesTheLa
         ASSERT_NE(HarvestSceneRoot::Current(), nullptr);
         auto* core = HarvestSceneRoot::Current()->Core();
         ASSERT_NE(core, nullptr);
+        // The scene's views drive its battle, the player's harvester on the scene's stick.
+        EXPECT_NE(core->Field().Driver(), nullptr);
+        EXPECT_NE(engine::Joystick::TryFind("Movement"), nullptr);
         run(3.5f);
         EXPECT_EQ(counts.values, (std::vector<int32_t>{2, 1, 0}));
         ASSERT_EQ(core->StateMachine().Current(), HarvestGameState::Battle);

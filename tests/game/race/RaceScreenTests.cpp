@@ -25,6 +25,10 @@
 #include "game/race/RacerParts.h"
 #include "game/app/GameData.h"
 #include "game/homeland/CharacterPlayerSkin.h"
+#include "game/homeland/CharacterMesh.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/core/Transform.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
@@ -217,11 +221,23 @@ TEST_F(RaceScreenTest, ThePlayerCameraFollowsThePlayersLookPointAndRidersAreSkin
         EXPECT_EQ(cameras->PlayerCamera()->follow.Get(), view->lookAtPoint.Get());
         EXPECT_EQ(cameras->PlayerCamera()->lookAt.Get(), view->lookAtPoint.Get());
         for (const auto& [id, racer] : Race().Context().racers) {
-            auto* skin = racer->View()->GetComponent<CharacterPlayerSkin>();
+            auto* skin = racer->View()->GetComponentInChildren<CharacterPlayerSkin>();
             ASSERT_NE(skin, nullptr);
             EXPECT_EQ(skin->applied, 1) << id;
             if (id == Race().Context().playerId) EXPECT_EQ(skin->gender, own);  // the player's own gender
             else EXPECT_TRUE(skin->gender == 0 || skin->gender == 1) << id;     // a coin toss
+            // The gender's meshes, materials and bones are the rider's now.
+            ASSERT_TRUE(skin->meshInfo) << id;
+            const auto& renderers = skin->meshInfo->meshRenderers;
+            ASSERT_EQ(renderers.size(), 2u) << id;
+            const char* look = skin->gender == 1 ? "male" : "female";
+            for (size_t i = 0; i < renderers.size(); ++i) {
+                ASSERT_TRUE(renderers[i]->sharedMesh) << id;
+                EXPECT_EQ(renderers[i]->sharedMesh->name, std::string("player_") + look + (i == 0 ? "_body" : "_hair")) << id;
+                EXPECT_EQ(renderers[i]->sharedMaterials.size(), 1u) << id;
+                ASSERT_FALSE(renderers[i]->bones.empty()) << id;
+                EXPECT_EQ(skin->meshInfo->meshBoneDict[renderers[i]->bones[0]->GetGameObject()->Name()], renderers[i]->bones[0]) << id;
+            }
         }
         manager->StopGame();
         engine::Destroy(manager->GetGameObject());
