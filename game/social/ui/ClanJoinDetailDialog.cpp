@@ -108,7 +108,7 @@ ClanJoinDetailDialog* ClanJoinDetailDialog::Build(engine::GameObject& root) {
 }
 
 void ClanJoinDetailDialog::RegisterTemplate() {
-    engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
+    if (!engine::Template::IsRegistered(kTemplate)) engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
 }
 
 ClanJoinDetailDialog::ClanJoinDetailDialog() { Subscribe(true); }
