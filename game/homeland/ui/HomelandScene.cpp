@@ -400,6 +400,8 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             const std::string camera = e.value("focusCamera", std::string());
             recipe = [cells, spacing, radius, widgetRadius, camera](engine::GameObject& root) {
                 auto* f = root.AddComponent<FarmGroupEntity>();
+                f->interactable = root.AddComponent<Interactable>();
+                f->interactable->use_range = radius;
                 f->totalCellCount = cells;
                 f->craftingCameraPath = camera;
                 f->uiRoot = Child(root, "UiRoot");
