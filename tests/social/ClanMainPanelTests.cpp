@@ -18,6 +18,8 @@
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/social/ui/ClanApplicationDialog.h"
 #include "game/social/ui/ClanApplicationPanel.h"
+#include "game/social/ui/ClanMainDialog.h"
+#include "game/social/ui/SocialDialogTemplates.h"
 #include "game/social/ui/ClanMemberPanel.h"
 #include "game/social/ui/ClanMainPanel.h"
 #include "model/SocialMail.h"
@@ -228,6 +230,26 @@ TEST_F(ClanMainPanelTest, TheApplicationsButtonOpensTheClansApplications) {
 
     shown->GetTransform()->Find("Close")->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke();
     EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanApplicationDialog>());
+}
+
+// The clan main dialog as the hall opens it (by name, as the client registers it) holds the menu
+// whose applications button opens the application dialog over it.
+TEST_F(ClanMainPanelTest, TheHallsMainDialogLeadsToTheApplications) {
+    SocialDialogTemplates::Register();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    auto* main = dynamic_cast<ClanMainDialog*>(
+        DialogUtil::ShowDialog<DialogBase>(std::make_shared<ClanMainContext>(), DialogShowOption::kStack, "ClanMainDialog"));
+    ASSERT_NE(main, nullptr);
+    ClanMainBubble* menu = main->clanMainPanel->infoPanel->clanMainBubble.Get();
+    ASSERT_NE(menu, nullptr);
+    menu->Setup(*sdk::GroupDB::GetJoinedGroup("C"), Role(40, 1u << 0));
+    menu->applicationBtn->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    auto* shown = dynamic_cast<ClanApplicationDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->panel->memberCountText->text, engine::Localization::Get("label_ui_guild_member") + ": 12");
+    shown->OnClickClose();
+    main->Close();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanMainDialog>());
 }
 
 }  // namespace

@@ -8,13 +8,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/social/ui/ClanViewData.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/social/ui/ClanJoinDetailDialog.h"
+#include "game/social/ui/ClanMainDialog.h"
+#include "game/social/ui/SocialDialogTemplates.h"
 #include "game/social/ui/ClanRecPanel.h"
 #include "game/social/ui/SearchBar.h"
 #include "model/SocialMail.h"
@@ -161,6 +165,27 @@ TEST_F(ClanRecPanelTest, ATapOpensTheClansDetail) {
     EXPECT_EQ(shown->detailPanel->member->text, "5/30");
     shown->Close();
     EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanJoinDetailDialog>());
+}
+
+// The dialog the home screen's clan button opens for a player without a clan, by its name as the
+// client registers it: its recommendations lead to a tapped clan's detail.
+TEST_F(ClanRecPanelTest, TheClanButtonsDialogLeadsToATappedClansDetail) {
+    SocialDialogTemplates::Register();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    auto* rec = DialogUtil::ShowDialog<ClanRecDialog>(std::make_shared<ClanRecContext>(), DialogShowOption::kStack);
+    ASSERT_NE(rec, nullptr);
+    ASSERT_NE(rec->clanRecPanel.Get(), nullptr);
+    listener().OnGroupClanRecommendResp.Invoke({Clan("c1", "One")});
+    ASSERT_EQ(rec->clanRecPanel->Rows().size(), 1u);
+    rec->clanRecPanel->Rows()[0]->OnClickItem();
+    auto* detail = dynamic_cast<ClanJoinDetailDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->idText->text, "ID: c1");
+    detail->GetTransform()->Find("Close")->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanJoinDetailDialog>());
+    EXPECT_EQ(DialogUtil::GetTopMostDialog(), rec);
+    rec->Close();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanRecDialog>());
 }
 
 }  // namespace

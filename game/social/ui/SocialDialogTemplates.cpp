@@ -2,8 +2,11 @@
 
 #include "game/social/ui/ClanApplicationDialog.h"
 #include "game/social/ui/ClanJoinDetailDialog.h"
+#include "game/social/ui/ClanMainDialog.h"
 
 void SocialDialogTemplates::Register() {
+    ClanRecDialog::RegisterTemplate();
+    ClanMainDialog::RegisterTemplate();
     ClanJoinDetailDialog::RegisterTemplate();
     ClanApplicationDialog::RegisterTemplate();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The clan dialogs that screens of other domains open by name (a clan's detail from a chat invite
-// or a clan ranking row; the applications from the clan menu): registered once at start.
+// The clan dialogs that screens open by name: the recommendations (the home screen's clan button
+// without a clan), the clan's main dialog (from the clan hall), a clan's detail (a recommendation,
+// a chat invite or a clan ranking row) and the applications (the clan menu). Registered at start.
 namespace SocialDialogTemplates {
 void Register();
 }
