@@ -64,6 +64,7 @@
 #include "game/app/LocalStorageMono.h"
 #include "game/app/ui/SplashPage.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"
+#include "game/social/ui/SocialDialogTemplates.h"
 #include "game/account/ui/LoginGroupDialog.h"
 #include "game/kit/ViewCameraManager.h"
 #include "game/kit/ui/CommonMsgDialog.h"
@@ -306,6 +307,7 @@ int main(int argc, char** argv) {
     MiniGameSceneHooks::Install();
     ActivityDialogTemplates::Install();
     SurvivalAssets::RegisterTemplates();
+    SocialDialogTemplates::Register();
     std::vector<client::ScriptStep> steps;
     try {
         const auto script = line.Value("script");

@@ -1,5 +1,6 @@
 #pragma once
-// Mini-game requests (least form: the common settlement), queued through the request sender.
+// The mini-games' requests to the game server (a finished game's settlement, a ranking page),
+// queued through the request sender; nothing waits for an answer here.
 #include <cstdint>
 #include <functional>
 

@@ -9,7 +9,7 @@
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementQuery.h"
 #include "game/homeland/QuickFillUp.h"
-#include "game/homeland/ui/LandIcons.h"
+#include "game/homeland/LandIconAreas.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/ui/BuildingEntity.h"
 #include "game/kit/ViewFx.h"

@@ -1,9 +1,11 @@
 #pragma once
-// Unlock conditions as tables: value getters by key and comparators by expression (least form:
-// the player's level and the six comparisons).
+// Unlock conditions as tables: value getters by key ("player_lv": the player's account level, 0
+// when negative) and comparers by operator text ("<", "<=", "=", ">=", ">", "!="). Filled once;
+// a caller may replace either table through its setter.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/base/Dictionary.h"
 
@@ -11,33 +13,15 @@ class UnlockConditionTables {
 public:
     using ValueGetter = std::function<int64_t(int32_t)>;
     using Comparer = std::function<bool(int64_t, int64_t)>;
+    using ValueGetterTable = engine::Dictionary<std::string, ValueGetter>;
+    using ComparerTable = engine::Dictionary<std::string, Comparer>;
 
-    // The player's level; set by whoever owns the player's data.
-    static inline std::function<int32_t()> PlayerLevel;
+    static const ValueGetterTable& ValueGetters() { return Getters(); }
+    static void SetValueGetters(ValueGetterTable table) { Getters() = std::move(table); }
+    static const ComparerTable& Comparers() { return Tests(); }
+    static void SetComparers(ComparerTable table) { Tests() = std::move(table); }
 
-    static const engine::Dictionary<std::string, ValueGetter>& ValueGetters() {
-        static const engine::Dictionary<std::string, ValueGetter> table = [] {
-            engine::Dictionary<std::string, ValueGetter> t;
-            t.Add("player_lv", [](int32_t) -> int64_t {
-                const int32_t lv = PlayerLevel ? PlayerLevel() : 0;
-                return lv < 0 ? 0 : lv;
-            });
-            return t;
-        }();
-        return table;
-    }
-
-    static const engine::Dictionary<std::string, Comparer>& Comparers() {
-        static const engine::Dictionary<std::string, Comparer> table = [] {
-            engine::Dictionary<std::string, Comparer> t;
-            t.Add("<", [](int64_t a, int64_t b) { return a < b; });
-            t.Add("<=", [](int64_t a, int64_t b) { return a <= b; });
-            t.Add("=", [](int64_t a, int64_t b) { return a == b; });
-            t.Add(">=", [](int64_t a, int64_t b) { return a >= b; });
-            t.Add(">", [](int64_t a, int64_t b) { return a > b; });
-            t.Add("!=", [](int64_t a, int64_t b) { return a != b; });
-            return t;
-        }();
-        return table;
-    }
+private:
+    static ValueGetterTable& Getters();
+    static ComparerTable& Tests();
 };

@@ -1,7 +1,5 @@
 #include "game/survival/FarmActions.h"
 
-#include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
@@ -19,18 +17,14 @@ namespace {
 CropStageEntity* PlotOf(Interactable* target) {
     return target ? target->GetGameObject()->GetComponent<CropStageEntity>() : nullptr;
 }
-std::map<Interactable*, int32_t>& GridStages() {
-    static std::map<Interactable*, int32_t> m;
-    return m;
-}
 }  // namespace
 
-int32_t FarmGroupStages::CurrentStage(Interactable* target) {
-    auto it = GridStages().find(target);
-    return it == GridStages().end() ? 0 : it->second;
+IFarmGroupStage* IFarmGroupStage::Holding(Interactable* target) {
+    for (engine::Transform* t = target ? target->GetTransform() : nullptr; t; t = t->Parent())
+        for (auto* c : t->GetGameObject()->GetComponents<engine::Component>())
+            if (auto* group = dynamic_cast<IFarmGroupStage*>(c)) return group;
+    return nullptr;
 }
-void FarmGroupStages::Set(Interactable* target, int32_t stage) { GridStages()[target] = stage; }
-void FarmGroupStages::Clear() { GridStages().clear(); }
 
 
 bool ActionFarmBasic::PlotCheck(FarmOperateType type, Interactable* target) {
@@ -150,7 +144,8 @@ int32_t ActionFarmWatering::ToolFor(Character* character) const {
 template <class Base>
 bool ActionFarmGrid<Base>::CanPerform(Character* character, Interactable* target) {
     if (dynamic_cast<CharacterNPC*>(character)) return false;
-    return FarmGroupStages::CurrentStage(target) == static_cast<int32_t>(this->OperateType());
+    const IFarmGroupStage* group = IFarmGroupStage::Holding(target);
+    return group && group->CurrentStage() == static_cast<int32_t>(this->OperateType());
 }
 
 template class ActionFarmGrid<ActionFarmSeeding>;

@@ -9,6 +9,7 @@
 
 #include "game/survival/ActionBasic.h"
 #include "game/survival/CharacterData.h"
+#include "game/survival/FarmGroupStage.h"
 #include "game/survival/ui/CropEntity.h"
 
 class CharacterPlayer;
@@ -61,7 +62,8 @@ public:
     int32_t ToolFor(Character*) const override { return 503; }
 };
 
-// The grid variants: a farm group's current stage decides; never a worker; no tick.
+// The grid variants: the stage of the farm group holding the target decides (none: false); never
+// a worker; no tick.
 template <class Base>
 class ActionFarmGrid : public Base {
 public:
@@ -72,10 +74,3 @@ using ActionFarmGridSeeding = ActionFarmGrid<ActionFarmSeeding>;
 using ActionFarmGridWatering = ActionFarmGrid<ActionFarmWatering>;
 using ActionFarmGridHarvesting = ActionFarmGrid<ActionFarmHarvesting>;
 
-// The stage of the homeland farm group that holds a target (least form: a registry by target).
-class FarmGroupStages {
-public:
-    static int32_t CurrentStage(Interactable* target);
-    static void Set(Interactable* target, int32_t stage);
-    static void Clear();
-};

@@ -1,9 +1,9 @@
 #pragma once
-// The object of the board a character rides (least form): bound to its rider and set-up, it pops
+// The object of the board a character rides: bound to its rider and set-up, it pops
 // in (scale 0 to 1 over 0.25 s, then a punch of 0.2 over 0.25 s) and out (scale to 0 over 0.5 s,
 // then the object is destroyed). A collider entering its trigger that carries a bumpable thing
-// accepting the bump is reported with the board's item id (an element by its id, a non-player
-// character by its model) and the device vibrates.
+// accepting the bump is reported with the board's item id (an element by its id and land, a
+// non-player character by its model) and the device vibrates (also for a thing that is neither).
 #include <memory>
 
 #include "engine/core/GameObject.h"

@@ -22,10 +22,14 @@
 #include "game/social/ui/ClanMemberPanel.h"
 #include "game/social/ui/ClanRecPanel.h"
 #include "social/SocialStoreFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/survival/ui/CoreGameCanvas.h"
+#include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "game/social/ui/ClanMainDialog.h"
+#include "game/social/ui/SocialDialogTemplates.h"
 #include "social/group/GroupTypes.h"
 
 namespace {
@@ -290,6 +294,29 @@ TEST_F(ClanHallTest, TheEntryCountsTheClanTokensOnceEnabled) {
     entry->OnModuleDisabled();
     ItemStorageAccess::SetTotalCountSource(nullptr);
     engine::DestroyImmediate(entry->GetGameObject());
+}
+
+// The hall as the home screen's clan button opens it, by the name the client registers: it makes
+// its scene, whose hall building opens the clan's main dialog (the scene ignores taps until that
+// closes); closing the hall drops the scene.
+TEST_F(ClanHallTest, TheClanButtonsHallLeadsToTheClansMainDialog) {
+    SocialDialogTemplates::Register();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    auto* hallDialog = DialogUtil::ShowDialog<ClanHallDialog>(std::make_shared<ClanHallContext>(), DialogShowOption::kStack);
+    ASSERT_NE(hallDialog, nullptr);
+    EXPECT_EQ(hallDialog->clanNameText->text, "Oaks");
+    ClanHallScene* made = hallDialog->scene.Get();
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->mainCamera.Get(), nullptr);
+    made->OnPointerDown(made->clanHallObj.Get());
+    made->OnPointerUp();
+    auto* main = dynamic_cast<ClanMainDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(made->inputBlocked);
+    main->Close();
+    EXPECT_FALSE(made->inputBlocked);
+    hallDialog->GetTransform()->Find("Close")->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanHallDialog>());
 }
 
 // Without a scene the hall makes one from its template and drops it on close; a missing template

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "social/framework/DefaultSocialRequest.h"
 #include "game/kit/ui/TipManager.h"
@@ -119,7 +120,9 @@ TEST_F(ClanJoinDetailDialogTest, JoinSendsBelowTheLimitOnly) {
         TipManager::Reset();
         Open(Clan("C9", c.members));
         sent.clear();
-        dialog->OnClickJoin();
+        auto* join = dialog->joinBtn->GetComponent<engine::ui::Button>();
+        ASSERT_NE(join, nullptr);
+        join->onClick.Invoke();  // the join button
         EXPECT_EQ(sent, c.sent);
         ASSERT_FALSE(TipManager::Shown.empty());
         EXPECT_EQ(TipManager::Shown.back(), engine::Localization::Get(c.tip));

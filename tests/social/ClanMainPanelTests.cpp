@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "social/framework/DefaultSocialRequest.h"
@@ -15,6 +16,10 @@
 #include "game/social/SocialInfoCache.h"
 #include "game/app/RequestSender.h"
 #include "game/kit/ui/SocialWidgets.h"
+#include "game/social/ui/ClanApplicationDialog.h"
+#include "game/social/ui/ClanApplicationPanel.h"
+#include "game/social/ui/ClanMainDialog.h"
+#include "game/social/ui/SocialDialogTemplates.h"
 #include "game/social/ui/ClanMemberPanel.h"
 #include "game/social/ui/ClanMainPanel.h"
 #include "model/SocialMail.h"
@@ -22,6 +27,7 @@
 #include "social/SocialStoreFixture.h"
 #include "social/group/Group.h"
 #include "social/group/GroupTypes.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 
@@ -196,6 +202,54 @@ TEST_F(ClanMainPanelTest, AnOwnerWithMembersMustHandTheClanOverFirst) {
         EXPECT_EQ(sent, c.quits ? std::vector<std::string>{"social.group.quit"} : std::vector<std::string>{});
         EXPECT_EQ(TipManager::Shown.empty(), c.quits);
     }
+}
+
+// The menu's applications button opens the application dialog on the shown clan, as a toast:
+// its unhandled applicants and the member count; its close button closes it.
+TEST_F(ClanMainPanelTest, TheApplicationsButtonOpensTheClansApplications) {
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    for (auto [user, handled] : {std::pair{"waiting", 0}, {"handled", 1}}) {
+        sdk::LocalAdminGroupRequest r;
+        r.GroupID = "C";
+        r.UserID = user;
+        r.ReqTime = 100;
+        r.HandleResult = handled;
+        sdk::GroupDB::InsertOrReplace(r);
+    }
+    bubble->Setup(*sdk::GroupDB::GetJoinedGroup("C"), Role(40, 1u << 0));
+    ASSERT_TRUE(bubble->applicationBtn->ActiveSelf());
+    bubble->applicationBtn->GetComponent<engine::ui::Button>()->onClick.Invoke();
+
+    auto* shown = dynamic_cast<ClanApplicationDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->showOption, DialogShowOption::kToast);
+    std::vector<std::string> listed;
+    for (auto* row : shown->panel->Rows()) listed.push_back(row->Model().FromUser.UserID);
+    EXPECT_EQ(listed, std::vector<std::string>{"waiting"});
+    EXPECT_EQ(shown->panel->memberCountText->text, engine::Localization::Get("label_ui_guild_member") + ": 12");
+
+    shown->GetTransform()->Find("Close")->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanApplicationDialog>());
+}
+
+// The clan main dialog as the hall opens it (by name, as the client registers it) holds the menu
+// whose applications button opens the application dialog over it.
+TEST_F(ClanMainPanelTest, TheHallsMainDialogLeadsToTheApplications) {
+    SocialDialogTemplates::Register();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    auto* main = dynamic_cast<ClanMainDialog*>(
+        DialogUtil::ShowDialog<DialogBase>(std::make_shared<ClanMainContext>(), DialogShowOption::kStack, "ClanMainDialog"));
+    ASSERT_NE(main, nullptr);
+    ClanMainBubble* menu = main->clanMainPanel->infoPanel->clanMainBubble.Get();
+    ASSERT_NE(menu, nullptr);
+    menu->Setup(*sdk::GroupDB::GetJoinedGroup("C"), Role(40, 1u << 0));
+    menu->applicationBtn->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    auto* shown = dynamic_cast<ClanApplicationDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->panel->memberCountText->text, engine::Localization::Get("label_ui_guild_member") + ": 12");
+    shown->OnClickClose();
+    main->Close();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanMainDialog>());
 }
 
 }  // namespace

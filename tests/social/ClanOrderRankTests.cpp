@@ -25,6 +25,8 @@
 #include "game/kit/ui/BubbleController.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/ui/SocialWidgets.h"
+#include "game/social/ui/ClanJoinDetailDialog.h"
+#include "game/social/ui/SocialDialogTemplates.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"
@@ -32,6 +34,7 @@
 #include "social/SocialStoreFixture.h"
 #include "social/group/GroupTypes.h"
 #include "tests/game/BoxTable.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 
@@ -451,6 +454,35 @@ TEST_F(ClanOrderRankTest, TheRankViewCountsDownOnlyWhileSelected) {
     }
     engine::DestroyImmediate(root);
     TimeKit::SetupServerTimeGetter(nullptr);
+}
+
+// A clan row's tap opens the clan detail dialog the client registers at start, as a toast, on the
+// row's clan (its own clan's row too).
+TEST_F(ClanOrderRankTest, ARowsTapOpensThatClansDetail) {
+    SocialDialogTemplates::Register();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    for (bool self : {false, true}) {
+        SCOPED_TRACE(self ? "self row" : "row");
+        social_sdk_ws::GroupInfo info;
+        info.set_groupid(self ? "own" : "g7");
+        info.set_groupname(self ? "Own" : "Seven");
+        info.set_membercount(9);
+        public_::GroupDetailInfo record;
+        record.set_socialgroupinfo(info.SerializeAsString());
+        record.set_rank(7);
+        GroupRankItem* row = Row(nullptr);
+        row->IsSelf = self;
+        row->ShowData(record);
+        row->OnClick();
+        auto* shown = dynamic_cast<ClanJoinDetailDialog*>(DialogUtil::GetTopMostDialog());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->showOption, DialogShowOption::kToast);
+        EXPECT_EQ(shown->idText->text, self ? "ID: own" : "ID: g7");
+        EXPECT_EQ(shown->nameText->text, self ? "Own" : "Seven");
+        shown->Close();
+        engine::DestroyImmediate(row->GetGameObject());
+    }
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanJoinDetailDialog>());
 }
 
 }  // namespace

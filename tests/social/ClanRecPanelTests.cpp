@@ -1,5 +1,6 @@
 // The clan recommendations: rows in reply order, clan searches only, the reload after a cleared
-// search, replies heard only while shown, the auto-join refusal and the tap to the detail dialog.
+// search, replies heard only while shown, the auto-join refusal and the tap that opens the clan's
+// detail dialog.
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,12 +8,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/social/ui/ClanViewData.h"
 #include "game/kit/ui/SocialWidgets.h"
+#include "game/social/ui/ClanJoinDetailDialog.h"
+#include "game/social/ui/ClanMainDialog.h"
+#include "game/social/ui/SocialDialogTemplates.h"
 #include "game/social/ui/ClanRecPanel.h"
 #include "game/social/ui/SearchBar.h"
 #include "model/SocialMail.h"
@@ -20,23 +26,12 @@
 #include "social/SocialStoreFixture.h"
 #include "social/group/Group.h"
 #include "ui/dialogs/Dialog.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 
 using namespace social_test;
 using engine::GameObject;
-
-std::vector<std::string>& OpenedClans() {
-    static std::vector<std::string> opened;
-    return opened;
-}
-class DetailDialog : public DialogBase {
-public:
-    void ShowWithContext(std::shared_ptr<DialogContext> c) override {
-        auto detail = std::dynamic_pointer_cast<ClanDetailContext>(c);
-        OpenedClans().push_back(detail ? detail->group.GroupID.value_or("") : "?");
-    }
-};
 
 class ClanRecPanelTest : public SocialStoreFixture {
 protected:
@@ -156,14 +151,41 @@ TEST_F(ClanRecPanelTest, AutoJoinRefusalToastsOnlyFor354) {
     }
 }
 
+// The tap opens the clan detail dialog itself, stacked, on the tapped clan.
 TEST_F(ClanRecPanelTest, ATapOpensTheClansDetail) {
-    engine::Template::Register(std::string("Dialog/") + ClanRecPanel::kDetailDialog,
-                               [](GameObject& root) { root.AddComponent<DetailDialog>(); });
-    OpenedClans().clear();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
     panel->Show();
     listener().OnGroupClanRecommendResp.Invoke({Clan("c1", "One"), Clan("c2", "Two")});
     panel->Rows()[1]->OnClickItem();
-    EXPECT_EQ(OpenedClans(), std::vector<std::string>{"c2"});
+    auto* shown = dynamic_cast<ClanJoinDetailDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->showOption, DialogShowOption::kStack);
+    EXPECT_EQ(shown->idText->text, "ID: c2");
+    EXPECT_EQ(shown->nameText->text, "Two");
+    EXPECT_EQ(shown->detailPanel->member->text, "5/30");
+    shown->Close();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanJoinDetailDialog>());
+}
+
+// The dialog the home screen's clan button opens for a player without a clan, by its name as the
+// client registers it: its recommendations lead to a tapped clan's detail.
+TEST_F(ClanRecPanelTest, TheClanButtonsDialogLeadsToATappedClansDetail) {
+    SocialDialogTemplates::Register();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    auto* rec = DialogUtil::ShowDialog<ClanRecDialog>(std::make_shared<ClanRecContext>(), DialogShowOption::kStack);
+    ASSERT_NE(rec, nullptr);
+    ASSERT_NE(rec->clanRecPanel.Get(), nullptr);
+    listener().OnGroupClanRecommendResp.Invoke({Clan("c1", "One")});
+    ASSERT_EQ(rec->clanRecPanel->Rows().size(), 1u);
+    rec->clanRecPanel->Rows()[0]->OnClickItem();
+    auto* detail = dynamic_cast<ClanJoinDetailDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->idText->text, "ID: c1");
+    detail->GetTransform()->Find("Close")->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanJoinDetailDialog>());
+    EXPECT_EQ(DialogUtil::GetTopMostDialog(), rec);
+    rec->Close();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanRecDialog>());
 }
 
 }  // namespace

@@ -161,7 +161,11 @@ void RegisterTypes() {
     TemplateData::RegisterComponent<GamePlayDialog>("GamePlayDialog").Ref("ScrollContent", &GamePlayDialog::ScrollContent);
     TemplateData::RegisterComponent<RankingListDialog>("RankingListDialog")
         .Ref("playBtn", &RankingListDialog::playBtn)
-        .Ref("uiAdapter", &RankingListDialog::uiAdapter);
+        .Ref("uiAdapter", &RankingListDialog::uiAdapter)
+        .Ref("WeeklyOSA", &RankingListDialog::WeeklyOSA)
+        .Ref("loadingNode", &RankingListDialog::loadingNode)
+        .Ref("netWorkStatePanel", &RankingListDialog::netWorkStatePanel)
+        .Ref("clockPanelNode", &RankingListDialog::clockPanelNode);
     TemplateData::RegisterComponent<UIAdapter>("UIAdapter")
         .Ref("banner", &UIAdapter::banner)
         .Ref("tieleBg", &UIAdapter::tieleBg)

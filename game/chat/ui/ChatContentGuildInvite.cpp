@@ -11,7 +11,7 @@
 #include "game/kit/ui/TipManager.h"
 #include "game/social/SocialQueries.h"
 #include "game/social/SocialInfoCache.h"
-#include "game/social/ui/ClanViewData.h"
+#include "game/social/ClanDialogContexts.h"
 #include "game/app/ServerClock.h"
 #include "proto/game/response.pb.h"
 #include "social/clan/ClanConfig.h"

@@ -2,13 +2,15 @@
 
 #include "engine/base/Delegate.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementProductLogic.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/app/ConfigTables.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
-#include "game/fishing/FishPondTipIconController.h"
+#include "game/fishing/ui/FishPondTipIconController.h"
+#include "game/kit/ui/BubbleTipDisplay.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/ui/CharacterActions.h"
 #include "game/survival/ui/CharacterAnim.h"
@@ -88,7 +90,21 @@ void CropFishPondEntity::OnActorEnter(Character* actor) {
     if (!player || !player->IsIdle() || !CanHarvest()) return;
     ShowFishingDialog();
     ++triggerPresses;
-    if (fishPondTipIcon) fishPondTipIcon->SetVisible(false);
+    if (fishPondTipIcon) fishPondTipIcon->SetIconVisible(false);
+}
+
+FishPondTipIconController* CropFishPondEntity::AddTipIcon(engine::GameObject& area, float radius) {
+    area.AddComponent<TriggerRelay>();
+    auto* bubble = engine::GameObject::Create("Bubble", area.GetTransform());
+    auto* display = bubble->AddComponent<BubbleTipDisplay>();
+    display->canvasGroup = bubble->AddComponent<engine::ui::CanvasGroup>();
+    display->canvasGroup->alpha = 0;
+    auto* tip = area.AddComponent<FishPondTipIconController>();
+    tip->fishPond = this;
+    tip->bubbleTipDisplay = display;
+    tip->triggerRadius = radius;
+    fishPondTipIcon = tip;
+    return tip;
 }
 
 void CropFishPondEntity::ShowFishingDialog() {
@@ -114,7 +130,7 @@ void CropFishPondEntity::OnActorExit(Character* actor) {
     if (CoreGameCanvas* c = Canvas()) c->SlideUi(true);
     DialogUtil::CloseDialog<FarmEnterDialog>();
     ++triggerReleases;
-    if (fishPondTipIcon) fishPondTipIcon->SetVisible(FishCount() > 0);
+    if (fishPondTipIcon) fishPondTipIcon->SetIconVisible(true);
 }
 
 void CropFishPondEntity::Harvest(Character* character, const std::vector<std::pair<int32_t, int32_t>>& yield) {

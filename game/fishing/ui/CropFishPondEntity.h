@@ -46,6 +46,9 @@ public:
     void OnActorExit(Character* actor) override;
     void OnActorStay(Character*) override {}
 
+    // The tip bubble above the pond on `area`, in its own sphere of `radius` (wider than the
+    // fishing area), kept as fishPondTipIcon.
+    FishPondTipIconController* AddTipIcon(engine::GameObject& area, float radius);
     void ShowFishingDialog();
     void SetBiting(bool on);
     void EndFishing();

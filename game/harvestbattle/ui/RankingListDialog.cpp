@@ -21,17 +21,38 @@ RankingListDialog* RankingListDialog::Open(int32_t gameType, std::function<void(
     return DialogUtil::ShowDialog<RankingListDialog>(std::move(context));
 }
 
+void RankingListDialog::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
+    if (!rankList && WeeklyOSA) {
+        auto* found = WeeklyOSA->GetComponentInChildren<WorldRankItemAdapterView>(true);
+        rankList = engine::Ref<WorldRankItemAdapterView>(found ? found : WorldRankItemAdapterView::Build(*WeeklyOSA.Get()));
+    }
+    if (auto* list = rankList.Get()) list->Setup();
+    if (auto* loading = loadingNode.Get()) loading->SetActive(false);
+    if ((bus_ = ActivityEvents::Bus())) {
+        bus_->Subscribe<RankLoadingEvent>(EventHandler<RankLoadingEvent>(this, &RankingListDialog::OnLoading));
+        bus_->Subscribe<NetworkStateEvent>(EventHandler<NetworkStateEvent>(this, &RankingListDialog::OnNetworkState));
+    }
+    if (auto* button = playBtn.Get()) button->onClick += engine::Delegate<void()>(this, &RankingListDialog::OnPlayClick);
+    rankSubscription_ = GameMessageRouter::Instance().Subscribe("gameplay.rank", &OnRankMessage);
+}
+
 void RankingListDialog::Show() {
-    if (auto* button = playBtn.Get()) {
-        const engine::Delegate<void()> play(this, &RankingListDialog::OnPlayClick);
-        button->onClick -= play;  // a second show adds it once
-        button->onClick += play;
-    }
+    Prepare();
     if (auto* adapter = uiAdapter.Get()) adapter->Init(GameType());
-    if (auto* list = rankList.Get()) {
-        if (rankSubscription_ == 0) rankSubscription_ = GameMessageRouter::Instance().Subscribe("gameplay.rank", &OnRankMessage);
-        list->Show(WorldRankListInit{GameType()});
-    }
+    if (auto* osa = WeeklyOSA.Get()) osa->SetActive(true);
+    if (auto* list = rankList.Get()) list->Show(WorldRankListInit{GameType()});
+}
+
+void RankingListDialog::OnLoading(const RankLoadingEvent& e) {
+    if (auto* loading = loadingNode.Get()) loading->SetActive(e.Show);
+}
+
+void RankingListDialog::OnNetworkState(const NetworkStateEvent& e) {
+    if (auto* panel = netWorkStatePanel.Get()) panel->SetActive(e.State == NetworkState::NoNetwork);
+    if (auto* clock = clockPanelNode.Get()) clock->SetActive(e.State == NetworkState::Network);
+    if (auto* list = rankList.Get()) list->OnNetworkState(e.State == NetworkState::Network);
 }
 
 void RankingListDialog::OnRankMessage(const ws_proto::GeneralMsgData& message) {
@@ -50,6 +71,11 @@ void RankingListDialog::OnDestroy() {
     if (rankSubscription_ != 0) GameMessageRouter::Instance().Unsubscribe("gameplay.rank", rankSubscription_);
     rankSubscription_ = 0;
     if (auto* list = rankList.Get()) list->Release();
+    if (bus_ && bus_ == ActivityEvents::Bus()) {
+        bus_->Unsubscribe<RankLoadingEvent>(EventHandler<RankLoadingEvent>(this, &RankingListDialog::OnLoading));
+        bus_->Unsubscribe<NetworkStateEvent>(EventHandler<NetworkStateEvent>(this, &RankingListDialog::OnNetworkState));
+    }
+    bus_ = nullptr;
 }
 
 // The action is taken before closing: starting a game closes every dialog, this one included.

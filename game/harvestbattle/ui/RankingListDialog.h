@@ -1,10 +1,13 @@
 #pragma once
-// The ranking list of one mini-game on the phone: its play button starts the game, the phone's
-// back button returns to the mini-games list. Least form: the list rows are not shown.
+// The ranking list of one mini-game on the phone: the season's world ranking in `WeeklyOSA` (built
+// there when the template holds none), a loading marker while a page is asked for, the no-network
+// panel in place of the season clock; its play button starts the game, the phone's back button
+// returns to the mini-games list.
 #include <cstdint>
 #include <functional>
 
 #include "engine/core/Ref.h"
+#include "foundation/eventbus/EventBus.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {
@@ -15,6 +18,8 @@ class GeneralMsgData;
 }
 class WorldRankItemAdapterView;
 class UIAdapter;
+struct RankLoadingEvent;
+struct NetworkStateEvent;
 
 class RankingListDialogContext : public DialogContext {
 public:
@@ -28,6 +33,7 @@ public:
     // The season's world ranking of the game type, when the dialog has one.
     engine::Ref<WorldRankItemAdapterView> rankList;
     engine::Ref<UIAdapter> uiAdapter;  // the game type's banner and titles
+    engine::Ref<engine::GameObject> WeeklyOSA, loadingNode, netWorkStatePanel, clockPanelNode;
 
     // Shows the list of a game type; `onPlay` runs when the player starts from it.
     static RankingListDialog* Open(int32_t gameType, std::function<void()> onPlay);
@@ -46,5 +52,12 @@ protected:
     void Show() override;
 
 private:
+    // The creation steps, once: the list found (or built) and set up, the loading marker hidden,
+    // the bus events and "gameplay.rank" subscribed, the play button bound.
+    void Prepare();
+    void OnLoading(const RankLoadingEvent& e);
+    void OnNetworkState(const NetworkStateEvent& e);
     uint64_t rankSubscription_ = 0;
+    bool prepared_ = false;
+    EventBus* bus_ = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "game/homeland/ui/FarmGroupTopInfo.h"
 #include "game/kit/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survival/FarmActions.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/PlantActionBase.h"
 #include "game/homeland/ui/HomelandDialogs.h"
@@ -201,6 +202,7 @@ void FarmGroupEntity::OnActorEnter(Character* actor) {
 
 void FarmGroupEntity::OnActorExit(Character* actor) {
     if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    EndFarmAction(actor);
     worker = nullptr;
     fullWarned_ = false;
 }
@@ -259,11 +261,28 @@ void FarmGroupEntity::SowCrop(int32_t recipeId) {
         if (farmGroupCells[i].plantActionBase) farmGroupCells[i].plantActionBase->Init(save->seedId.Value());
         SetCell(i, 1, true);
     }
+    if (worker) Interact(worker);
+}
+
+void FarmGroupEntity::Interact(Character* c) {
+    if (!interactable) return;
+    if (interactable->actions.empty())  // the actions load with the land's logic
+        for (ActionBasic* grid : {static_cast<ActionBasic*>(ActionBasic::Find<ActionFarmGridSeeding>()),
+                                  static_cast<ActionBasic*>(ActionBasic::Find<ActionFarmGridWatering>()),
+                                  static_cast<ActionBasic*>(ActionBasic::Find<ActionFarmGridHarvesting>())})
+            if (grid) interactable->actions.push_back(grid);
+    c->InteractWith(interactable);
 }
 
 void FarmGroupEntity::StartWork() {
     if (!worker) return;
+    if (worker->HasCurrentAction()) worker->StopCurrentAction();
     if (!CanWork()) TipManager::ShowTip(engine::Localization::Get(kWarehouseFull));
+    else Interact(worker);
+}
+
+void FarmGroupEntity::EndFarmAction(Character* c) {
+    if (c && dynamic_cast<ActionFarmBasic*>(c->CurrentAction())) c->StopCurrentAction();
 }
 
 void FarmGroupEntity::OnActorStay(Character* actor) {
@@ -291,6 +310,7 @@ void FarmGroupEntity::WorkStep(Character* c) {
     // Nothing to work before a crop is chosen (the round's claim clears it).
     if (save->recipeId.Value() == 0) return;
     if (!CanWork()) {
+        EndFarmAction(c);
         if (!fullWarned_) {
             fullWarned_ = true;
             TipManager::ShowTip(engine::Localization::Get(kWarehouseFull));
@@ -312,6 +332,7 @@ void FarmGroupEntity::WorkStep(Character* c) {
         save->stage.SetValue(next);
         save->nexStage.SetValue(Next(next));
         OnRoundStarted();
+        EndFarmAction(c);
         PlayerEnterStep();
     } else if (stage != 3 && done >= 0.9 * totalCellCount) {
         for (int i = 0; i < static_cast<int>(farmGroupCells.size()); ++i)

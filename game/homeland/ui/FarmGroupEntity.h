@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "game/survival/FarmGroupStage.h"
 #include "game/survival/TriggerRelay.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/IHasUiRoot.h"
 
 class PlantActionBase;
+class Interactable;
 class FarmGroupTopInfo;
 class CameraSample;
 class ActorTriggerListener;
@@ -36,7 +38,8 @@ struct FarmGroupCell {
     int32_t Stage = 1;
 };
 
-class FarmGroupEntity : public EleEntity, public ITriggerListener, public IOperateRespHandler, public IUnlockEffect, public IHasUiRoot {
+class FarmGroupEntity : public EleEntity, public ITriggerListener, public IOperateRespHandler, public IUnlockEffect, public IHasUiRoot,
+                        public IFarmGroupStage {
 public:
     static constexpr const char* kWarehouseFull = "label_homeland_warehouse_full";
     ActorTriggerListener* triggerListener = nullptr;
@@ -52,6 +55,8 @@ public:
     // Whether the player's warehouse has free room (replaceable for a scene without storages).
     static inline std::function<bool()> WarehouseHasRoom;
 
+    // The field's interaction: the grid farm actions, the one of the current stage chosen.
+    Interactable* interactable = nullptr;
     Character* worker = nullptr;
     CameraSample* FocusCamera = nullptr;
     std::shared_ptr<::Core::Model::WorldV2::Other::FarmGroupSaveData> save;
@@ -75,6 +80,7 @@ public:
     void OnSlotStateChanged(int32_t state);
     int32_t SlotState() const;
     int32_t Stage() const;
+    int32_t CurrentStage() const override { return Stage(); }
     int32_t NextStage() const;
     int32_t SeedId() const;
     int32_t CellValue(int index) const { return farmGroupCells[index].Stage; }
@@ -94,6 +100,10 @@ private:
     void SubscribeSlot();
     void UnsubscribeSlot();
     void OnSlotState(int32_t state) { OnSlotStateChanged(state); }
+    // Starts the character's interaction with the field: the grid action of the current stage.
+    void Interact(Character* c);
+    // Ends the character's action when it is a farm action.
+    static void EndFarmAction(Character* c);
     void FadeWidgets(float alpha);
     std::shared_ptr<engine::tween::Tween> widgetFade_;
     bool fullWarned_ = false;

@@ -1,6 +1,7 @@
 #pragma once
-// The homeland's dialogs as the scene opens them (least form: each keeps its context; their
-// templates "Dialog/<Name>" are registered by RegisterTemplates when the scene has none).
+// The templates "Dialog/<Name>" of the dialogs the homeland's entities open (building upgrade, buy
+// confirmation, resource shortage, farm entry, field): each opener registers them before opening
+// one, so a scene without them still opens them.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,6 @@
 #include "ui/dialogs/Dialog.h"
 
 namespace HomelandDialogs {
-// Registers the four templates above where none is registered yet.
+// Registers each of those templates that is not registered yet.
 void RegisterTemplates();
 }  // namespace HomelandDialogs

@@ -81,7 +81,6 @@
 #include "game/survival/EnvTriggers.h"
 #include "game/survival/EnvInteractBasic.h"
 #include "game/birds/ui/BirdView.h"
-#include "game/fishing/FishPondTipIconController.h"
 
 using Json = nlohmann::json;
 
@@ -350,6 +349,8 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             const std::string camera = e.value("focusCamera", std::string());
             recipe = [cells, spacing, radius, widgetRadius, camera](engine::GameObject& root) {
                 auto* f = root.AddComponent<FarmGroupEntity>();
+                f->interactable = root.AddComponent<Interactable>();
+                f->interactable->use_range = radius;
                 f->totalCellCount = cells;
                 f->craftingCameraPath = camera;
                 f->uiRoot = Child(root, "UiRoot");
@@ -382,9 +383,9 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         } else if (kind == "CropBirdEntity") {
             recipe = [](engine::GameObject& root) { root.AddComponent<CropBirdEntity>(); };
         } else if (kind == "CropFishPondEntity") {
-            const float radius = e.value("triggerRadius", 1.5f);
+            const float radius = e.value("triggerRadius", 1.5f), tipRadius = e.value("tipRadius", 5.0f);
             const engine::Vector3 area = Vec(e.value("swimArea", Json()), {1.5f, 1, 1.5f}), landing = Vec(e.value("landing", Json()), {1.5f, 0, -1.5f});
-            recipe = [radius, area, landing](engine::GameObject& root) {
+            recipe = [radius, tipRadius, area, landing](engine::GameObject& root) {
                 auto* interactable = root.AddComponent<Interactable>();
                 interactable->use_range = radius;
                 auto* pond = root.AddComponent<CropFishPondEntity>();
@@ -396,8 +397,8 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 engine::GameObject* land = Child(root, "FishLandingPos");
                 land->GetTransform()->SetLocalPosition(landing);
                 pond->fishLandingPos = land->GetTransform();
-                pond->fishPondTipIcon = Child(root, "TipIcon")->AddComponent<FishPondTipIconController>();
                 Area(root, radius, pond);
+                pond->AddTipIcon(*Child(root, "TipIcon"), tipRadius);
             };
         } else if (kind == "RoadEntity") {
             recipe = [](engine::GameObject& root) { root.AddComponent<RoadEntity>(); };

@@ -1,58 +1,11 @@
 #pragma once
-// World icons of the land. `LandIconSphereArea` shows a camera-facing icon
-// canvas while the player stands in its sphere; `BuildingUpgradeTipArea` shows it only while the
-// building's condition holds too. `LandIconCustom` holds a bubble its owner shows or hides.
+// World icons of the land: the sphere areas (LandIconAreas.h) and `LandIconCustom`, which holds a
+// bubble its owner shows or hides.
 #include <cstdint>
-#include <functional>
-#include <memory>
 
-#include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
-#include "game/survival/TriggerRelay.h"
+#include "game/homeland/LandIconAreas.h"
 #include "game/kit/ui/BubbleTipDisplay.h"
-
-namespace engine {
-namespace ui {
-class CanvasGroup;
-class Image;
-}  // namespace ui
-namespace tween {
-class Tween;
-}
-}  // namespace engine
-
-// Turns `target` to the game camera's forward direction (nothing without such a camera).
-void FaceGameCamera(engine::Transform* target);
-
-class LandIconSphereArea : public engine::Behaviour, public ITriggerListener {
-public:
-    float triggerRadius = 5.0f;
-    engine::GameObject* iconCanvas = nullptr;
-    engine::Event<> onPlayerEnter;
-
-    void Awake() override;
-    void Start() override;
-    void Update() override { FaceCamera(); }
-
-    virtual void SetIconVisible(bool visible);
-    void FaceCamera();
-    engine::Event<>& OnPlayerEnter() { return onPlayerEnter; }
-
-    void OnActorEnter(Character* actor) override;
-    void OnActorExit(Character* actor) override;
-};
-
-class BuildingUpgradeTipArea : public LandIconSphereArea {
-public:
-    std::function<bool()> ShowCondition;
-
-    void SetIconVisible(bool inside) override;
-    void RefreshIcon();
-    bool PlayerInside() const { return inside_; }
-
-private:
-    bool inside_ = false;
-};
 
 class LandIconCustom : public engine::Behaviour {
 public:

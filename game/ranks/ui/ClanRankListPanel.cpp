@@ -1,5 +1,6 @@
 #include "game/ranks/ui/ClanRankListPanel.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
+#include "game/social/ClanDialogContexts.h"
 #include "game/social/SocialQueries.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/EventRequestFactory.h"
@@ -15,6 +17,8 @@
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "social/clan/ClanConfig.h"
+#include "social/group/GroupConvert.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 template <class T>
@@ -51,6 +55,12 @@ void GroupRankItem::ShowData(const public_::GroupDetailInfo& record) {
     }
     for (auto* c : GetGameObject()->GetComponents<engine::Component>())
         if (auto* widget = dynamic_cast<IGroupRankItemWidget*>(c)) widget->OnGroupShown(*this, record);
+}
+
+void GroupRankItem::OnClick() {
+    auto context = std::make_shared<ClanDetailContext>();
+    context->group = Com::Vantor::SocialSdk::GroupConvert::ServerDataToLocal(group);
+    DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kToast, kDetailDialog);
 }
 
 // ---- ClanRankListPanel ----

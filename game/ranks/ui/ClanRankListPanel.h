@@ -35,6 +35,7 @@ enum class CountTextMode : int32_t;
 
 class GroupRankItem : public RankListItem<public_::GroupDetailInfo> {
 public:
+    static constexpr const char* kDetailDialog = "ClanJoinDetailDialog";
     engine::Ref<engine::ui::Text> rankText, scoreText, clanName, memberNumText;
     engine::Ref<ClanAvatarFrame> clanIcon;
     engine::Ref<engine::ui::Image> rankIcon;
@@ -44,6 +45,8 @@ public:
     social_sdk_ws::GroupInfo group;
 
     void ShowData(const public_::GroupDetailInfo& record);
+    // The row's clan in the clan detail dialog, as a toast (the self row too).
+    void OnClick();
 
 protected:
     void SetData(const public_::GroupDetailInfo& record) override { ShowData(record); }

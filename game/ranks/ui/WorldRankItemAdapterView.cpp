@@ -125,6 +125,45 @@ void WorldRankItemAdapterView::RegisterRowTemplate() {
     });
 }
 
+WorldRankItemAdapterView* WorldRankItemAdapterView::Build(engine::GameObject& root) {
+    if (!engine::Template::IsRegistered(kRowTemplate)) RegisterRowTemplate();
+    root.GetOrAddComponent<engine::ui::RectTransform>();
+    auto node = [](const char* name, engine::GameObject& parent) {
+        auto* go = engine::GameObject::Create(name, parent.GetTransform());
+        go->AddComponent<engine::ui::RectTransform>();
+        return go;
+    };
+    auto text = [&node](const char* name, engine::GameObject& parent) {
+        return engine::Ref<engine::ui::Text>(node(name, parent)->AddComponent<engine::ui::Text>());
+    };
+    auto* viewport = node("Viewport", root)->GetComponent<engine::ui::RectTransform>();
+    viewport->anchorMin = {0, 0};
+    viewport->anchorMax = {1, 1};
+    viewport->sizeDelta = {0, 0};
+    auto* list = root.AddComponent<WorldRankItemAdapterView>();
+    list->_Params.viewport = engine::Ref<engine::ui::RectTransform>(viewport);
+    list->_Params.ItemPrefab = engine::Template::Get(kRowTemplate);
+    auto* podium = node("Top3", root)->AddComponent<Top3View>();
+    for (const char* place : {"First", "Second", "Third"}) {
+        engine::GameObject* slot = node(place, *podium->GetGameObject());
+        auto* item = slot->AddComponent<Top3ViewItem>();
+        item->_name = text("Name", *slot);
+        item->_score = text("Score", *slot);
+        slot->SetActive(false);
+        podium->top3ViewItems.emplace_back(item);
+    }
+    list->top3View = engine::Ref<Top3View>(podium);
+    SelfWorldRankItemView* self = SelfWorldRankItemView::BuildSelf(root.GetTransform(), "Self");
+    self->GetGameObject()->SetActive(false);
+    list->selfView = engine::Ref<SelfWorldRankItemView>(self);
+    engine::GameObject* clock = node("CountDown", root);
+    list->rankCountDown = engine::Ref<RankCountDown>(clock->AddComponent<RankCountDown>());
+    list->rankCountDown->rankCountDownText = engine::Ref<engine::ui::Text>(clock->AddComponent<engine::ui::Text>());
+    list->topBtn = engine::Ref<engine::ui::Button>(node("TopButton", root)->AddComponent<engine::ui::Button>());
+    list->bottomBtn = engine::Ref<engine::ui::Button>(node("BottomButton", root)->AddComponent<engine::ui::Button>());
+    return list;
+}
+
 void WorldRankItemAdapterView::Setup() {
     if (!Data) Data = std::make_unique<engine::ui::list::SimpleDataList<WorldRankRowData>>(this, true);
     if (!IsInitialized()) Init();

@@ -133,6 +133,9 @@ public:
     }
     void OnDestroy() override;
     static void RegisterRowTemplate();
+    // The list with its parts on `root` (a sized rect): the viewport and rows, the podium, the own
+    // row, the season count-down and the top and bottom buttons.
+    static WorldRankItemAdapterView* Build(engine::GameObject& root);
 
 protected:
     void OnScrollPositionChanged(double pos) override { scrollPos = pos; }

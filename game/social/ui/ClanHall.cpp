@@ -9,6 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/EffectJournal.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ResourceUIUpdater.h"
 #include "game/social/SocialQueries.h"
@@ -31,6 +34,23 @@ namespace tw = engine::tween;
 void ClanHallScene::ScaleTo(engine::GameObject* building, float scale) {
     if (!building) return;
     tw::DOScale(building->GetTransform(), {scale, scale, scale}, kPressSeconds)->SetLink(building);
+}
+
+ClanHallScene* ClanHallScene::Build(engine::GameObject& root) {
+    auto* scene = root.AddComponent<ClanHallScene>();
+    engine::GameObject* eye = engine::GameObject::Create("Camera", root.GetTransform());
+    eye->GetTransform()->SetPositionAndRotation({0, 6, -10}, engine::Quaternion::Euler(30, 0, 0));
+    eye->AddComponent<engine::Camera>();
+    scene->mainCamera = engine::Ref<CameraEntity>(eye->AddComponent<CameraEntity>());
+    auto target = [&root](const char* name, float x) {
+        engine::GameObject* go = engine::GameObject::Create(name, root.GetTransform());
+        go->GetTransform()->SetPosition({x, 1, 0});
+        go->AddComponent<engine::BoxCollider>()->size = {3, 2, 3};
+        return engine::Ref<engine::GameObject>(go);
+    };
+    scene->clanHallObj = target("Hall", -2.5f);
+    scene->clanOrderObj = target("OrderBoard", 2.5f);
+    return scene;
 }
 
 void ClanHallScene::Start() { AttachUiCamera(); }
@@ -83,6 +103,34 @@ void ClanHallScene::OnPointerUp() {
 }
 
 // ---- ClanHallDialog ----
+
+ClanHallDialog* ClanHallDialog::Build(engine::GameObject& root) {
+    root.GetOrAddComponent<engine::ui::RectTransform>();
+    root.GetOrAddComponent<engine::ui::Canvas>();
+    auto* dialog = root.AddComponent<ClanHallDialog>();
+    auto text = [&root](const char* name) {
+        auto* go = engine::GameObject::Create(name, root.GetTransform());
+        go->AddComponent<engine::ui::RectTransform>();
+        return engine::Ref<engine::ui::Text>(go->AddComponent<engine::ui::Text>());
+    };
+    dialog->clanIcon = text("Face");
+    dialog->clanIDText = text("Id");
+    dialog->clanNameText = text("Name");
+    dialog->mainScenePath = kSceneTemplate;
+    auto* close = engine::GameObject::Create("Close", root.GetTransform());
+    close->AddComponent<engine::ui::RectTransform>();
+    engine::Ref<ClanHallDialog> self(dialog);
+    close->AddComponent<engine::ui::Button>()->onClick.Add([self] {
+        if (self) self.Get()->Close();
+    });
+    return dialog;
+}
+
+void ClanHallDialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kSceneTemplate))
+        engine::Template::Register(kSceneTemplate, [](engine::GameObject& root) { ClanHallScene::Build(root); });
+    if (!engine::Template::IsRegistered(kTemplate)) engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
+}
 
 ClanHallDialog::~ClanHallDialog() { Teardown(); }
 

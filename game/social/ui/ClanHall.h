@@ -50,6 +50,9 @@ public:
     void OnPointerDown(engine::GameObject* hit);
     void OnPointerUp();
     void SetOrderOpen(bool open) { orderOpen_ = open; }
+    // The hall's scene under `root`: its camera looking at the hall and the order board, each a
+    // tap target.
+    static ClanHallScene* Build(engine::GameObject& root);
     bool OrderOpen() const { return orderOpen_; }
     engine::GameObject* Pressed() const { return pressed_.Get(); }
 
@@ -62,6 +65,8 @@ private:
 class ClanHallDialog : public Dialog<ClanHallContext> {
 public:
     using Dialog<ClanHallContext>::Open;
+    static constexpr const char* kTemplate = "Dialog/ClanHallDialog";
+    static constexpr const char* kSceneTemplate = "Scene/ClanHall";
     engine::Ref<engine::ui::Text> clanIDText;
     engine::Ref<engine::ui::Text> clanNameText;
     engine::Ref<engine::ui::Text> clanIcon;
@@ -71,6 +76,11 @@ public:
     // Opens a dialog stacked over the hall with that close action; DialogUtil by name unless
     // replaced.
     std::function<void(const std::string& dialog, std::function<void()> onClosed)> openDialog;
+
+    // The dialog's tree under `root` (the clan's face, id and name, a close button; the scene made
+    // from kSceneTemplate); RegisterTemplate registers both templates unless they are.
+    static ClanHallDialog* Build(engine::GameObject& root);
+    static void RegisterTemplate();
 
     ~ClanHallDialog() override;
     void OnClanHallClick();

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -83,7 +84,15 @@ ClanJoinDetailDialog* ClanJoinDetailDialog::Build(engine::GameObject& root) {
     dialog->clanAvatar = engine::Ref<ClanAvatarFrame>(Node("Avatar", root)->AddComponent<ClanAvatarFrame>());
     dialog->nameText = Label("Name", root);
     dialog->idText = Label("Id", root);
-    dialog->joinBtn = engine::Ref<engine::GameObject>(Node("Join", root));
+    engine::Ref<ClanJoinDetailDialog> self(dialog);
+    engine::GameObject* join = Node("Join", root);
+    join->AddComponent<engine::ui::Button>()->onClick.Add([self] {
+        if (self) self.Get()->OnClickJoin();
+    });
+    dialog->joinBtn = engine::Ref<engine::GameObject>(join);
+    Node("Close", root)->AddComponent<engine::ui::Button>()->onClick.Add([self] {
+        if (self) self.Get()->Close();
+    });
     auto* tabs = Node("Tabs", root)->AddComponent<ClanDetailTabPanel>();
     auto* hub = tabs->GetGameObject()->AddComponent<TabButtonHub>();
     tabs->tabButtonHub = engine::Ref<TabButtonHub>(hub);
@@ -108,7 +117,7 @@ ClanJoinDetailDialog* ClanJoinDetailDialog::Build(engine::GameObject& root) {
 }
 
 void ClanJoinDetailDialog::RegisterTemplate() {
-    engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
+    if (!engine::Template::IsRegistered(kTemplate)) engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
 }
 
 ClanJoinDetailDialog::ClanJoinDetailDialog() { Subscribe(true); }

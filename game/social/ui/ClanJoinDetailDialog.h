@@ -58,7 +58,7 @@ public:
     std::string groupId;
     std::shared_ptr<Com::Vantor::SocialSdk::LocalGroupFull> groupFull;
 
-    // Builds the dialog's tree under `root`; RegisterTemplate registers it as kTemplate.
+    // Builds the dialog's tree under `root`; RegisterTemplate registers it as kTemplate unless it is.
     static ClanJoinDetailDialog* Build(engine::GameObject& root);
     static void RegisterTemplate();
 

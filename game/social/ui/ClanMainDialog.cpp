@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/l10n/Localization.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/social/SocialQueries.h"
@@ -19,6 +24,23 @@ namespace sk = Com::Vantor::SocialSdk;
 
 namespace {
 constexpr int32_t kClanGroupType = 2;
+engine::GameObject* Node(const char* name, engine::GameObject& parent) {
+    auto* go = engine::GameObject::Create(name, parent.GetTransform());
+    go->AddComponent<engine::ui::RectTransform>();
+    return go;
+}
+// The dialog component on a canvas root, with a close button.
+template <class D>
+D* DialogOn(engine::GameObject& root) {
+    root.GetOrAddComponent<engine::ui::RectTransform>();
+    root.GetOrAddComponent<engine::ui::Canvas>();
+    auto* dialog = root.AddComponent<D>();
+    engine::Ref<D> self(dialog);
+    Node("Close", root)->AddComponent<engine::ui::Button>()->onClick.Add([self] {
+        if (self) self.Get()->Close();
+    });
+    return dialog;
+}
 sk::Group* Groups() {
     auto& group = sk::SocialController::Instance().group;
     return group && group->listener ? group.get() : nullptr;
@@ -26,6 +48,16 @@ sk::Group* Groups() {
 }  // namespace
 
 // ---- ClanMainDialog ----
+
+ClanMainDialog* ClanMainDialog::Build(engine::GameObject& root) {
+    auto* dialog = DialogOn<ClanMainDialog>(root);
+    dialog->clanMainPanel = engine::Ref<ClanMainPanel>(ClanMainPanel::Build(*Node("ClanMain", root)));
+    return dialog;
+}
+
+void ClanMainDialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kTemplate)) engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
+}
 
 void ClanMainDialog::Show() {
     Dialog<ClanMainContext>::Show();
@@ -88,6 +120,16 @@ std::function<void()> ClanRecDialog::OpenClanScreen = [] {
     }
     DialogUtil::ShowDialog<DialogBase>(std::make_shared<ClanHallContext>(), DialogShowOption::kStack, "ClanHallDialog");
 };
+
+ClanRecDialog* ClanRecDialog::Build(engine::GameObject& root) {
+    auto* dialog = DialogOn<ClanRecDialog>(root);
+    dialog->clanRecPanel = engine::Ref<ClanRecPanel>(ClanRecPanel::Build(*Node("ClanRec", root)));
+    return dialog;
+}
+
+void ClanRecDialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kTemplate)) engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
+}
 
 void ClanRecDialog::Show() {
     Dialog<ClanRecContext>::Show();

@@ -25,8 +25,13 @@ public:
     static constexpr const char* kInviteEvent = "social.send.invite.group";
     static constexpr int32_t kInviteCoolDown = 357;
 
+    static constexpr const char* kTemplate = "Dialog/ClanMainDialog";
     engine::Ref<ClanMainPanel> clanMainPanel;
 
+    // The dialog's tree under `root` (the clan main panel, a close button); RegisterTemplate
+    // registers it as kTemplate unless it is.
+    static ClanMainDialog* Build(engine::GameObject& root);
+    static void RegisterTemplate();
     void OnInviteReply(const ws_proto::GeneralMsgData& reply);
     void OnJoinedGroupDeleted(const std::optional<Com::Vantor::SocialSdk::LocalGroup>& group);
     void Close() override;
@@ -48,8 +53,13 @@ public:
     // canvas's clan button, else the clan hall dialog.
     static std::function<void()> OpenClanScreen;
 
+    static constexpr const char* kTemplate = "Dialog/ClanRecDialog";
     engine::Ref<ClanRecPanel> clanRecPanel;
 
+    // The dialog's tree under `root` (the recommendation panel, a close button); RegisterTemplate
+    // registers it as kTemplate unless it is.
+    static ClanRecDialog* Build(engine::GameObject& root);
+    static void RegisterTemplate();
     void OnJoinedGroupAdded(const Com::Vantor::SocialSdk::LocalGroup& group);
     void Close() override;
     void OnDestroy() override;

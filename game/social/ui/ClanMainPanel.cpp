@@ -5,11 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "social/framework/DefaultSocialRequest.h"
 #include "game/kit/ui/TipManager.h"
+#include "game/social/ui/ClanApplicationDialog.h"
 #include "game/social/ui/ClanCreateDialog.h"
 #include "game/social/SocialQueries.h"
 #include "game/app/ui/RedDotService.h"
@@ -121,6 +123,7 @@ void ClanMainBubble::OnClickApplication() {
     Hide();
     auto context = std::make_shared<ClanApplicationContext>();
     context->GroupId = group.GroupID.value_or("");
+    ClanApplicationDialog::RegisterTemplate();
     DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kToast, kApplicationDialog);
 }
 
@@ -256,9 +259,16 @@ ClanMainPanel* ClanMainPanel::Build(engine::GameObject& root) {
     info->appRed = engine::Ref<engine::GameObject>(Node("AppRed", *infoObject));
     engine::GameObject* bubbleObject = Node("Menu", *infoObject);
     auto* bubble = bubbleObject->AddComponent<ClanMainBubble>();
-    bubble->applicationBtn = engine::Ref<engine::GameObject>(Node("Applications", *bubbleObject));
-    bubble->settingBtn = engine::Ref<engine::GameObject>(Node("Settings", *bubbleObject));
-    bubble->inviteBtn = engine::Ref<engine::GameObject>(Node("Invite", *bubbleObject));
+    auto menuButton = [bubbleObject, ref = engine::Ref<ClanMainBubble>(bubble)](const char* name, void (ClanMainBubble::*click)()) {
+        engine::GameObject* go = Node(name, *bubbleObject);
+        go->AddComponent<engine::ui::Button>()->onClick.Add([ref, click] {
+            if (ref) (ref.Get()->*click)();
+        });
+        return engine::Ref<engine::GameObject>(go);
+    };
+    bubble->applicationBtn = menuButton("Applications", &ClanMainBubble::OnClickApplication);
+    bubble->settingBtn = menuButton("Settings", &ClanMainBubble::OnClickSetting);
+    bubble->inviteBtn = menuButton("Invite", &ClanMainBubble::OnClickInvite);
     bubble->bubblePos = engine::Ref<engine::Transform>(bubbleObject->GetTransform());
     info->clanMainBubble = engine::Ref<ClanMainBubble>(bubble);
     panel->infoPanel = engine::Ref<ClanInfoPanel>(info);

@@ -12,6 +12,7 @@
 #include "social/framework/DefaultSocialRequest.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/social/ui/ClanCreateDialog.h"
+#include "game/social/ui/ClanJoinDetailDialog.h"
 #include "game/social/SocialQueries.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/kit/ui/SocialWidgets.h"
@@ -160,6 +161,7 @@ void ClanRecPanel::ShowGroups(const std::vector<sk::LocalGroup>& groups) {
 void ClanRecPanel::OnClickItem(const sk::LocalGroup& group) {
     auto context = std::make_shared<ClanDetailContext>();
     context->group = group;
+    ClanJoinDetailDialog::RegisterTemplate();
     DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kStack, kDetailDialog);
 }
 

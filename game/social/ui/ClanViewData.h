@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/kit/WrappedEngineBehaviour.h"
+#include "game/social/ClanDialogContexts.h"
 #include "social/group/LocalGroup.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -49,17 +50,7 @@ public:
     Com::Vantor::SocialSdk::LocalGroup Group;
 };
 
-// The clan application dialog's context: the clan whose applications are listed.
-class ClanApplicationContext : public DialogContext {
-public:
-    std::string GroupId;
-};
 class ClanHallContext : public DialogContext {};
 class ClanRecContext : public DialogContext {};
 class ClanMainContext : public DialogContext {};
 class ClanOrderContext : public DialogContext {};
-// The clan detail dialog's context: the clan shown, with its join action.
-class ClanDetailContext : public DialogContext {
-public:
-    Com::Vantor::SocialSdk::LocalGroup group;
-};

@@ -141,13 +141,17 @@ protected:
         RedDotService::Instance().Reset();
         ActivityEvents::SetBus(&bus);
         TimeKit::SetupServerTimeGetter([this] { return now; });
-        UnlockConditionTables::PlayerLevel = [this] { return level; };
+        // "player_lv" reads `level`; the tables as the client fills them come back in TearDown.
+        clientGetters = UnlockConditionTables::ValueGetters();
+        auto getters = clientGetters;
+        getters["player_lv"] = [this](int32_t) -> int64_t { return level < 0 ? 0 : level; };
+        UnlockConditionTables::SetValueGetters(std::move(getters));
         ActivityMsgHandler::Sender = [this](ws_proto::Req r) { sent.push_back(std::move(r)); };
     }
     void TearDown() override {
         ActivityEvents::SetBus(nullptr);
         ActivityMsgHandler::Sender = nullptr;
-        UnlockConditionTables::PlayerLevel = nullptr;
+        UnlockConditionTables::SetValueGetters(clientGetters);
     }
 
     template <class T>
@@ -161,6 +165,7 @@ protected:
     EventBus bus;
     int64_t now = 5000;
     int32_t level = 20;
+    UnlockConditionTables::ValueGetterTable clientGetters;
     std::vector<ws_proto::Req> sent;
     std::vector<std::unique_ptr<void, void (*)(void*)>> owned;
 };

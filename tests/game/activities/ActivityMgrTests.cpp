@@ -1,6 +1,12 @@
 // The merge of activity messages into the records, its events and red dots, and the rules.
 #include "tests/game/activities/ActivityFixture.h"
 #include "tests/game/BoxTable.h"
+#include "game/app/ConfigTables.h"
+#include "game/homeland/AccountLevelLookup.h"
+#include "game/items/ItemStorageAccess.h"
+#include "game/items/ItemStorageSet.h"
+#include "model/Item.h"
+#include "model/SocialMail.h"
 
 namespace activity_test {
 namespace {
@@ -87,6 +93,40 @@ TEST_F(ActivityTest, HandlerChosenByConfiguredType) {
     EXPECT_EQ(RedDotService::Instance().GetCount(PhoneRedDotPath(9)), 2);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].Type, static_cast<ActivityType>(4));  // the record keeps the message's type
+}
+
+// The client's "player_lv" is the account level of the player's experience, 0 when negative or
+// when no level holds it; the condition ">= 10" of task1 follows it.
+TEST_F(ActivityTest, ThePlayersLevelIsTheAccountLevelOfTheExperience) {
+    UnlockConditionTables::SetValueGetters(clientGetters);
+    const auto base = ItemStorageSet::Player().Base;
+    ItemStorageSet::Player().Base = std::make_shared<::Core::Model::Base::BaseData>();
+    auto level = [](int32_t lv, int32_t start, int32_t end) {
+        auto c = std::make_shared<Core::Model::Account::AccountLevelCfg>();
+        c->lv = lv;
+        c->start = start;
+        c->end = end;
+        return c;
+    };
+    ConfigTables::Account = std::make_shared<Core::Model::Account::AccountCfgBundle>();
+    ConfigTables::Account->accountLevelCfg.emplace();
+    for (auto l : {level(-2, 0, 100), level(9, 100, 200), level(10, 200, 300), level(11, 300, -1)})
+        ConfigTables::Account->accountLevelCfg->push_back(l);
+    ActivityMgr::HandleActivityCenterDataSync(Message({Entry("task1").Times(1000, 0)}));
+    const auto* playerLevel = UnlockConditionTables::ValueGetters().Find("player_lv");
+    ASSERT_NE(playerLevel, nullptr);
+    struct Case {
+        int64_t exp;
+        int64_t level;
+        bool unlocked;
+    };
+    for (const Case& c : {Case{50, 0, false}, Case{150, 9, false}, Case{250, 10, true}, Case{5000, 11, true}}) {
+        ItemStorageAccess::SetCount(AccountLevelLookup::ExpItemKey, c.exp);
+        EXPECT_EQ((*playerLevel)(0), c.level) << c.exp;
+        EXPECT_EQ(ActivityHandler::IsActivityUnlock("task1"), c.unlocked) << c.exp;
+    }
+    ItemStorageSet::Player().Base = base;
+    ConfigTables::Reset();
 }
 
 TEST_F(ActivityTest, UnlockAndEntrance) {

@@ -22,7 +22,8 @@
 #include "game/survival/RandomArea.h"
 #include "game/fishing/ui/CropFishPondEntity.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
-#include "game/fishing/FishPondTipIconController.h"
+#include "game/fishing/ui/FishPondTipIconController.h"
+#include "game/kit/ui/BubbleTipDisplay.h"
 #include "game/survival/TriggerRelay.h"
 #include "protocol/model/ItemKey.h"
 
@@ -205,14 +206,46 @@ TEST_F(PondFishingTest, LeavingMidBiteAbortsClosesThePromptAndBringsTheTipBack) 
     ASSERT_NE(relay, nullptr);
     relay->Enter(player);
     EXPECT_TRUE(DialogUtil::IsDialogShowing<FarmEnterDialog>());
-    EXPECT_FALSE(pond->fishPondTipIcon->visible);
+    EXPECT_FALSE(pond->fishPondTipIcon->bubbleTipDisplay->Shown());
     Cast();
     ASSERT_TRUE(UntilBite());
     relay->Exit(player);
     EXPECT_FALSE(DialogUtil::IsDialogShowing<FarmEnterDialog>());
-    EXPECT_TRUE(pond->fishPondTipIcon->visible);  // fish remain
+    EXPECT_TRUE(pond->fishPondTipIcon->bubbleTipDisplay->Shown());  // fish remain
     Seconds(3);
     EXPECT_TRUE(OperationsOf(public_::ElementOperateCropUpdate).empty());
+}
+
+// The tip bubble's own wider area: the player inside shows it while the pond has fish; a pond
+// without fish keeps it hidden; another character changes nothing; leaving hides it.
+TEST_F(PondFishingTest, TheTipBubbleShowsWhileThePlayerIsNearAPondWithFish) {
+    Enter();
+    pond = View<CropFishPondEntity>(kPond);
+    ASSERT_NE(pond, nullptr);
+    FishPondTipIconController* tip = pond->fishPondTipIcon;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->triggerRadius, 5.0f);
+    auto* area = tip->GetGameObject()->GetComponent<TriggerRelay>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_GT(pond->FishCount(), 0);
+    auto* npc = engine::GameObject::Create("Npc")->AddComponent<CharacterNPC>();
+    struct Case {
+        const char* name;
+        bool fish;
+        Character* who;
+        bool shown;
+    } cases[] = {{"player, fish", true, player, true}, {"player, no fish", false, player, false}, {"npc, fish", true, npc, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PondFish*> kept;
+        if (!c.fish) kept.swap(pond->Fishing.fish);
+        area->Enter(c.who);
+        EXPECT_EQ(tip->bubbleTipDisplay->Shown(), c.shown);
+        area->Exit(c.who);
+        EXPECT_FALSE(tip->bubbleTipDisplay->Shown());
+        if (!c.fish) kept.swap(pond->Fishing.fish);
+    }
+    engine::DestroyImmediate(npc->GetGameObject());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/homeland/ActorTriggerListener.h"
 #include "game/homeland/ui/FarmGroupEntity.h"
 #include "game/homeland/ui/FarmGroupTopInfo.h"
+#include "game/survival/FarmActions.h"
 #include "game/survival/Interactable.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/survival/PlantActionBase.h"
@@ -158,6 +159,27 @@ TEST_F(FieldTest, SowGrowAndHarvestOneRound) {
     EXPECT_EQ(field->SeedId(), 0);
     // The worked cells are saved.
     EXPECT_EQ(field->save->cellDataList.Item(3), 1);
+}
+
+// Choosing the crop starts the field's interaction with the grid action of its stage; a finished
+// phase ends it; the harvest's confirm starts the harvesting one; leaving ends it.
+TEST_F(FieldTest, TheFieldsInteractionRunsTheGridActionOfItsStage) {
+    EnterField();
+    Sow();
+    EXPECT_NE(dynamic_cast<ActionFarmGridSeeding*>(player->CurrentAction()), nullptr);
+    field->WorkStep(player);  // all 16 sown
+    EXPECT_EQ(field->Stage(), 2);
+    EXPECT_FALSE(player->HasCurrentAction());
+    Slot()->state.SetValue(2);  // grown: the entry dialog offers the harvest
+    ASSERT_EQ(field->Stage(), 3);
+    auto* enter = Top<FarmEnterDialog>();
+    ASSERT_NE(enter, nullptr);
+    EXPECT_EQ(enter->dialogContext->toolKey, 503);
+    enter->dialogContext->onConfirm();
+    EXPECT_NE(dynamic_cast<ActionFarmGridHarvesting*>(player->CurrentAction()), nullptr);
+    DialogUtil::CloseAll();
+    RelayOf()->Exit(player);
+    EXPECT_FALSE(player->HasCurrentAction());
 }
 
 TEST_F(FieldTest, RegisteredAtFinishWithFiveShowsFiveRipeCells) {

@@ -21,6 +21,9 @@
 #include "game/ranks/GameplayRankUtil.h"
 #include "game/app/GameplayRequests.h"
 #include "game/harvestbattle/ui/RankingListDialog.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
+#include "ui/dialogs/DialogPipeline.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "game/activities/ActivityEvents.h"
 #include "game/ranks/ui/RankCountDown.h"
 #include "game/ranks/WorldRankEvents.h"
@@ -124,6 +127,36 @@ protected:
     bool loading = false;
     uint64_t rankSub = 0;
 };
+
+// The packaged ranking dialog, opened as the mini-games list opens it: its list is built in its
+// weekly area and shows the server's first page; the loading marker stands while the page is
+// asked for; without network the panel replaces the season clock and the rows go.
+TEST_F(WorldRankTest, ThePackagedDialogShowsTheServersFirstPage) {
+    LogIn();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    ActivityDialogTemplates::Install();
+    ASSERT_TRUE(ActivityDialogTemplates::LoadPackaged("Dialog/RankingListDialog"));  // over any code form
+    RankingListDialog* dialog = RankingListDialog::Open(1, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->rankList.Get();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetGameObject(), dialog->WeeklyOSA.Get());
+    EXPECT_TRUE(dialog->loadingNode->ActiveSelf());
+    EXPECT_TRUE(dialog->clockPanelNode->ActiveSelf());
+    EXPECT_FALSE(dialog->netWorkStatePanel->ActiveSelf());
+    ASSERT_TRUE(Pump([&] { return list->currentPage == 1; }));
+    EXPECT_FALSE(dialog->loadingNode->ActiveSelf());
+    EXPECT_EQ(list->Count(), 17);  // ranks 4..20; 1..3 on the podium
+    ASSERT_NE(list->top3View.Get(), nullptr);
+    EXPECT_EQ(list->top3View->slots[0]->Rank, 1);
+
+    bus.Publish(NetworkStateEvent{NetworkState::NoNetwork});
+    EXPECT_TRUE(dialog->netWorkStatePanel->ActiveSelf());
+    EXPECT_FALSE(dialog->clockPanelNode->ActiveSelf());
+    EXPECT_EQ(list->Count(), 0);
+    dialog->Close();
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<RankingListDialog>());
+}
 
 TEST_F(WorldRankTest, PagesOfTheServerAreAskedOnceAndAppendedOnceUpToTheLast) {
     LogIn();

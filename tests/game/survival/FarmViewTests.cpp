@@ -173,6 +173,41 @@ TEST_F(FarmViewTest, PromptsOnceForTheFieldAndNotWhileFarming) {
     EXPECT_FALSE(icon->visible);
 }
 
+// A farm group's stage as the grid actions read it (the homeland's field entity in the client).
+class StagedGroup : public engine::Behaviour, public IFarmGroupStage {
+public:
+    int32_t stage = 0;
+    int32_t CurrentStage() const override { return stage; }
+};
+
+// Each grid action fits exactly the stage of the group above its target, for the player only;
+// a target under no group fits none.
+TEST_F(FarmViewTest, TheGridActionsFollowTheStageOfTheGroupAboveTheirTarget) {
+    auto* group = engine::GameObject::Create("Group")->AddComponent<StagedGroup>();
+    auto* cell = engine::GameObject::Create("Cell", group->GetTransform());
+    auto* held = engine::GameObject::Create("Plant", cell->GetTransform())->AddComponent<Interactable>();
+    auto* loose = engine::GameObject::Create("Loose")->AddComponent<Interactable>();
+    CharacterPlayer* p = MakePlayer({0, 0, 0});
+    auto* npc = engine::GameObject::Create("Npc")->AddComponent<CharacterNPC>();
+    ActionBasic* const grid[] = {ActionBasic::Find<ActionFarmGridSeeding>(), ActionBasic::Find<ActionFarmGridWatering>(),
+                                 ActionBasic::Find<ActionFarmGridHarvesting>()};
+    for (int32_t stage = 0; stage <= 4; ++stage) {
+        group->stage = stage;
+        for (int32_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE("stage " + std::to_string(stage) + ", action " + std::to_string(i));
+            ASSERT_NE(grid[i], nullptr);
+            EXPECT_EQ(grid[i]->CanPerform(p, held), stage == i + 1);
+            EXPECT_FALSE(grid[i]->CanPerform(npc, held));
+            EXPECT_FALSE(grid[i]->CanPerform(p, loose));
+        }
+    }
+    EXPECT_EQ(IFarmGroupStage::Holding(held), group);
+    EXPECT_EQ(IFarmGroupStage::Holding(nullptr), nullptr);
+    engine::DestroyImmediate(npc->GetGameObject());
+    engine::DestroyImmediate(loose->GetGameObject());
+    engine::DestroyImmediate(group->GetGameObject());
+}
+
 TEST_F(FarmViewTest, StagesBeyondTheOperateTypesAndFieldsWithoutARecordAreNotFarmed) {
     auto* plot = Entity<CropStageEntity>(300);
     EXPECT_EQ(plot->OperateTypeOf(1), FarmOperateType::Sowing);
