@@ -1,6 +1,7 @@
 #include "game/harvestbattle/ui/HarvestCellView.h"
 
 #include <set>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "game/harvestbattle/ui/HarvestViewRandom.h"
@@ -23,15 +24,35 @@ void LogMissingOnce(const std::string& name) {
     if (logged.insert(name).second) engine::Log::Warning("harvest: no plant template " + name);
 }
 
+const std::string& KeptName(std::unordered_map<int32_t, std::string>& names, int32_t type, const char* suffix) {
+    auto [it, added] = names.try_emplace(type);
+    if (added) it->second = "model_digital_" + std::to_string(type) + suffix;
+    return it->second;
+}
+
 }  // namespace
 
+const std::string& HarvestCellView::MatureTemplate(int32_t type) {
+    static std::unordered_map<int32_t, std::string> names;
+    return KeptName(names, type, "_mature");
+}
+
+const std::string& HarvestCellView::SeedlingTemplate(int32_t type) {
+    static std::unordered_map<int32_t, std::string> names;
+    return KeptName(names, type, "_seeding");
+}
+
 engine::GameObject* HarvestCellView::Make(const std::string& name, float scale) {
-    if (!engine::Template::IsRegistered(name)) {
-        LogMissingOnce(name);
-        return nullptr;
+    engine::GameObject* object = TakeSpare(name);
+    if (!object) {
+        if (!engine::Template::IsRegistered(name)) {
+            LogMissingOnce(name);
+            return nullptr;
+        }
+        engine::Transform* parent = farmLand ? farmLand.Get() : GetTransform();
+        object = engine::Instantiate(name, parent);
     }
-    engine::Transform* parent = farmLand ? farmLand.Get() : GetTransform();
-    engine::GameObject* object = engine::Instantiate(name, parent);
+    made_.push_back({&name, engine::Ref<engine::GameObject>(object)});
     engine::Transform* t = object->GetTransform();
     const float yaw = plantType == kSunflower ? HarvestViewRandom::Range(65.0f, 115.0f) : HarvestViewRandom::Range(0.0f, 360.0f);
     t->SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
@@ -69,7 +90,7 @@ void HarvestCellView::Grow(float delay, std::function<void()> onGrown) {
     grow_->OnComplete([self, onGrown = std::move(onGrown)] {
         if (onGrown) onGrown();
         if (HarvestCellView* cell = self.Get(); cell && cell->seed) {
-            engine::Destroy(cell->seed.Get());
+            cell->Release(cell->seed.Get());
             cell->seed = {};
         }
     });
@@ -94,8 +115,34 @@ void HarvestCellView::AfterCut() {
 }
 
 void HarvestCellView::ReleasePlant() {
-    if (plant) engine::Destroy(plant.Get());
+    Release(plant.Get());
     plant = {};
+}
+
+// A plant or seedling that goes is switched off and kept for the cell's next one of its name:
+// regrowth reuses it instead of making and destroying objects all battle long.
+void HarvestCellView::Release(engine::GameObject* object) {
+    if (!object) return;
+    for (auto it = made_.begin(); it != made_.end(); ++it)
+        if (it->object.Get() == object) {
+            object->SetActive(false);
+            spares_.push_back(std::move(*it));
+            made_.erase(it);
+            return;
+        }
+    engine::Destroy(object);
+}
+
+engine::GameObject* HarvestCellView::TakeSpare(const std::string& name) {
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+        if (*it->name != name) continue;
+        engine::GameObject* object = it->object.Get();
+        spares_.erase(it);
+        if (!object) return nullptr;  // destroyed meanwhile: make a new one
+        object->SetActive(true);
+        return object;
+    }
+    return nullptr;
 }
 
 // --- the reborn tip ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -36,8 +37,9 @@ public:
     engine::Ref<engine::GameObject> plant, seed;
     bool reborn = false;  // the cell's area regrows
 
-    static std::string MatureTemplate(int32_t type) { return "model_digital_" + std::to_string(type) + "_mature"; }
-    static std::string SeedlingTemplate(int32_t type) { return "model_digital_" + std::to_string(type) + "_seeding"; }
+    // Made once per type and kept: the cells ask for them at every cut and regrowth.
+    static const std::string& MatureTemplate(int32_t type);
+    static const std::string& SeedlingTemplate(int32_t type);
 
     // The plant at its full scale; nothing when bare.
     void Init();
@@ -57,7 +59,14 @@ public:
     bool Growing() const;
 
 private:
+    struct Made {
+        const std::string* name;  // one of the kept template names
+        engine::Ref<engine::GameObject> object;
+    };
     engine::GameObject* Make(const std::string& name, float scale);
+    void Release(engine::GameObject* object);
+    engine::GameObject* TakeSpare(const std::string& name);
+    std::vector<Made> made_, spares_;  // shown plants and seedlings; switched-off ones kept for reuse
     engine::Vector3 fullScale_{1, 1, 1};
     std::shared_ptr<engine::tween::Sequence> grow_;
 };
