@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -143,6 +144,78 @@ TEST_F(TweenTest, CapacityIsAReserveNotALimit) {
     EXPECT_EQ(done, 7);
     for (float v : values) EXPECT_FLOAT_EQ(v, 1.0f);
     tw::SetCapacity(0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A sequence inside another runs its callbacks and its completion when the outer one reaches them:
+// also where start plus length rounds below the outer end, where it was filled after being placed,
+// and when the outer one is killed with completion before it started.
+TEST_F(TweenTest, NestedSequencesRunTheirCallbacks) {
+    struct Case {
+        const char* name;
+        std::function<tw::SequencePtr(const tw::SequencePtr& inner)> outer;
+        bool fillAfterPlacing;
+        bool killCompleting;
+    };
+    // The outer sequence: what comes before the inner one, and how the inner one is placed.
+    auto after = [](float first, float second, bool join = false) {
+        return [=](const tw::SequencePtr& in) {
+            auto s = tw::NewSequence();
+            s->AppendInterval(first).AppendInterval(second);
+            if (join)
+                s->Join(in);
+            else
+                s->Append(in);
+            return s;
+        };
+    };
+    const Case cases[] = {
+        {"after an interval", after(0.5f, 0.2f), false, false},
+        {"rounded end", after(0.03f, 0.0f), false, false},  // 0.03 + 0.1 - 0.03 is below 0.1 in floats
+        {"joined", after(0.02f, 0.03f, true), false, false},
+        {"two deep", [](const tw::SequencePtr& in) {
+             auto middle = tw::NewSequence();
+             middle->AppendInterval(0.03f).Append(in);
+             auto s = tw::NewSequence();
+             s->AppendInterval(0.02f).Append(middle);
+             return s;
+         }, false, false},
+        {"filled after placing", after(0.2f, 0.0f), true, false},
+        {"filled after placing, killed before it started", after(0.0f, 0.0f), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string log;
+        auto inner = tw::NewSequence();
+        auto fill = [&] {
+            inner->AppendInterval(0.1f).AppendCallback([&] { log += "callback "; });
+            inner->OnComplete([&] { log += "inner "; });
+        };
+        if (!c.fillAfterPlacing) fill();
+        tw::SequencePtr outer = c.outer(inner);
+        if (c.fillAfterPlacing) fill();
+        outer->OnComplete([&] { log += "outer "; });
+        if (c.killCompleting) outer->Kill(true);
+        Run(1.0f, 1.0f / 60);
+        EXPECT_EQ(log, "callback inner outer ");
+        EXPECT_FALSE(inner->IsActive());
+        EXPECT_FALSE(outer->IsActive());
+    }
+    // Placed after it was filled further, a child counts with its full length in the outer's time.
+    float v = 0;
+    auto inner = tw::NewSequence();
+    auto outer = tw::NewSequence();
+    outer->Append(inner).AppendCallback([&] { v = -1; });
+    inner->Append(tw::ToFloat([&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 0.5f)->SetEase(tw::Ease::Linear).shared_from_this());
+    player_->Tick(0.01f);  // made this frame: counts from the next
+    Run(0.25f);
+    EXPECT_NEAR(v, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(outer->Duration(), 0.5f);
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(v, -1.0f);
 }
 
 }  // namespace
