@@ -231,8 +231,13 @@ namespace {
 class TweenRunner : public Behaviour {
 public:
     std::vector<TweenPtr> live;
+    // Made since the last pass began: those made before this frame's pass take their first step
+    // in it; those made during or after it, in the next frame's.
     std::vector<TweenPtr> fresh;
     void Update() override {
+        for (auto& t : fresh)
+            if (t->IsActive() && !t->Nested()) live.push_back(std::move(t));
+        fresh.clear();
         const float scaled = Time::DeltaTime();
         const float unscaled = Time::UnscaledDeltaTime();
         for (size_t i = 0; i < live.size(); ++i) {
@@ -242,9 +247,6 @@ public:
         live.erase(std::remove_if(live.begin(), live.end(),
                                   [](const TweenPtr& t) { return !t->IsActive() || t->Nested(); }),
                    live.end());
-        for (auto& t : fresh)
-            if (t->IsActive() && !t->Nested()) live.push_back(std::move(t));
-        fresh.clear();
     }
 };
 

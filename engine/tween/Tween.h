@@ -1,6 +1,8 @@
 #pragma once
 // Tweens and sequences, stepped once per frame in the Update phase by a runner object that the
-// first tween creates. A tween made during a frame starts counting in the next frame's update.
+// first tween creates. A tween takes its first step, with that frame's delta, in the first runner
+// pass that begins after it is made: in the frame it is made in when the runner has not yet run
+// in that frame (input handlers, starts, behaviours updated before the runner), else in the next.
 //
 // Time: scaled delta by default, unscaled with SetUpdate(true). Ease: Ease::OutQuad unless set
 // (kDefaultEase, the one default of the kit). Kill(complete) stops a tween: with complete the end

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -46,7 +47,6 @@ TEST_F(TweenTest, SequenceOrderWithJoinIntervalAndCallbacks) {
     seq->Append(ta).Join(tb).AppendInterval(0.1f).AppendCallback([&] { log += "cb "; });
     seq->OnComplete([&] { log += "complete "; }).OnKill([&] { log += "kill "; });
     EXPECT_FLOAT_EQ(seq->Duration(), 0.3f);
-    player_->Tick(0.01f);  // made this frame: counts from the next
     Run(0.05f);
     EXPECT_NEAR(a, 0.5f, 1e-4f);
     EXPECT_NEAR(b, 0.5f, 1e-4f);
@@ -118,7 +118,6 @@ TEST_F(TweenTest, ScaleTweenOnATransform) {
     auto* go = GameObject::Create("Box");
     auto t = tw::DOScale(go->GetTransform(), {2, 2, 2}, 0.1f);
     t->SetEase(tw::Ease::Linear);
-    player_->Tick(0.01f);
     Run(0.1f);
     EXPECT_FLOAT_EQ(go->GetTransform()->LocalScale().x, 2.0f);
 }
@@ -210,12 +209,81 @@ TEST_F(TweenTest, NestedSequencesRunTheirCallbacks) {
     auto outer = tw::NewSequence();
     outer->Append(inner).AppendCallback([&] { v = -1; });
     inner->Append(tw::ToFloat([&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 0.5f)->SetEase(tw::Ease::Linear).shared_from_this());
-    player_->Tick(0.01f);  // made this frame: counts from the next
     Run(0.25f);
     EXPECT_NEAR(v, 0.5f, 1e-4f);
     EXPECT_FLOAT_EQ(outer->Duration(), 0.5f);
     Run(0.3f);
     EXPECT_FLOAT_EQ(v, -1.0f);
+}
+
+// Makes a tween at one point of a chosen frame (its Start, Update or LateUpdate).
+class Maker : public Behaviour {
+public:
+    enum class When { Start, Update, LateUpdate };
+    When when = When::Update;
+    std::function<void()> make;
+    void Start() override { Run(When::Start); }
+    void Update() override { Run(When::Update); }
+    void LateUpdate() override { Run(When::LateUpdate); }
+
+private:
+    void Run(When w) {
+        if (w == when && make) std::exchange(make, nullptr)();
+    }
+};
+
+// A tween takes its first step in the frame it is made in unless the runner already ran in it.
+TEST_F(TweenTest, ATweenStartsInTheFrameItIsMadeInUntilTheRunnerHasRun) {
+    enum class Where { BetweenFrames, InputStep, Start, UpdateBeforeRunner, UpdateAfterRunner, LateUpdate, TweenCallback };
+    struct Case {
+        const char* name;
+        Where where;
+        float elapsed;  // after the frame it was made in (after the next frame when made between frames)
+    };
+    const Case cases[] = {
+        {"between frames", Where::BetweenFrames, 0.1f},
+        {"input step", Where::InputStep, 0.1f},
+        {"start", Where::Start, 0.1f},
+        {"update before the runner", Where::UpdateBeforeRunner, 0.1f},
+        {"update after the runner", Where::UpdateAfterRunner, 0.0f},
+        {"late update", Where::LateUpdate, 0.0f},
+        {"another tween's completion", Where::TweenCallback, 0.0f},
+    };
+    // The early maker is enabled before the runner exists, the late one after.
+    auto* early = GameObject::Create("Early")->AddComponent<Maker>();
+    tw::DelayedCall(0, [] {});
+    player_->Tick(0.1f);
+    auto* late = GameObject::Create("Late")->AddComponent<Maker>();
+    player_->Tick(0.1f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float v = 0;
+        tw::TweenPtr made;
+        auto make = [&] { made = tw::ToFloat([&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 1.0f); };
+        int hook = 0;
+        switch (c.where) {
+            case Where::BetweenFrames: make(); break;
+            case Where::InputStep: hook = player_->AddInputHook([&] { if (!made) make(); }); break;
+            case Where::Start: {
+                auto* m = GameObject::Create("Starter")->AddComponent<Maker>();
+                m->when = Maker::When::Start;
+                m->make = make;
+                break;
+            }
+            case Where::UpdateBeforeRunner: early->make = make; break;
+            case Where::UpdateAfterRunner: late->make = make; break;
+            case Where::LateUpdate:
+                late->when = Maker::When::LateUpdate;
+                late->make = make;
+                break;
+            case Where::TweenCallback: tw::DelayedCall(0.05f, make); break;
+        }
+        player_->Tick(0.1f);
+        if (hook) player_->RemoveInputHook(hook);
+        ASSERT_TRUE(made);
+        EXPECT_NEAR(made->Elapsed(), c.elapsed, 1e-5f);
+        made->Kill();
+    }
 }
 
 }  // namespace
