@@ -13,6 +13,11 @@
 
 namespace engine::tween {
 
+namespace {
+// Times this close below an end count as the end (sums of frame deltas fall short of it).
+constexpr float kEndSlack = 1e-5f;
+}  // namespace
+
 float Evaluate(Ease ease, float t) {
     constexpr float kBackOvershoot = 1.70158f;
     t = std::clamp(t, 0.0f, 1.0f);
@@ -70,6 +75,7 @@ void Tween::End(bool completed) {
 void Tween::Kill(bool complete) {
     if (!active_) return;
     if (complete && !OwnerGone()) {
+        if (!begun_) Prepare();
         Goto(duration_);
         End(true);
     } else {
@@ -92,9 +98,10 @@ bool Tween::Step(float dt) {
         End(false);
         return false;
     }
+    if (!begun_) Prepare();
     // Frame deltas summed in single precision fall short of the duration by a rounding error.
     float t = loopTime_ + dt;
-    while (t >= duration_ - 1e-5f && MoreLoops()) {
+    while (t >= duration_ - kEndSlack && MoreLoops()) {
         GotoLooped(duration_);  // the round's end value, then the next round
         if (!active_) return false;
         ++loopsDone_;
@@ -105,7 +112,7 @@ bool Tween::Step(float dt) {
         }
         t = std::max(0.0f, t - duration_);
     }
-    if (t >= duration_ - 1e-5f) t = duration_;
+    if (t >= duration_ - kEndSlack) t = duration_;
     loopTime_ = t;
     GotoLooped(t);
     if (!active_) return false;  // killed by its own callbacks
@@ -118,39 +125,68 @@ bool Tween::Step(float dt) {
     return true;
 }
 
+void Sequence::Lay(Item& it) {
+    const float length = it.tween ? it.tween->Duration() : it.length;
+    switch (it.place) {
+        case Place::Append:
+            lastStart_ = it.at = duration_;
+            duration_ += length;
+            break;
+        case Place::Join:
+            it.at = lastStart_;
+            duration_ = std::max(duration_, it.at + length);
+            break;
+        case Place::Insert: duration_ = std::max(duration_, it.at + length); break;
+        case Place::Interval:
+            it.at = duration_;
+            duration_ += length;
+            break;
+        case Place::Callback: it.at = duration_; break;
+    }
+}
+
 Sequence& Sequence::Append(TweenPtr t) {
     if (!t) return *this;
     t->nested_ = true;
-    lastStart_ = duration_;
-    items_.push_back({duration_, t, nullptr});
-    duration_ += t->Duration();
+    items_.push_back({Place::Append, 0.0f, std::move(t), nullptr});
+    Lay(items_.back());
     return *this;
 }
 
 Sequence& Sequence::Join(TweenPtr t) {
     if (!t) return *this;
     t->nested_ = true;
-    items_.push_back({lastStart_, t, nullptr});
-    duration_ = std::max(duration_, lastStart_ + t->Duration());
+    items_.push_back({Place::Join, 0.0f, std::move(t), nullptr});
+    Lay(items_.back());
     return *this;
 }
 
 Sequence& Sequence::Insert(float at, TweenPtr t) {
     if (!t) return *this;
     t->nested_ = true;
-    items_.push_back({at, t, nullptr});
-    duration_ = std::max(duration_, at + t->Duration());
+    items_.push_back({Place::Insert, at, std::move(t), nullptr});
+    Lay(items_.back());
     return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-    duration_ += std::max(0.0f, seconds);
+    items_.push_back({Place::Interval, 0.0f, nullptr, nullptr, std::max(0.0f, seconds)});
+    Lay(items_.back());
     return *this;
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> f) {
-    items_.push_back({duration_, nullptr, std::move(f)});
+    items_.push_back({Place::Callback, 0.0f, nullptr, std::move(f)});
+    Lay(items_.back());
     return *this;
+}
+
+void Sequence::Prepare() {
+    for (Item& it : items_)
+        if (it.tween) it.tween->Prepare();
+    duration_ = 0.0f;
+    lastStart_ = 0.0f;
+    for (Item& it : items_) Lay(it);
 }
 
 void Sequence::OnLoopRestart() {
@@ -166,10 +202,11 @@ void Sequence::OnLoopRestart() {
 void Sequence::Goto(float t) {
     begun_ = true;
     elapsed_ = std::clamp(t, 0.0f, duration_);
+    const bool atEnd = elapsed_ >= duration_;
     auto keep = shared_from_this();
     for (size_t i = 0; i < items_.size() && active_; ++i) {
         Item& it = items_[i];
-        if (elapsed_ < it.at && !(elapsed_ >= duration_)) continue;
+        if (elapsed_ < it.at && !atEnd) continue;
         if (it.callback) {
             if (!it.fired) {
                 it.fired = true;
@@ -177,10 +214,15 @@ void Sequence::Goto(float t) {
             }
             continue;
         }
+        if (!it.tween) continue;  // an interval
         Tween& c = *it.tween;
         if (!c.active_) continue;
-        c.Goto(elapsed_ - it.at);
-        if (elapsed_ - it.at >= c.duration_ && !MoreLoops()) c.End(true);  // a looping one plays them again
+        // Start plus length may round past the sequence's end, and the difference below the
+        // child's length: at the end, or within the step slack of it, the child is at its end.
+        float local = elapsed_ - it.at;
+        if (atEnd || local >= c.duration_ - kEndSlack) local = c.duration_;
+        c.Goto(local);
+        if (local >= c.duration_ && !MoreLoops()) c.End(true);  // a looping one plays them again
     }
 }
 
@@ -189,8 +231,13 @@ namespace {
 class TweenRunner : public Behaviour {
 public:
     std::vector<TweenPtr> live;
+    // Made since the last pass began: those made before this frame's pass take their first step
+    // in it; those made during or after it, in the next frame's.
     std::vector<TweenPtr> fresh;
     void Update() override {
+        for (auto& t : fresh)
+            if (t->IsActive() && !t->Nested()) live.push_back(std::move(t));
+        fresh.clear();
         const float scaled = Time::DeltaTime();
         const float unscaled = Time::UnscaledDeltaTime();
         for (size_t i = 0; i < live.size(); ++i) {
@@ -200,9 +247,6 @@ public:
         live.erase(std::remove_if(live.begin(), live.end(),
                                   [](const TweenPtr& t) { return !t->IsActive() || t->Nested(); }),
                    live.end());
-        for (auto& t : fresh)
-            if (t->IsActive() && !t->Nested()) live.push_back(std::move(t));
-        fresh.clear();
     }
 };
 

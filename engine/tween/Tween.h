@@ -1,6 +1,8 @@
 #pragma once
 // Tweens and sequences, stepped once per frame in the Update phase by a runner object that the
-// first tween creates. A tween made during a frame starts counting in the next frame's update.
+// first tween creates. A tween takes its first step, with that frame's delta, in the first runner
+// pass that begins after it is made: in the frame it is made in when the runner has not yet run
+// in that frame (input handlers, starts, behaviours updated before the runner), else in the next.
 //
 // Time: scaled delta by default, unscaled with SetUpdate(true). Ease: Ease::OutQuad unless set
 // (kDefaultEase, the one default of the kit). Kill(complete) stops a tween: with complete the end
@@ -9,6 +11,7 @@
 // its callbacks runs after that. Values are read at the start (the first step), not at creation.
 // Loops: SetLoops(n, type) plays n times (-1 without end), each time from the start (Restart) or
 // back and forth (Yoyo); OnComplete runs after the last. OnUpdate runs after every step.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -68,6 +71,9 @@ public:
 
 protected:
     friend class Sequence;
+    // Called once before the first step: a sequence lays its children out again here, so one
+    // filled after it was placed in another counts with its full length.
+    virtual void Prepare() {}
     virtual void Begin() {}
     virtual void Apply(float /*eased*/) {}
     // Moves to local time t (0..duration): begins when needed and applies the value.
@@ -118,7 +124,9 @@ private:
 };
 
 // Children placed on a time line: Append after the end, Join at the start of the last appended,
-// Insert at a time; intervals and callbacks take part in the order.
+// Insert at a time; intervals and callbacks take part in the order. The places are worked out
+// again at the first step, so a child sequence filled after it was placed counts in full; at the
+// sequence's end every child is at its end (its callbacks run, it completes).
 class Sequence : public Tween {
 public:
     Sequence& Append(TweenPtr t);
@@ -128,16 +136,22 @@ public:
     Sequence& AppendCallback(std::function<void()> f);
 
 protected:
+    void Prepare() override;
     void Goto(float t) override;
     void OnLoopRestart() override;
 
 private:
+    enum class Place : uint8_t { Append, Join, Insert, Interval, Callback };
     struct Item {
-        float at;
-        TweenPtr tween;                // or a callback
+        Place place;
+        float at;                      // start on the time line (Insert: as given)
+        TweenPtr tween;                // or a callback, or neither (an interval of `length`)
         std::function<void()> callback;
+        float length = 0.0f;
         bool fired = false;
     };
+    // Puts the item on the time line after the ones before it.
+    void Lay(Item& it);
     std::vector<Item> items_;
     float lastStart_ = 0.0f;
 };

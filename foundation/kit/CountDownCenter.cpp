@@ -14,9 +14,12 @@ CountDownTimer::CountDownTimer(int32_t seconds, Callback callback, std::function
     : targetTimestamp_(seconds),
       startTime(RealSeconds()),
       endCallback(std::move(end)),
-      // The longest countdown (2^31 - 1 s) is first told a second later rather than overflowing.
-      calledSeconds(seconds < std::numeric_limits<int32_t>::max() ? seconds + 1 : seconds) {
+      calledSeconds(int64_t{seconds} + 1) {
     AddAction(std::move(callback), true);
+}
+
+int32_t CountDownTimer::Reportable(int64_t seconds) {
+    return static_cast<int32_t>(std::min<int64_t>(seconds, std::numeric_limits<int32_t>::max()));
 }
 
 void CountDownTimer::AddAction(Callback callback, bool isInit) {
@@ -28,7 +31,7 @@ void CountDownTimer::AddAction(Callback callback, bool isInit) {
         callbackList.insert(callbackList.begin(), callback);
     }
     ++listeners_;
-    if (!isInit && callback) callback(calledSeconds);
+    if (!isInit && callback) callback(Reportable(calledSeconds));
 }
 
 void CountDownTimer::RemoveAction(const Callback& callback) {
@@ -69,6 +72,7 @@ void CountDownTimer::NotifyAt(int32_t nowSeconds, bool force) {
     const int32_t remaining = targetTimestamp_ - (nowSeconds - startTime);
     if (remaining >= calledSeconds && !force) return;
     calledSeconds = std::max(remaining, 0);
+    const int32_t told = static_cast<int32_t>(calledSeconds);
     if (remaining <= 0 && endCallback) endCallback();
     // Backwards, in the order listeners were added, each in place: entries neither move nor go
     // away while one runs. Listeners removed before their turn are skipped, added ones wait for
@@ -77,7 +81,7 @@ void CountDownTimer::NotifyAt(int32_t nowSeconds, bool force) {
     try {
         for (size_t i = callbackList.size(); i-- > 0;) {
             const Callback& cb = callbackList[i];
-            if (cb) cb.InvokeUnchecked(calledSeconds);
+            if (cb) cb.InvokeUnchecked(told);
         }
     } catch (...) {
         if (--notifying_ == 0) Settle();

@@ -23,7 +23,9 @@ public:
 
     int32_t TargetTimestamp() const { return targetTimestamp_; }
     int32_t ListenerCount() const { return listeners_; }
-    int32_t CalledSeconds() const { return calledSeconds; }
+    // The last reported seconds; before the first report one more than the target (held at the
+    // largest 32-bit value for the longest count-down).
+    int32_t CalledSeconds() const { return Reportable(calledSeconds); }
     // The key it runs under in a center (empty for a free-standing timer).
     const std::string& Key() const { return key_; }
 
@@ -38,6 +40,7 @@ public:
 private:
     friend class CountDownCenter;
     void NotifyAt(int32_t nowSeconds, bool force);
+    static int32_t Reportable(int64_t seconds);
     // The real-time second at which the remaining seconds next drop below the last report.
     int64_t DueAt() const { return int64_t{startTime} + targetTimestamp_ - calledSeconds + 1; }
 
@@ -58,7 +61,8 @@ private:
     bool holes_ = false;
     int32_t startTime;
     std::function<void()> endCallback;
-    int32_t calledSeconds;
+    // 64 bits, so the longest count-down's "not yet reported" value (2^31) does not overflow.
+    int64_t calledSeconds;
 };
 
 class CountDownCenter : public engine::Behaviour {

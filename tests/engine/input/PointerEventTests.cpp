@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -181,6 +183,57 @@ TEST_F(PointerTest, AlphaMaskAndBlockingGroups) {
     driver_->Up({75, 50});
     Flush();
     EXPECT_EQ(gLog, "");
+}
+
+// A button on the pointer path: a tap clicks it like a player's; a release elsewhere, a drag taken
+// by the list around it, a right press or a button turned off do not. Around it, "List" takes drags
+// and "Card" takes presses and clicks (logged).
+TEST_F(PointerTest, ButtonsTakeTapsFromThePointer) {
+    enum class Around { Nothing, List, Card };
+    struct Case {
+        const char* name;
+        Around around;
+        std::function<void(InputDriver&)> gesture;
+        bool interactable;
+        int clicks;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"tap", Around::Nothing, [](InputDriver& d) { d.Down({50, 50}); d.Up({50, 50}); }, true, 1, ""},
+        {"touch tap", Around::Nothing, [](InputDriver& d) { d.Down({50, 50}, PointerButton::Left, true); d.Up({50, 50}); }, true, 1, ""},
+        {"released elsewhere", Around::Nothing, [](InputDriver& d) { d.Down({50, 50}); d.Up({250, 50}); }, true, 0, ""},
+        {"away and back", Around::Nothing,
+         [](InputDriver& d) { d.Down({50, 50}); d.MoveTo({250, 50}); d.MoveTo({60, 50}); d.Up({60, 50}); }, true, 1, ""},
+        {"right press", Around::Nothing, [](InputDriver& d) { d.Down({50, 50}, PointerButton::Right); d.Up({50, 50}, PointerButton::Right); }, true, 0, ""},
+        {"not interactable", Around::Nothing, [](InputDriver& d) { d.Down({50, 50}); d.Up({50, 50}); }, false, 0, ""},
+        {"list: small move", Around::List, [](InputDriver& d) { d.Down({50, 50}); d.MoveTo({55, 55}); d.Up({55, 55}); }, true, 1, ""},
+        {"list: dragged", Around::List, [](InputDriver& d) { d.DragSteps({50, 50}, {50, 80}, 2); d.Up({50, 80}); }, true, 0,
+         "List.begin List.drag List.drag List.end "},
+        {"card: the button takes the press", Around::Card, [](InputDriver& d) { d.Down({50, 50}); d.Up({50, 50}); }, true, 1,
+         "Card.enter Card.exit "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = nullptr;
+        if (c.around != Around::Nothing) {
+            parent = Box(c.around == Around::List ? "List" : "Card", {0, 0}, {150, 150});
+            if (c.around == Around::List)
+                parent->AddComponent<Dragger>();
+            else
+                parent->AddComponent<Handler<true, true, false>>();
+        }
+        auto* button = Box("Buy", {0, 0}, {100, 100}, parent)->AddComponent<Button>();
+        button->interactable = c.interactable;
+        int clicks = 0;
+        button->onClick.Add([&] { ++clicks; });
+        gLog.clear();
+        c.gesture(*driver_);
+        driver_->MoveTo({900, 900});
+        Flush();
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(gLog, c.log);
+        DestroyImmediate(parent ? parent : button->GetGameObject());
+    }
 }
 
 TEST_F(PointerTest, CanvasScalerMatchesWidthOrHeight) {

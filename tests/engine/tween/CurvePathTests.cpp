@@ -41,7 +41,6 @@ TEST(CurvePath, ATweenFollowsTheCurveFromTheStartWithItsEaseAndUpdateCall) {
     auto t = tween::DOPath(go->GetTransform(), {{0, 6, 5}, {0, 0, 10}}, 2, tween::PathType::CatmullRom);
     t->SetEase([](float x) { return x * x; });
     t->OnUpdate([&] { ++updates; });
-    player->Tick(0.0f);  // the tween starts counting in the next frame
     player->Tick(std::sqrt(0.5f) * 2);  // eased share 0.5: the middle point
     EXPECT_LT(Vector3::Distance(go->GetTransform()->Position(), {0, 6, 5}), 1e-3f);
     player->Tick(1.0f);
@@ -50,7 +49,6 @@ TEST(CurvePath, ATweenFollowsTheCurveFromTheStartWithItsEaseAndUpdateCall) {
     // Straight paths keep the even speed of the plain path tween.
     go->GetTransform()->SetPosition({0, 0, 0});
     tween::DOPath(go->GetTransform(), {{0, 0, 10}, {10, 0, 10}}, 2, tween::PathType::Linear);
-    player->Tick(0.0f);
     player->Tick(1.5f);
     EXPECT_LT(Vector3::Distance(go->GetTransform()->Position(), {5, 0, 10}), 1e-3f);
     player.reset();

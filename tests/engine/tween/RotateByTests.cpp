@@ -55,7 +55,6 @@ TEST_F(RotateByTest, TurnsBeyondAFullCircleIncrementallyOrFromTheStartEachRound)
         Transform* t = go->GetTransform();
         auto tween = tw::DOLocalRotateBy(t, {0, 540, 0}, 1.0f, c.loop);
         tween->SetLoops(-1);
-        player_->Tick(0.0f);  // the tween starts counting in the next frame
         Run(c.at);
         EXPECT_LT(Off(t, c.expect), 0.05f) << static_cast<int>(c.loop) << " at " << c.at;
         tween->Kill();
@@ -68,7 +67,6 @@ TEST_F(RotateByTest, HalfATurnOfSevenHundredTwentyIsAFullCircle) {
     Transform* t = go->GetTransform();
     t->SetLocalRotation(Quaternion::Euler(0, 30, 0));
     auto tween = tw::DOLocalRotateBy(t, {0, 720, 0}, 2.0f);
-    player_->Tick(0.0f);
     Run(0.5f);
     EXPECT_LT(Off(t, 210), 0.05f);  // 30 + 180
     Run(0.5f);
@@ -87,7 +85,6 @@ TEST_F(RotateByTest, LensTweensEndOnTheirValueAndStopWithTheCamera) {
     auto fov = tw::DOFieldOfView(cam, 60, 1.0f);
     fov->SetEase(tw::Ease::Linear);
     tw::DOOrthoSize(cam, 4, 1.0f)->SetEase(tw::Ease::Linear);
-    player_->Tick(0.0f);
     Run(0.5f);
     EXPECT_NEAR(cam->fieldOfView, 50, 0.01f);
     EXPECT_NEAR(cam->orthographicSize, 7, 0.01f);
@@ -95,7 +92,6 @@ TEST_F(RotateByTest, LensTweensEndOnTheirValueAndStopWithTheCamera) {
     EXPECT_NEAR(cam->fieldOfView, 60, 1e-4f);
     EXPECT_NEAR(cam->orthographicSize, 4, 1e-4f);
     auto again = tw::DOFieldOfView(cam, 20, 1.0f);
-    player_->Tick(0.0f);
     Run(0.25f);
     Destroy(go);
     Run(0.5f);  // nothing runs on a destroyed camera

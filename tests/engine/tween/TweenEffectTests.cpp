@@ -97,7 +97,6 @@ TEST_F(TweenEffectTest, CountedLoopsRestartAndCompleteOnceAfterTheLast) {
     int completes = 0;
     auto t = tw::ToFloat([&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 0.1f);
     t->SetEase(tw::Ease::Linear).SetLoops(3).OnComplete([&] { ++completes; });
-    player_->Tick(0.01f);
     Run(0.15f);
     EXPECT_NEAR(v, 0.5f, 0.02f);  // second round, restarted from 0
     EXPECT_EQ(t->CompletedLoops(), 1);
@@ -111,7 +110,6 @@ TEST_F(TweenEffectTest, ACurveEaseShapesTheValue) {
     float v = 0;
     auto t = tw::ToFloat([&] { return v; }, [&](const float& x) { v = x; }, 10.0f, 1.0f);
     t->SetEase([](float p) { return p < 0.5f ? 0.0f : 1.0f; });  // a step curve
-    player_->Tick(0.01f);
     Run(0.4f);
     EXPECT_FLOAT_EQ(v, 0.0f);
     Run(0.2f);

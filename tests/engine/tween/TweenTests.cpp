@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -45,7 +47,6 @@ TEST_F(TweenTest, SequenceOrderWithJoinIntervalAndCallbacks) {
     seq->Append(ta).Join(tb).AppendInterval(0.1f).AppendCallback([&] { log += "cb "; });
     seq->OnComplete([&] { log += "complete "; }).OnKill([&] { log += "kill "; });
     EXPECT_FLOAT_EQ(seq->Duration(), 0.3f);
-    player_->Tick(0.01f);  // made this frame: counts from the next
     Run(0.05f);
     EXPECT_NEAR(a, 0.5f, 1e-4f);
     EXPECT_NEAR(b, 0.5f, 1e-4f);
@@ -117,7 +118,6 @@ TEST_F(TweenTest, ScaleTweenOnATransform) {
     auto* go = GameObject::Create("Box");
     auto t = tw::DOScale(go->GetTransform(), {2, 2, 2}, 0.1f);
     t->SetEase(tw::Ease::Linear);
-    player_->Tick(0.01f);
     Run(0.1f);
     EXPECT_FLOAT_EQ(go->GetTransform()->LocalScale().x, 2.0f);
 }
@@ -143,6 +143,147 @@ TEST_F(TweenTest, CapacityIsAReserveNotALimit) {
     EXPECT_EQ(done, 7);
     for (float v : values) EXPECT_FLOAT_EQ(v, 1.0f);
     tw::SetCapacity(0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A sequence inside another runs its callbacks and its completion when the outer one reaches them:
+// also where start plus length rounds below the outer end, where it was filled after being placed,
+// and when the outer one is killed with completion before it started.
+TEST_F(TweenTest, NestedSequencesRunTheirCallbacks) {
+    struct Case {
+        const char* name;
+        std::function<tw::SequencePtr(const tw::SequencePtr& inner)> outer;
+        bool fillAfterPlacing;
+        bool killCompleting;
+    };
+    // The outer sequence: what comes before the inner one, and how the inner one is placed.
+    auto after = [](float first, float second, bool join = false) {
+        return [=](const tw::SequencePtr& in) {
+            auto s = tw::NewSequence();
+            s->AppendInterval(first).AppendInterval(second);
+            if (join)
+                s->Join(in);
+            else
+                s->Append(in);
+            return s;
+        };
+    };
+    const Case cases[] = {
+        {"after an interval", after(0.5f, 0.2f), false, false},
+        {"rounded end", after(0.03f, 0.0f), false, false},  // 0.03 + 0.1 - 0.03 is below 0.1 in floats
+        {"joined", after(0.02f, 0.03f, true), false, false},
+        {"two deep", [](const tw::SequencePtr& in) {
+             auto middle = tw::NewSequence();
+             middle->AppendInterval(0.03f).Append(in);
+             auto s = tw::NewSequence();
+             s->AppendInterval(0.02f).Append(middle);
+             return s;
+         }, false, false},
+        {"filled after placing", after(0.2f, 0.0f), true, false},
+        {"filled after placing, killed before it started", after(0.0f, 0.0f), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string log;
+        auto inner = tw::NewSequence();
+        auto fill = [&] {
+            inner->AppendInterval(0.1f).AppendCallback([&] { log += "callback "; });
+            inner->OnComplete([&] { log += "inner "; });
+        };
+        if (!c.fillAfterPlacing) fill();
+        tw::SequencePtr outer = c.outer(inner);
+        if (c.fillAfterPlacing) fill();
+        outer->OnComplete([&] { log += "outer "; });
+        if (c.killCompleting) outer->Kill(true);
+        Run(1.0f, 1.0f / 60);
+        EXPECT_EQ(log, "callback inner outer ");
+        EXPECT_FALSE(inner->IsActive());
+        EXPECT_FALSE(outer->IsActive());
+    }
+    // Placed after it was filled further, a child counts with its full length in the outer's time.
+    float v = 0;
+    auto inner = tw::NewSequence();
+    auto outer = tw::NewSequence();
+    outer->Append(inner).AppendCallback([&] { v = -1; });
+    inner->Append(tw::ToFloat([&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 0.5f)->SetEase(tw::Ease::Linear).shared_from_this());
+    Run(0.25f);
+    EXPECT_NEAR(v, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(outer->Duration(), 0.5f);
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(v, -1.0f);
+}
+
+// Makes a tween at one point of a chosen frame (its Start, Update or LateUpdate).
+class Maker : public Behaviour {
+public:
+    enum class When { Start, Update, LateUpdate };
+    When when = When::Update;
+    std::function<void()> make;
+    void Start() override { Run(When::Start); }
+    void Update() override { Run(When::Update); }
+    void LateUpdate() override { Run(When::LateUpdate); }
+
+private:
+    void Run(When w) {
+        if (w == when && make) std::exchange(make, nullptr)();
+    }
+};
+
+// A tween takes its first step in the frame it is made in unless the runner already ran in it.
+TEST_F(TweenTest, ATweenStartsInTheFrameItIsMadeInUntilTheRunnerHasRun) {
+    enum class Where { BetweenFrames, InputStep, Start, UpdateBeforeRunner, UpdateAfterRunner, LateUpdate, TweenCallback };
+    struct Case {
+        const char* name;
+        Where where;
+        float elapsed;  // after the frame it was made in (after the next frame when made between frames)
+    };
+    const Case cases[] = {
+        {"between frames", Where::BetweenFrames, 0.1f},
+        {"input step", Where::InputStep, 0.1f},
+        {"start", Where::Start, 0.1f},
+        {"update before the runner", Where::UpdateBeforeRunner, 0.1f},
+        {"update after the runner", Where::UpdateAfterRunner, 0.0f},
+        {"late update", Where::LateUpdate, 0.0f},
+        {"another tween's completion", Where::TweenCallback, 0.0f},
+    };
+    // The early maker is enabled before the runner exists, the late one after.
+    auto* early = GameObject::Create("Early")->AddComponent<Maker>();
+    tw::DelayedCall(0, [] {});
+    player_->Tick(0.1f);
+    auto* late = GameObject::Create("Late")->AddComponent<Maker>();
+    player_->Tick(0.1f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float v = 0;
+        tw::TweenPtr made;
+        auto make = [&] { made = tw::ToFloat([&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 1.0f); };
+        int hook = 0;
+        switch (c.where) {
+            case Where::BetweenFrames: make(); break;
+            case Where::InputStep: hook = player_->AddInputHook([&] { if (!made) make(); }); break;
+            case Where::Start: {
+                auto* m = GameObject::Create("Starter")->AddComponent<Maker>();
+                m->when = Maker::When::Start;
+                m->make = make;
+                break;
+            }
+            case Where::UpdateBeforeRunner: early->make = make; break;
+            case Where::UpdateAfterRunner: late->make = make; break;
+            case Where::LateUpdate:
+                late->when = Maker::When::LateUpdate;
+                late->make = make;
+                break;
+            case Where::TweenCallback: tw::DelayedCall(0.05f, make); break;
+        }
+        player_->Tick(0.1f);
+        if (hook) player_->RemoveInputHook(hook);
+        ASSERT_TRUE(made);
+        EXPECT_NEAR(made->Elapsed(), c.elapsed, 1e-5f);
+        made->Kill();
+    }
 }
 
 }  // namespace

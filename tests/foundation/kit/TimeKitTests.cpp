@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -212,6 +214,50 @@ TEST_F(TimeFixture, CountDownTicksFromTheFrameLoopAndEnds) {
     EXPECT_TRUE(center->HasCountDown("shop"));
     center->ExitCountDown("shop", CountDownTimer::Callback(&c, &Heard::On));
     EXPECT_FALSE(center->HasCountDown("shop"));
+}
+
+// A new count-down is first told in the first frame after it starts, with the whole seconds
+// left then: its length, or less when the real-time clock passed a whole second since the start.
+TEST_F(TimeFixture, ANewCountDownIsToldInItsFirstFrame) {
+    constexpr int32_t kLongest = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* name;
+        int32_t seconds;
+        double startAt;  // fraction of the real-time second at the start
+        float frame;     // length of the first frame
+        std::vector<int32_t> heard;
+        bool running;    // still in the centre after that frame
+    };
+    const Case cases[] = {
+        {"three seconds", 3, 0.5, 0.1f, {3}, true},
+        {"late in a second", 3, 0.9, 0.2f, {2}, true},
+        {"the longest", kLongest, 0.5, 0.1f, {kLongest}, true},
+        {"the longest, late in a second", kLongest, 0.9, 0.2f, {kLongest - 1}, true},
+        {"none left", 0, 0.5, 0.1f, {0}, false},
+    };
+    auto* center = engine::GameObject::Create("Center")->AddComponent<CountDownCenter>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double now = engine::Time::RealtimeSinceStartup();
+        Frame(static_cast<float>(std::floor(now) + 1 + c.startAt - now));
+        Heard heard;
+        center->StartCountDown(c.seconds, "k", CountDownTimer::Callback(&heard, &Heard::On));
+        Frame(c.frame);
+        EXPECT_EQ(heard.values, c.heard);
+        EXPECT_EQ(center->HasCountDown("k"), c.running);
+        // A listener joining now hears the value just told.
+        Heard joined;
+        if (c.running) {
+            center->JoinCountDown(c.seconds, "k", CountDownTimer::Callback(&joined, &Heard::On));
+            EXPECT_EQ(joined.values, c.heard);
+        }
+        center->StopAllCountDown();
+    }
+    // Joined before the first report, the longest count-down's listener hears the largest value.
+    Heard early;
+    center->StartCountDown(kLongest, "k", CountDownTimer::Callback([](int32_t) {}));
+    center->JoinCountDown(kLongest, "k", CountDownTimer::Callback(&early, &Heard::On));
+    EXPECT_EQ(early.values, (std::vector<int32_t>{kLongest}));
 }
 
 TEST_F(TimeFixture, ReplacedByKeyStoppedAndFramesWithoutChange) {

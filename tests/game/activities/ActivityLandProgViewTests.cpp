@@ -378,7 +378,7 @@ TEST_F(ActivityLandProgViewTest, ThePopsRisingCopyGrowsRisesFadesAndGoes) {
     v->Receive(nullptr);
     EXPECT_TRUE(score->IsPlaying());
     EXPECT_FALSE(item->IsPlaying());
-    Run(1.19f);  // the fill to the threshold, (1 - 80/150) x 2.5 s, and the frame the pop starts in
+    Run(1.17f);  // the fill to the threshold, (1 - 80/150) x 2.5 s, and the frame the pop starts in
     engine::GameObject* copy = v->RisingCopy();
     ASSERT_TRUE(copy);
     EXPECT_TRUE(item->IsPlaying());

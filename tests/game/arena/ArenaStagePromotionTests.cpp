@@ -141,7 +141,7 @@ TEST_F(ArenaStagePromotionTest, WithoutStepPanelsThePromptShowsAfterTheBurstAndA
 TEST_F(ArenaStagePromotionTest, IntoAStageBelowTheTopTheBarEmptiesAtTheChange) {
     auto* dialog = Open(90, 120);
     auto* main = dialog->mainPanel.Get();
-    Run(0.7);
+    Run(0.68);  // the frame of the change at 0.6667 s: emptied, the count starts in the next
     EXPECT_FLOAT_EQ(main->arenaStageItem.sliderValue, 0.f);
     Run(0.3);
     EXPECT_EQ(main->arenaStageItem.sliderText, "120") << "the count shows the bare number";

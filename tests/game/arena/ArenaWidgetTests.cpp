@@ -92,7 +92,7 @@ TEST_F(ArenaWidgetTest, FirstRowsSlideInOneAfterAnotherThenRowsAppearInPlace) {
     list->everyDelayDuration = 0.05f;
     list->SetupListAnim(600);
     list->SetItems(Rows(30));
-    player_->Tick(0.001f);
+    player_->Tick(0.0f);
     const int visible = list->VisibleItemsCount();
     ASSERT_GT(visible, 3);
     // Every first row starts off to the right; each starts moving 0.05 s after the one before.

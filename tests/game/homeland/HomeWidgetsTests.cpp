@@ -202,7 +202,7 @@ TEST_F(GainTipTest, TheRunningTotalCountsUpBesideTheGreenGain) {
     Run(0.3f + 0.6f + 0.01f, 0.01f);
     EXPECT_EQ(tip->counted, 105);
     EXPECT_EQ(tip->text->text, "105 <size=24><color=#1BFF00>+5</color></size>");
-    Run(0.6f + 0.49f, 0.01f);
+    Run(0.6f + 0.48f, 0.01f);  // 1.99 s
     EXPECT_GT(Alpha(), 0.f);
     Run(0.02f, 0.01f);
     EXPECT_EQ(Alpha(), 0.f);
@@ -221,15 +221,15 @@ TEST_F(GainTipTest, TheTipGlidesTowardsTheHeadEveryFrameWhileVisible) {
     tip->rectTransform = engine::Ref<engine::ui::RectTransform>(tip->GetComponent<engine::ui::RectTransform>());
     tip->isUpdatePos = true;
     Publish(0, 25);
-    Run(0.05f, 0.05f);  // half the glide: 0.75 of the way (out-quad)
+    Run(0.05f, 0.05f);  // half the glide: 0.75 of the way (out-quad); the fade-in made it visible
     EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 37.5f, 1e-3f);
-    Run(0.05f, 0.05f);  // still invisible: the first glide ends
-    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 50, 1e-3f);
+    Run(0.05f, 0.05f);  // visible: a new glide from where it is, again 0.75 of the rest
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 46.875f, 1e-3f);
     head->SetPosition({0, 0, 0});
     Run(0.05f, 0.05f);  // the new point is taken after the frame's updates
-    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 50, 1e-3f);
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 49.21875f, 1e-3f);
     Run(0.05f, 0.05f);
-    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 12.5f, 1e-3f);
+    EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 49.21875f * 0.25f, 1e-3f);
     Run(0.5f, 0.05f);
     EXPECT_NEAR(tip->rectTransform->anchoredPosition.x, 0, 1e-3f);
     EXPECT_NEAR(tip->rectTransform->anchoredPosition.y, 0, 1e-3f);
@@ -419,7 +419,7 @@ TEST_F(HomeWidgetsTest, ShowAnimationsGrowTheContentAndFadeFromTheirStart) {
         EXPECT_FLOAT_EQ(group->alpha, c.alpha0);
         EXPECT_TRUE(group->blocksRaycasts);
         EXPECT_FLOAT_EQ(content->GetTransform()->LocalScale().x, c.scale0);
-        Run(0.1f, 0.05f);  // a new tween takes its first step on the next frame
+        Run(0.05f, 0.05f);
         EXPECT_NEAR(group->alpha, c.alphaAt50ms, 1e-3f);
         float peak = 0;
         for (int i = 0; i < 15; ++i) {

@@ -195,7 +195,6 @@ TEST_F(MiniMapDialogTest, ABlinkLoopsBetweenItsTwoColours) {
     cell->bgImage->color = MiniMapItemBase::ParseColor("#577E21");  // a cell's usual green
     cell->StartBlink();
     cell->StartBlink();  // one loop
-    Run(0.25f, 0.25f);   // the loop starts with the next frame
     Run(0.5f, 0.25f);
     EXPECT_EQ(cell->bgImage->color, engine::Color(1, 1, 1, 1));
     Run(0.5f, 0.25f);

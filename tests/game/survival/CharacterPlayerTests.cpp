@@ -96,9 +96,9 @@ TEST_F(PlayerTest, InputAtTheThresholdIsNotMovingAndLockingCentresTheStick) {
 TEST_F(PlayerTest, SetFacingTurnsToNinetyDegreesInAThirdOfASecond) {
     CharacterPlayer* p = MakePlayer();
     p->SetFacing({1, 0, 0});
-    Frames(18);  // 0.3 s (the tween starts counting in the next frame)
+    Frames(17);
     EXPECT_TRUE(p->FacingTurning());
-    Frames(1);
+    Frames(1);  // 0.3 s
     EXPECT_NEAR(p->GetTransform()->Rotation().eulerAngles().y, 90, 1e-2);
     EXPECT_FALSE(p->FacingTurning());
     p->SetFacing({-1, 0, 0});

@@ -208,9 +208,9 @@ TEST_F(FarmActorTest, TheDropLookDropsOneFruitPerUnitAndNothingPastItsSlots) {
     engine::Transform* clone = look->clones[0]->GetTransform();
     Frames(8);
     EXPECT_GT(clone->Position().y, 1.5f);
-    Frames(23);  // 0.5 s: the fall ends as the jump begins
+    Frames(22);  // 0.5 s: the fall ends as the jump begins
     EXPECT_NEAR(clone->Position().y, 0.45f, 0.1f);
-    Frames(29);
+    Frames(30);
     EXPECT_NEAR(clone->Position().y, 0.45f, 1e-4);
     const engine::Vector3 out = clone->Position() - look->fruitDropRoot->Position();
     EXPECT_NEAR(std::sqrt(out.x * out.x + out.z * out.z), (std::sqrt(0.25f + 0.25f) + 2) * std::sqrt(0.5f), 0.05f);

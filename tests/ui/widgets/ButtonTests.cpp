@@ -144,8 +144,7 @@ TEST_F(ButtonTest, ScaleAnimationOnPressAndRelease) {
     Tick();
     EXPECT_NEAR(ScaleX(b), 0.9f, 1e-4f);
     driver_->Up({150, 150});
-    Tick();
-    Run(1.0f / 15.0f);  // a tween counts from the frame after it was made
+    Run(1.0f / 15.0f);  // the release's frame is the tween's first
     EXPECT_NEAR(ScaleX(b), 1.12f, 1e-4f);
     Run(2.0f / 15.0f);
     EXPECT_NEAR(ScaleX(b), 1.0f, 1e-4f);
