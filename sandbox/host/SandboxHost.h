@@ -61,6 +61,10 @@ public:
         struct Ports {
             uint16_t config = 0, account = 0, gameWs = 0, gameKcp = 0, social = 0;
         } ports;
+        // The control endpoint (HTTP on 127.0.0.1, an ephemeral port): what a step needs the
+        // servers to do that no client request asks for. Off unless set; every request must
+        // carry "Authorization: Bearer <ControlToken()>".
+        bool control = false;
     };
 
     explicit SandboxHost(const Options& options);
@@ -84,6 +88,9 @@ public:
     std::string GameWsUrl() const;
     std::string GameKcpUrl() const;
     std::string SocialUrl() const;
+    // The control endpoint ("http://127.0.0.1:<port>/control") and its token; empty when off.
+    std::string ControlUrl() const;
+    std::string ControlToken() const;
 
     ConfigServer& Config();
     AccountService& Accounts();
@@ -110,6 +117,7 @@ public:
     int32_t Answered() const;
 
     struct Impl;
+    struct World;
 
 private:
     std::unique_ptr<Impl> impl_;
