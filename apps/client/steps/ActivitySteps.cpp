@@ -16,13 +16,12 @@
 #include "sandbox/game/ProsperityScenario.h"
 #include "sandbox/game/RoomRoad.h"
 #include "sandbox/game/TasksRoad.h"
-#include "sandbox/host/SandboxHost.h"
+#include "apps/client/SandboxControl.h"
 
 namespace client {
 
 namespace {
 
-constexpr int32_t kUser = sandbox::SandboxHost::kFirstGuest;
 
 // Collects a road's lines for the step's line, logging each.
 struct Lines {
@@ -43,17 +42,19 @@ const StepRegistration kTasks{"tasks", "claim a task and join a room activity", 
         if (!Session::Get().frame) return run.Fail("no frame to drive the tasks app with");
         Lines lines;
         auto print = [&lines](const std::string& line) { lines(line); };
-        sandbox::SandboxHost* host = run.Sandbox();
-        if (!host) return run.Skip("no embedded sandbox to fill a task and end a period");
+        const SandboxControl* control = run.Control();
+        if (!control) return run.Skip("no sandbox control to fill a task");
         sandbox::TasksRoad::Register();
         sandbox::TasksRoad tasks(&Frame, print);
-        const auto t = tasks.Play(&host->Game(), &host->Activities(), kUser);
+        const auto t = tasks.Play([control](int32_t id, int64_t add) {
+            return control->ForPlayer("task", {{"task", id}, {"add", add}}).at("progress").get<int64_t>();
+        });
         if (!t.ok) return run.Fail(t.error + " (" + lines.text + ")");
         sandbox::ActivityRoomRoad::Register();
         sandbox::ActivityRoomRoad rooms(&Frame, print);
         // The period's end and its reward are left to the road's tests: a returning player's client
         // can hold a claim of the fresh sandbox's first period.
-        const auto r = rooms.Play(room, &host->Game(), nullptr, kUser);
+        const auto r = rooms.Play(room);
         if (!r.ok) return run.Fail(r.error + " (" + lines.text + ")");
         return run.Pass(lines.text);
     };
@@ -79,10 +80,10 @@ const StepRegistration kProsperity{"prosperity", "claim a prosperity range", 30.
     return [raise](StepRun& run) {
         if (!Session::Get().frame) return run.Fail("no frame to drive the prosperity road with");
         Lines lines;
-        auto* host = run.Sandbox();
-        if (!host) return run.Skip("no embedded sandbox to raise the prosperity");
+        const SandboxControl* control = run.Control();
+        if (!control) return run.Skip("no sandbox control to raise the prosperity");
         if (raise > 0) {
-            host->Prosperity().Raise(host->Game(), kUser, int32_t(raise));
+            control->ForPlayer("prosperity", {{"raise", raise}});
             // Frames until the server's change push has raised the task's progress.
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             auto reached = [raise] {
@@ -93,6 +94,8 @@ const StepRegistration kProsperity{"prosperity", "claim a prosperity range", 30.
         }
         sandbox::ProsperityRoad road(&Frame, [&lines](const std::string& line) { lines(line); });
         const auto report = road.ClaimReached();
+        // Every range reached claimed already (in an earlier session of the player).
+        if (!report.ok && report.asked == 0 && report.stageBefore > 0) return run.Pass("already claimed: " + lines.text);
         if (!report.ok) return run.Fail(report.error + " (" + lines.text + ")");
         return run.Pass(lines.text);
     };
