@@ -2,6 +2,7 @@
 session passed, 1 when one did not, 2 for a bad command line."""
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -100,8 +101,11 @@ def main(argv):
         name, times = max(steps.items(), key=lambda kv: (percentile(kv[1], 95), percentile(kv[1], 50)))
         print("slowest step: %s, real s p50 %.2f, p95 %.2f (%d sessions)"
               % (name, percentile(times, 50), percentile(times, 95), len(times)))
-    print("outputs: %s" % work)
-    return 0 if ok == count else 1
+    if ok == count:
+        shutil.rmtree(work, ignore_errors=True)
+        return 0
+    print("outputs kept: %s" % work)
+    return 1
 
 
 if __name__ == "__main__":
