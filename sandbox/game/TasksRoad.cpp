@@ -100,6 +100,7 @@ TasksRoad::Report TasksRoad::Play(const Fill& fill, double seconds) {
                                TaskStages::MaxProgress(row->TaskConfig->stageRwd));
     }
     Print(engine::Format("tasks: {0} row(s): {1}", report.rows, rows));
+    report.allClaimed = report.rows == 1 && list->GetItem(0)->IsAllClaimedRow;
 
     // The first row that is claimable, or the first unfinished one the server can fill.
     auto claimable = [list]() -> int {

@@ -27,6 +27,7 @@ public:
         bool ok = false;
         std::string error;
         int32_t rows = 0;
+        bool allClaimed = false;  // the list is its "all claimed" row alone
         int32_t taskId = 0;
         std::string request;  // the claim sent, as printed
         std::string reply;    // the server's answer, as printed

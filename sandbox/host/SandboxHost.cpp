@@ -532,8 +532,9 @@ nlohmann::json SandboxHost::Impl::Command(const std::string& name, const nlohman
         game.PushSequenced(id, world->activities.AddPassExp(IntOf(body, "amount")));
         return {{"ok", true}};
     }
-    if (name == "shop") {  // the shop's bag holds these counts; its catalogue and bag pushed
+    if (name == "shop") {  // the shop's bag holds these counts, goods are restocked; its catalogue and bag pushed
         for (const auto& [key, count] : ItemsOf(body, "hold")) world->shop.Hold(key, count);
+        for (const auto& [goods, left] : ItemsOf(body, "restock")) world->shop.SetBuyLeft(goods, int32_t(left));
         for (const auto& m : world->shop.LoginPushes()) game.PushSequenced(id, m);
         game.PushSequenced(id, world->shop.BagSync());
         return {{"ok", true}};

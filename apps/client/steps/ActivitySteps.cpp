@@ -8,6 +8,7 @@
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/prosperity/ProsperityLookup.h"
 #include "model/Activity.h"
 #include "sandbox/game/ActivityRoomRoad.h"
@@ -49,7 +50,8 @@ const StepRegistration kTasks{"tasks", "claim a task and join a room activity", 
         const auto t = tasks.Play([control](int32_t id, int64_t add) {
             return control->ForPlayer("task", {{"task", id}, {"add", add}}).at("progress").get<int64_t>();
         });
-        if (!t.ok) return run.Fail(t.error + " (" + lines.text + ")");
+        // Every task claimed already (in earlier sessions of the player): the room activity still runs.
+        if (!t.ok && !t.allClaimed) return run.Fail(t.error + " (" + lines.text + ")");
         sandbox::ActivityRoomRoad::Register();
         sandbox::ActivityRoomRoad rooms(&Frame, print);
         // The period's end and its reward are left to the road's tests: a returning player's client
@@ -66,6 +68,17 @@ const StepRegistration kRoom{"room", "furnish an animal room", 30.0, [](const St
         if (!Session::Get().frame) return run.Fail("no frame to drive the room with");
         Lines lines;
         sandbox::RoomRoad road(&Frame, [&lines](const std::string& line) { lines(line); });
+        // A returning player may have spent the coins on earlier pieces: the sandbox gives what is missing.
+        if (const SandboxControl* control = run.Control())
+            road.beforeBuying = [control, &lines](int32_t key, int64_t price) {
+                const int64_t held = control->ForPlayer("count", {{"items", {{key, 0}}}}).at("counts").at(std::to_string(key)).get<int64_t>();
+                if (held >= price) return;
+                const int64_t after =
+                    control->ForPlayer("grant", {{"items", {{key, price - held}}}}).at("counts").at(std::to_string(key)).get<int64_t>();
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (ItemStorageAccess::GetCount(key) != after && std::chrono::steady_clock::now() < deadline) Frame();
+                lines("the sandbox gave " + std::to_string(key) + " +" + std::to_string(price - held));
+            };
         const auto report = road.BuyOffered();
         if (!report.ok) return run.Fail(report.error + " (" + lines.text + ")");
         return run.Pass(lines.text);

@@ -58,6 +58,8 @@ std::shared_ptr<::Core::Model::ShopGoods::GoodsViewModel> CoinGoods() {
     return goods ? *goods : nullptr;  // none until the catalogue's push arrived
 }
 
+constexpr int32_t kRestock = 3;  // the coin goods' buys a new player has
+
 // {"step": "shop", "what": "buy"}: buys the coin goods once.
 StepFn Buy() {
     enum class Phase { Seed, Buy, Wait };
@@ -74,7 +76,8 @@ StepFn Buy() {
         if (!control) return run.Skip("no sandbox control to stock the shop");
         State& s = *state;
         if (s.phase == Phase::Seed) {
-            control->ForPlayer("shop", {{"hold", {{ShopScenario::kCoin, kShopCoins}}}});
+            // Restocked: a returning player bought the goods' limit in earlier sessions.
+            control->ForPlayer("shop", {{"hold", {{ShopScenario::kCoin, kShopCoins}}}, {"restock", {{ShopScenario::kCoinGoods, kRestock}}}});
             s.phase = Phase::Buy;
             return StepResult::Running;
         }
