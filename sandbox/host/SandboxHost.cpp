@@ -573,6 +573,10 @@ nlohmann::json SandboxHost::Impl::Command(const std::string& name, const nlohman
         world->homeland.SetNow(game, id, world->homeland.Now() + IntOf(body, "advance"));
         return {{"now", world->homeland.Now()}};
     }
+    if (name == "arena_tickets") {  // the tickets back to the limit
+        game::ArenaServer::Deliver(game, id, world->arena.RefillTickets());
+        return {{"tickets", world->arena.Tickets()}};
+    }
     if (name == "offer_gift") return {{"offered", world->exposures.OfferGiftAgain(game, id)}};
     if (name == "gifts") return {{"remaining", world->gifts.RemainingOf(std::to_string(id))}};
     if (name == "requests") {  // the player's requests of an event from the `since`th on (their data)
