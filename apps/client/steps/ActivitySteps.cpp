@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
@@ -17,12 +18,10 @@
 #include "sandbox/game/ProsperityScenario.h"
 #include "sandbox/game/RoomRoad.h"
 #include "sandbox/game/TasksRoad.h"
-#include "apps/client/SandboxControl.h"
 
 namespace client {
 
 namespace {
-
 
 // Collects a road's lines for the step's line, logging each.
 struct Lines {

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
 #include "game/guide/ui/HomeGuideRoad.h"
 #include "sandbox/game/GuideScenario.h"
-#include "apps/client/SandboxControl.h"
 
 namespace client {
 

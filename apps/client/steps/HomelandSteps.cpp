@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
@@ -31,7 +32,6 @@
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 #include "sandbox/game/HomelandScenario.h"
-#include "apps/client/SandboxControl.h"
 #include "sandbox/host/SandboxHost.h"
 
 namespace client {

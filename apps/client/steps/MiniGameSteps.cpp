@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/GameObject.h"
@@ -58,7 +59,6 @@
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 #include "proto/public/public.pb.h"
-#include "apps/client/SandboxControl.h"
 #include "sandbox/game/BirdRoad.h"
 #include "sandbox/game/HomelandScenario.h"
 #include "sandbox/game/RaceRoad.h"

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Steps.h"
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "game/app/GameData.h"
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
 #include "platform/account/LoginHelper.h"
-#include "apps/client/SandboxControl.h"
 
 namespace client {
 

@@ -1,8 +1,8 @@
 // Steps that reshape what the sandbox does (the client's recovery paths).
 #include <string>
 
-#include "apps/client/Steps.h"
 #include "apps/client/SandboxControl.h"
+#include "apps/client/Steps.h"
 
 namespace client {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
@@ -19,7 +20,6 @@
 #include "model/Shop.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
-#include "apps/client/SandboxControl.h"
 #include "sandbox/game/CaptureMachineRoad.h"
 #include "sandbox/game/ShopScenario.h"
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/ServerAnswer.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
@@ -16,7 +17,6 @@
 #include "game/social/GiftService.h"
 #include "model/Social.h"
 #include "sandbox/game/SocialGiftScenario.h"
-#include "apps/client/SandboxControl.h"
 #include "platform/account/LoginHelper.h"
 #include "sandbox/host/SandboxHost.h"
 #include "ui/dialogs/DialogUtil.h"
