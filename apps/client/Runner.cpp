@@ -45,7 +45,8 @@ std::string Seconds(double s) {
 
 }  // namespace
 
-Runner::Runner(std::vector<ScriptStep> steps, sandbox::SandboxHost* host) : steps_(std::move(steps)), host_(host) {
+Runner::Runner(std::vector<ScriptStep> steps, const SandboxControl* control)
+    : steps_(std::move(steps)), control_(control) {
     outcomes_.resize(steps_.size());
     for (size_t i = 0; i < steps_.size(); ++i) {
         outcomes_[i].label = steps_[i].label;
@@ -68,7 +69,7 @@ void Runner::Frame() {
         started_ = true;
         run_ = StepRun();
         run_.startedAt_ = engine::Time::RealtimeSinceStartup();
-        run_.sandbox_ = host_;
+        run_.control_ = control_;
         realStart_ = std::chrono::steady_clock::now();
         frameStart_ = engine::Time::FrameCount();
         std::printf("%s ...\n", Prefix().c_str());

@@ -26,7 +26,7 @@ struct StepOutcome {
 
 class Runner {
 public:
-    Runner(std::vector<ScriptStep> steps, sandbox::SandboxHost* host);
+    Runner(std::vector<ScriptStep> steps, const SandboxControl* control);
 
     // Where each step's interface tree goes (DIR/<step>.txt); empty: nowhere.
     std::filesystem::path uiDump;
@@ -59,7 +59,7 @@ private:
     void ShowProgress();
 
     std::vector<ScriptStep> steps_;
-    sandbox::SandboxHost* host_;
+    const SandboxControl* control_;
     std::vector<StepOutcome> outcomes_;
     size_t current_ = 0;
     bool started_ = false, failed_ = false;

@@ -11,6 +11,7 @@ struct Session {
     std::string entered;        // the land scene last entered
     std::string loginFailure;   // the message of the login-failure dialog, once shown
     bool socialConnected = false;
+    bool returningPlayer = false;  // the data folder held a login of an earlier session
     int32_t socialSetups = 0;   // the social kit's set-ups (one per home entry)
     // Runs one frame of the player loop (the game's tick and the game connection), for steps
     // that drive the game through several frames at once.

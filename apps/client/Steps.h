@@ -33,11 +33,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace sandbox {
-class SandboxHost;
-}
-
 namespace client {
+
+class SandboxControl;
 
 // A script the runner refuses (the reason; the runner adds the line).
 class ScriptError : public std::runtime_error {
@@ -73,8 +71,9 @@ public:
     int64_t Frame() const { return frame_; }
     bool FirstFrame() const { return frame_ == 0; }
     double Elapsed() const;
-    // The embedded sandbox; null against real servers (--server-config).
-    sandbox::SandboxHost* Sandbox() const { return sandbox_; }
+    // The sandbox's control endpoint (the embedded one's, or a separately started one's named by
+    // --server-config); null against other servers.
+    const SandboxControl* Control() const { return control_; }
     // Ends the step: the detail is shown on its line, the reason in the summary.
     StepResult Pass(std::string detail = {});
     StepResult Fail(std::string reason);
@@ -86,7 +85,7 @@ private:
     friend class Runner;
     int64_t frame_ = 0;
     double startedAt_ = 0;
-    sandbox::SandboxHost* sandbox_ = nullptr;
+    const SandboxControl* control_ = nullptr;
     std::string detail_;
 };
 

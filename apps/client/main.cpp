@@ -73,6 +73,7 @@
 #include "network/reliable/WsReliableMsgCacheImpl.h"
 #include "platform/DesktopAPI.h"
 #include "platform/account/LoginHelper.h"
+#include "apps/client/SandboxControl.h"
 #include "sandbox/account/AccountService.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/host/SandboxHost.h"
@@ -366,6 +367,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::microseconds(500));  // the servers' threads answer
         };
 
+        client::Session::Get().returningPlayer = LoginHelper::GetLoginUserInfo() || LoginHelper::GetGuestUserInfo();
         std::unique_ptr<sandbox::SandboxHost> host;
         if (!serverConfig) {
             // The sandbox's configuration server checks the identification this build sends.
@@ -375,6 +377,7 @@ int main(int argc, char** argv) {
             sandbox::SandboxHost::Options options;
             options.appId = platform->appId;
             options.basicInfo = platform->basicInfo;
+            options.control = true;  // the steps reach the embedded servers as a separate sandbox's
             host = std::make_unique<sandbox::SandboxHost>(options);
             g_host = host.get();
             RestoreReturningUser(*host);
@@ -383,11 +386,14 @@ int main(int argc, char** argv) {
             engine::Log::Info("client: sandbox: configuration " + host->ConfigUrl() + ", accounts " + host->AccountUrl() +
                               ", game " + host->GameWsUrl() + " and " + host->GameKcpUrl() + ", social " + host->SocialUrl());
         }
+        std::optional<client::SandboxControl> control;
+        if (host) control.emplace(host->ControlUrl(), host->ControlToken());
+        else control = client::SandboxControl::FromSettings();
         GameStartup::Install();
         SocialStartup::InstallHooks();
         // The local store saved on pause, blur and quit, set up as the application loads.
         engine::RuntimeInit::Register("LocalStorageMono", [] { LocalStorageMono::Setup(); });
-        client::Runner runner(std::move(steps), host.get());
+        client::Runner runner(std::move(steps), control ? &*control : nullptr);
         runner.uiDump = uiDump;
         if (fast) runner.minRealSeconds = kFastMinRealSeconds;
         // Faults the sandbox is told to play take effect before the world starts, so the first

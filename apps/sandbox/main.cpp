@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/SettingsOverrides.h"
@@ -34,6 +36,9 @@ const std::vector<engine::CommandLineOption> kOptions = {
     {"game-ws-port", Kind::Value, "PORT", "the game server's WebSocket port"},
     {"game-kcp-port", Kind::Value, "PORT", "the game server's KCP (UDP) port"},
     {"social-port", Kind::Value, "PORT", "the social server's WebSocket port"},
+    {"control", Kind::Flag, "",
+     "open the control endpoint (127.0.0.1) the client's steps use to have the servers act; its address and "
+     "token go to the settings (the file is then made readable by its owner only)"},
     {"help", Kind::Flag, "", "show this help and exit"},
 };
 
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
         options.appId = platform->appId;
         options.basicInfo = platform->basicInfo;
         options.ports = ports;
+        options.control = line.Has("control");
         sandbox::SandboxHost host(options);
         nlohmann::ordered_json settings = {
             {"ConfigSettings", {{"configVersionUrl", host.ConfigUrl()}}},
@@ -88,10 +94,17 @@ int main(int argc, char** argv) {
               {"UrlWs", host.GameWsUrl()},
               {"UrlSocialWs", host.SocialUrl()}}},
         };
+        if (options.control) settings["SandboxControl"] = {{"url", host.ControlUrl()}, {"token", host.ControlToken()}};
         const std::string text = settings.dump(2) + "\n";
         if (auto file = line.Value("write-config")) {
+            // The control token is the owner's alone.
+            const mode_t mask = options.control ? ::umask(077) : 0;
             std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-            if (!(out << text)) {
+            if (options.control) {
+                ::umask(mask);
+                ::chmod(file->c_str(), 0600);
+            }
+            if (!(out << text) || !out.flush()) {
                 std::fprintf(stderr, "sandbox: %s: cannot be written\n", file->c_str());
                 return 1;
             }
@@ -101,6 +114,8 @@ int main(int argc, char** argv) {
             std::fputs(text.c_str(), stdout);
             std::fflush(stdout);
         }
+        if (options.control)
+            std::fprintf(stderr, "sandbox: control on %s, token %s\n", host.ControlUrl().c_str(), host.ControlToken().c_str());
         std::fprintf(stderr, "sandbox: game server also on %s; stop with Ctrl-C\n", host.GameKcpUrl().c_str());
         std::signal(SIGINT, [](int) { g_stop = true; });
         std::signal(SIGTERM, [](int) { g_stop = true; });

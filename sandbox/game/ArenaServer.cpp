@@ -586,6 +586,14 @@ ArenaServer::Outcome ArenaServer::EndSeason() {
     return out;
 }
 
+ArenaServer::Outcome ArenaServer::RefillTickets() {
+    std::lock_guard lock(mutex_);
+    Outcome out;
+    tickets_ = kTicketLimit;
+    AddTicketChange(out);
+    return out;
+}
+
 void ArenaServer::SetNow(int64_t now) {
     std::lock_guard lock(mutex_);
     now_ = now;

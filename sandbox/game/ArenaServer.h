@@ -87,6 +87,8 @@ public:
     // reward waits: state 1, a new period begins).
     Outcome PushDefenceLog(const std::string& attackerName, int32_t scoreChange);
     Outcome EndSeason();
+    // The tickets back to the limit (as their recovery over time would have them).
+    Outcome RefillTickets();
     void SetNow(int64_t now);
 
     // Installs the arena on a server for one user: its event requests are answered here, on the

@@ -68,7 +68,8 @@ BirdScenario::BirdScenario()
         const int32_t key = protocol::ItemKeyOf(*pool->item);
         const bool pond = (*a)->tags.Contains(std::string("pond"));
         if (!pond && !birds_->birdBasicCfg.ContainsKey(key)) continue;
-        crops_[id] = Crop{key, std::max<int64_t>(0, (*a)->product->productMaxCnt), pond};
+        const int64_t most = std::max<int64_t>(0, (*a)->product->productMaxCnt);
+        crops_[id] = Crop{key, most, pond, most};
     }
 }
 
@@ -201,6 +202,15 @@ int32_t BirdScenario::CropUpdate(UserData& user, const request::ElementOperateRe
 void BirdScenario::Serve(GameServer& server, HomelandScenario& homeland, int32_t userId) {
     homeland.cropHook = [this](UserData& user, const request::ElementOperateReq& req, response::ElementOperateResp& resp,
                                std::set<int32_t>& items) { return CropUpdate(user, req, resp, items); };
+    // The birds and fish taken in an earlier session are back at the player's next login, as the
+    // client's land shows them.
+    server.AddLaunchPush([this, userId, logins = 0](int32_t to) mutable {
+        if (to == userId && logins++ > 0) {
+            std::lock_guard lock(mutex_);
+            for (auto& [id, crop] : crops_) crop.units = crop.most;
+        }
+        return std::vector<ws_proto::GeneralMsgData>{};
+    });
     server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
         if (from != userId) return;
         const auto& event = req.sendmsgreq().event();

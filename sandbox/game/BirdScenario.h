@@ -97,6 +97,7 @@ private:
         int32_t itemKey = 0;  // the configured product
         int64_t units = 0;    // left
         bool pond = false;
+        int64_t most = 0;     // what a new session finds
     };
     mutable std::mutex mutex_;
     std::map<int32_t, Crop> crops_;

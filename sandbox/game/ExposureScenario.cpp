@@ -69,13 +69,18 @@ ExposureData ExposureScenario::ToyExposure(const std::string& exposureId, int32_
     return Exposure(exposureId, kToyTemplate, priority, "claw");
 }
 
-void ExposureScenario::Seed(UserData& user, const std::string& userId) {
+ExposureScenario::Gift ExposureScenario::FixtureGift() const {
     Gift gift{kGiftId, senderId_, {}};
     public_::Item coins;
     coins.set_id(kCoinId);
     coins.set_type(kCoinType);
     coins.set_count(kGiftCoins);
     gift.items.push_back(coins);
+    return gift;
+}
+
+void ExposureScenario::Seed(UserData& user, const std::string& userId) {
+    const Gift gift = FixtureGift();
     Offer(user, userId, GiftExposure(kGiftExposure, gift), &gift);
     Offer(user, userId, PropExposure(kPropExposure, kPropId));
     Offer(user, userId, ToyExposure(kToyExposure));
@@ -168,6 +173,13 @@ void ExposureScenario::Serve(GameServer& server, int32_t userId) {
         const std::string data = req.sendmsgreq().data();
         server.Update(userId, [this, &user, &data](UserData& record) { return Answer(record, user, data); });
     });
+}
+
+bool ExposureScenario::OfferGiftAgain(GameServer& server, int32_t userId) {
+    if (Holds(std::to_string(userId), kGiftId)) return false;
+    const Gift gift = FixtureGift();
+    Offer(server, userId, GiftExposure(kGiftExposure, gift), &gift);
+    return true;
 }
 
 void ExposureScenario::Offer(GameServer& server, int32_t userId, const ExposureData& exposure, const Gift* gift) {

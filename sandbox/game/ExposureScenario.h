@@ -69,11 +69,15 @@ public:
     int32_t Grants() const;
 
     void Serve(GameServer& server, int32_t userId);
+    // The fixture gift offered again on a served server when the user holds it no longer (claimed
+    // in an earlier session); false when it is still held.
+    bool OfferGiftAgain(GameServer& server, int32_t userId);
     // Offer on a served server (a UserDataSync push of the new exposure).
     void Offer(GameServer& server, int32_t userId, const ::Core::Model::Exposure::ExposureData& exposure,
                const Gift* gift = nullptr);
 
 private:
+    Gift FixtureGift() const;
     struct Held {
         Gift gift;
         std::string exposureId;

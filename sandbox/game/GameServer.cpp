@@ -135,8 +135,11 @@ struct GameServer::Impl {
     int64_t latestStamp = 0;  // the latest server time stamped in a request's operation
     std::vector<Handshake> handshakes;
     std::vector<ws_proto::Req> events;
+    std::vector<int32_t> eventUsers;  // who sent each of `events`
     std::vector<std::string> actedOrder;
-    std::vector<GameServer::EventHandler> eventHandlers;
+    // Replaced whole on each change, so a request takes the list without copying it.
+    std::shared_ptr<const std::vector<GameServer::EventHandler>> eventHandlers =
+        std::make_shared<std::vector<GameServer::EventHandler>>();
     std::vector<std::function<std::vector<ws_proto::GeneralMsgData>(int32_t)>> launchPushes;
     size_t acks = 0, framesIn = 0, framesOut = 0;
     // Last: stopped first, while what its actions use still stands.
@@ -260,7 +263,7 @@ struct GameServer::Impl {
 
     // An envelope from a connection; caller holds no lock.
     void OnReq(const Link& from, const ws_proto::Req& req) {
-        std::vector<GameServer::EventHandler> handlers;
+        std::shared_ptr<const std::vector<GameServer::EventHandler>> handlers;
         std::vector<std::string> answers;
         bool act = false;
         bool dropAfter = false;
@@ -276,6 +279,7 @@ struct GameServer::Impl {
             if (req.identifier() == IdentifierConst::SendMsg && faults.dropRequests) return;
             if (req.identifier() == IdentifierConst::SendMsg) {
                 events.push_back(req);
+                eventUsers.push_back(link.userId);
                 latestStamp = std::max(latestStamp, StampOf(req.operation()));
                 if (user.acted.insert(req.operation()).second) {
                     actedOrder.push_back(req.operation());
@@ -324,7 +328,7 @@ struct GameServer::Impl {
                 if (link.userId == userId) CloseLink(link);
         }
         if (act)
-            for (const auto& handler : handlers) handler(userId, req);
+            for (const auto& handler : *handlers) handler(userId, req);
     }
 };
 
@@ -552,6 +556,14 @@ std::vector<ws_proto::Req> GameServer::EventRequests() const {
     return impl_->events;
 }
 
+std::vector<ws_proto::Req> GameServer::EventRequestsOf(int32_t userId) const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<ws_proto::Req> out;
+    for (size_t i = 0; i < impl_->events.size(); ++i)
+        if (impl_->eventUsers[i] == userId) out.push_back(impl_->events[i]);
+    return out;
+}
+
 std::vector<std::string> GameServer::Acted() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->actedOrder;
@@ -579,13 +591,17 @@ size_t GameServer::OpenConnections() const {
 
 void GameServer::SetEventHandler(EventHandler handler) {
     std::lock_guard lock(impl_->mutex);
-    impl_->eventHandlers.clear();
-    if (handler) impl_->eventHandlers.push_back(std::move(handler));
+    auto handlers = std::make_shared<std::vector<EventHandler>>();
+    if (handler) handlers->push_back(std::move(handler));
+    impl_->eventHandlers = std::move(handlers);
 }
 
 void GameServer::AddEventHandler(EventHandler handler) {
+    if (!handler) return;
     std::lock_guard lock(impl_->mutex);
-    if (handler) impl_->eventHandlers.push_back(std::move(handler));
+    auto handlers = std::make_shared<std::vector<EventHandler>>(*impl_->eventHandlers);
+    handlers->push_back(std::move(handler));
+    impl_->eventHandlers = std::move(handlers);
 }
 
 void GameServer::AddLaunchPush(std::function<std::vector<ws_proto::GeneralMsgData>(int32_t)> make) {

@@ -121,6 +121,7 @@ public:
     // Observations.
     std::vector<Handshake> Handshakes() const;
     std::vector<ws_proto::Req> EventRequests() const;  // 1003 as received, repeats included
+    std::vector<ws_proto::Req> EventRequestsOf(int32_t userId) const;  // ... of one user
     std::vector<std::string> Acted() const;            // operations acted on, once each
     size_t AcksSent() const;
     size_t FramesReceived() const;

@@ -466,6 +466,10 @@ bool HomelandScenario::NamesLand(const std::string& data) {
 
 void HomelandScenario::Serve(GameServer& server, int32_t userId, std::map<int32_t, int64_t> stock) {
     server.SetUserSetup([this, stock = std::move(stock)](UserData& user) { Seed(user, stock); });
+    ServeBatches(server, userId);
+}
+
+void HomelandScenario::ServeBatches(GameServer& server, int32_t userId) {
     server.AddEventHandler([this, &server, userId](int32_t user, const ws_proto::Req& req) {
         if (user != userId || req.sendmsgreq().event() != "element.operate.batch.v2") return;
         const std::string data = req.sendmsgreq().data();
@@ -1268,6 +1272,18 @@ void HomelandScenario::Refuse(public_::ElementOperate behaviour, bool refuse) {
         refused_.insert(behaviour);
     else
         refused_.erase(behaviour);
+}
+
+int64_t HomelandScenario::TopUpStock(GameServer& server, int32_t userId, int32_t itemKey, int64_t atLeast) {
+    int64_t held = 0;
+    server.Update(userId, [&](UserData& user) {
+        std::lock_guard lock(mutex_);
+        held = Held(user, *res_, itemKey);
+        return std::vector<ws_proto::GeneralMsgData>{};
+    });
+    if (held >= atLeast) return held;
+    SetStock(server, userId, itemKey, atLeast);
+    return atLeast;
 }
 
 void HomelandScenario::SetStock(GameServer& server, int32_t userId, int32_t itemKey, int64_t count) {

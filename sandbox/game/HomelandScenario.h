@@ -87,6 +87,8 @@ public:
     // Seeds each new user's record with `stock` (call before the user's token is accepted) and
     // answers the user's batches as pushes.
     void Serve(GameServer& server, int32_t userId, std::map<int32_t, int64_t> stock = {});
+    // Answers the user's batches only (the records seeded by the caller).
+    void ServeBatches(GameServer& server, int32_t userId);
 
     // Whether Serve answers the batch: one naming none of this land (of another land's scenario
     // on the same server) is left alone; one that does not decode is answered (ignored by Answer).
@@ -99,6 +101,8 @@ public:
     void Refuse(public_::ElementOperate behaviour, bool refuse = true);
     // The stock of an item in the server's record, pushed to the client as a data change.
     void SetStock(GameServer& server, int32_t userId, int32_t itemKey, int64_t count);
+    // Raises the stock to `atLeast` when it holds less (pushed as SetStock does); the stock after.
+    int64_t TopUpStock(GameServer& server, int32_t userId, int32_t itemKey, int64_t atLeast);
     // Units a crop update may still take from an element, within what its product stage offers
     // (default for elements not set: 100).
     void SetCropAllowance(int32_t elementId, int64_t units);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/GameObject.h"
+#include "game/items/ItemKeys.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/rooms/RoomProgress.h"
 #include "game/app/GameData.h"
@@ -67,6 +68,7 @@ RoomRoad::Report RoomRoad::BuyOffered(double seconds) {
     }
     FurnitureItem* cell = cells.front();
     report.furnitureId = cell->Slot.furnitureId;
+    if (beforeBuying && cell->cost) beforeBuying(ItemKeys::KeyOf(*cell->cost), cell->cost->count);
     const size_t waitingBefore = panel_->Purchase().WaitingCount();
     cell->OnClick();
     if (panel_->Purchase().WaitingCount() == waitingBefore) {

@@ -36,6 +36,8 @@ public:
 
     // Buys the first offered piece of the current room; gives up after `seconds` of frames.
     Report BuyOffered(double seconds = 15);
+    // Called with the piece's price (item key, count) before it is bought, when set.
+    std::function<void(int32_t key, int64_t count)> beforeBuying;
     static std::string Format(const Report& report);
     static int64_t Coins();
 

@@ -67,6 +67,16 @@ bool TasksRoad::Open() {
 }
 
 TasksRoad::Report TasksRoad::Play(GameServer* server, game::ActivityScenario* activities, int32_t user, double seconds) {
+    Fill fill;
+    if (server && activities)
+        fill = [server, activities, user](int32_t id, int64_t add) {
+            server->PushSequenced(user, activities->AddTaskProgress(id, add));
+            return activities->TaskProgress(id);
+        };
+    return Play(fill, seconds);
+}
+
+TasksRoad::Report TasksRoad::Play(const Fill& fill, double seconds) {
     Report report;
     auto fail = [&](std::string why) {
         report.error = std::move(why);
@@ -90,6 +100,7 @@ TasksRoad::Report TasksRoad::Play(GameServer* server, game::ActivityScenario* ac
                                TaskStages::MaxProgress(row->TaskConfig->stageRwd));
     }
     Print(engine::Format("tasks: {0} row(s): {1}", report.rows, rows));
+    report.allClaimed = report.rows == 1 && list->GetItem(0)->IsAllClaimedRow;
 
     // The first row that is claimable, or the first unfinished one the server can fill.
     auto claimable = [list]() -> int {
@@ -103,14 +114,13 @@ TasksRoad::Report TasksRoad::Play(GameServer* server, game::ActivityScenario* ac
         return -1;
     };
     int index = claimable();
-    if (index < 0 && server && activities) {
+    if (index < 0 && fill) {
         for (int i = 0; i < list->GetCount() && index < 0; ++i) {
             const TaskRow* row = list->GetItem(i);
             if (row->IsAllClaimedRow || ActivityConfigHandler::CheckSingleTaskClaimed(*row->TaskConfig, *row->TaskData)) continue;
             const int32_t id = row->TaskData->TaskId.Value();
             const int64_t need = TaskStages::MaxProgress(row->TaskConfig->stageRwd) - row->TaskData->CurProg.Value();
-            server->PushSequenced(user, activities->AddTaskProgress(id, need));
-            Print(engine::Format("tasks: the server moved task {0} to {1}", id, activities->TaskProgress(id)));
+            Print(engine::Format("tasks: the server moved task {0} to {1}", id, fill(id, need)));
             Frames(seconds, [&] { return (index = claimable()) >= 0; });
         }
     }

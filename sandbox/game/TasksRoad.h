@@ -27,6 +27,7 @@ public:
         bool ok = false;
         std::string error;
         int32_t rows = 0;
+        bool allClaimed = false;  // the list is its "all claimed" row alone
         int32_t taskId = 0;
         std::string request;  // the claim sent, as printed
         std::string reply;    // the server's answer, as printed
@@ -46,6 +47,10 @@ public:
     // filled; without one a filled task must be there. Gives up after `seconds` of game time.
     Report Play(GameServer* server = nullptr, game::ActivityScenario* activities = nullptr, int32_t user = 0,
                 double seconds = 10);
+    // The same with the server's filling asked of `fill` (task id, progress to add): the task's
+    // progress after it.
+    using Fill = std::function<int64_t(int32_t taskId, int64_t add)>;
+    Report Play(const Fill& fill, double seconds = 10);
     static std::string Format(const Report& report);
     static int64_t Coins();
 

@@ -5,6 +5,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <optional>
+#include <random>
+#include <vector>
 #include <mutex>
 #include <thread>
 
@@ -33,6 +37,7 @@
 #include "sandbox/game/GuideScenario.h"
 #include "sandbox/game/HarvestScenario.h"
 #include "sandbox/game/HomelandScenario.h"
+#include "sandbox/game/ItemChangePusher.h"
 #include "sandbox/game/MailScenario.h"
 #include "sandbox/game/ProfileScenario.h"
 #include "sandbox/game/ProsperityScenario.h"
@@ -54,6 +59,60 @@
 namespace sandbox {
 
 namespace {
+
+// A control request that cannot be carried out: its HTTP status and why.
+struct ControlError : std::runtime_error {
+    ControlError(int s, const std::string& why) : std::runtime_error(why), status(s) {}
+    int status;
+};
+
+// Equal texts in a time that does not depend on where they differ.
+bool SameSecret(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return differ == 0;
+}
+
+std::string RandomToken() {
+    std::random_device device;
+    static const char* hex = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < 8; ++i)
+        for (uint32_t word = device(), n = 0; n < 8; ++n, word >>= 4) token += hex[word & 15];
+    return token;
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
+
+int64_t IntOf(const nlohmann::json& body, const char* name) {
+    const auto it = body.find(name);
+    if (it == body.end() || !it->is_number_integer()) throw ControlError(400, std::string("\"") + name + "\" must be an integer");
+    return it->get<int64_t>();
+}
+
+// [[key, count], ...] of the body's member `name` (none when absent).
+game::ItemChangePusher::Gains ItemsOf(const nlohmann::json& body, const char* name) {
+    game::ItemChangePusher::Gains items;
+    const auto it = body.find(name);
+    if (it == body.end()) return items;
+    if (!it->is_array()) throw ControlError(400, std::string("\"") + name + "\" must be a list of [key, count]");
+    for (const auto& pair : *it) {
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
+            throw ControlError(400, std::string("\"") + name + "\" must be a list of [key, count]");
+        items.emplace_back(pair[0].get<int32_t>(), pair[1].get<int64_t>());
+    }
+    return items;
+}
 
 namespace sw = social_sdk_ws;
 namespace kit = Com::Vantor::SocialSdk;
@@ -147,16 +206,22 @@ void PackagedStarRules(game::AnimalScenario& animals) {
 
 }  // namespace
 
-struct SandboxHost::Impl {
-    explicit Impl(const Options& o)
-        : options(o), config(o.appId, o.basicInfo, o.ports.config), accountHttp(o.ports.account), accounts(accountHttp),
-          arena(std::to_string(kFirstGuest)),
-          mail(kFirstGuest, o.now ? o.now : int64_t(std::time(nullptr))) {}
+// One player's world: every scenario that keeps a player's own state, seeded and served for that
+// player alone, the way every player's world starts.
+// The shell-wishing well's rules, the same for every player.
+void SetUpWishing(game::WishingScenario& wishing) {
+    wishing.counterId = SandboxHost::kWishingCounter;
+    wishing.showRuleId = SandboxHost::kWishingRule;
+    wishing.cost = protocol::ItemFromKey(SandboxHost::kShell, SandboxHost::kShellsPerWish);
+    wishing.pool = {protocol::ItemFromKey(SandboxHost::kHomelandWood, 1), protocol::ItemFromKey(SandboxHost::kHomelandStone, 1)};
+    wishing.startingCost = SandboxHost::kStartingShells;
+    wishing.RollNext();
+}
 
-    Options options;
-    ConfigServer config;
-    HttpServer accountHttp;
-    AccountService accounts;
+struct SandboxHost::World {
+    World(int32_t user, int64_t now) : userId(user), arena(std::to_string(user)), mail(user, now) {}
+
+    int32_t userId;
     HomelandScenario homeland;  // these outlive the game server's threads that call them
     BirdScenario birds;
     SurvivalScenario survival;
@@ -167,20 +232,110 @@ struct SandboxHost::Impl {
     game::ExposureScenario exposures;
     game::RaceScenario race;
     game::HarvestScenario harvest;
-    game::GuideScenario guides;
     game::ActivityRoomScenario activityRooms;
     game::WorldRankScenario worldRanks;
-    game::RoomScenario rooms;
     game::ProsperityScenario prosperity;
-    game::SocialClanScenario clans;  // the ranking read-only once the servers run
+    game::SocialClanScenario clans;  // the ranking read-only once served
     game::ClanOrderScenario clanOrder{clans};
-    GameServer game{GameServer::Ports{options.ports.gameWs, options.ports.gameKcp}};
-    SocialWsServer social{options.ports.social};
-    SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
     game::MailScenario mail;
     game::ProfileScenario profile;
     game::AnimalScenario animals;
     game::WishingScenario wishing;
+
+    // Answers the player's requests on `server` (the records are seeded by the host's user setup).
+    void Serve(GameServer& server, const std::vector<std::string>& sensitiveWords) {
+        const std::string self = std::to_string(userId);
+        mail.Serve(server);
+        // Renames and head changes, checked by the server's own rules and the packaged sensitive words.
+        profile.userId = self;
+        profile.nickname = "Player " + self;  // as the social service names the player
+        profile.unlocked = {ProfileHead("head_cat"), ProfileHead("head_dog")};
+        profile.words = sensitiveWords;
+        profile.Serve(server, userId);
+        // The heads the player may choose, listed at each login.
+        server.AddLaunchPush([this](int32_t to) {
+            return to == userId ? std::vector<ws_proto::GeneralMsgData>{profile.ProfileListPush()}
+                                : std::vector<ws_proto::GeneralMsgData>{};
+        });
+        // Star upgrades and discards on the player's record, by the packaged rules.
+        PackagedStarRules(animals);
+        animals.Serve(server, userId);
+        // The shell-wishing well: shells paid per wish, the rewards rolled in advance in the record.
+        SetUpWishing(wishing);
+        wishing.Serve(server, userId);
+        // The homeland's element operations.
+        homeland.ServeBatches(server, userId);
+        // The homeland's birds and pond: photo settlements, frights, bird crops and catches.
+        birds.Serve(server, homeland, userId);
+        // Survival mode's fixture land: its crop field and tree, its batches answered.
+        survival.Serve(server, userId);
+        // The running activities with the battle pass; the pass's experience comes from the steps.
+        activities.Serve(server, userId);
+        // The room activities beside them, the mini-games' world ranking and the prosperity road.
+        activityRooms.Serve(server, userId, activities);
+        worldRanks.Serve(server, userId);
+        prosperity.Attach(server, userId, &activities);
+        // The race's settlements (game type 1) on the server's own score table.
+        game::ServeRace(server, userId, &activities, race);
+        // The harvest battle's settlements (game type 2) likewise.
+        harvest.Serve(server, userId, &activities);
+        // The shop's catalogue and bag reach the client from the steps; its requests are answered
+        // (the coin draws on the player's record).
+        shop.Attach(server, userId);
+        // The arena's season and athletes in the player's record, its state pushed at each launch.
+        arena.SetNow(server.ServerTime());  // the season runs on the game server's clock
+        arena.Attach(server, userId);
+        // Friend gifts: the day's allowance in the player's record, each gift counted by the server.
+        gifts.Attach(server, userId);
+        // On the land: a friend's gift of coins, a prop and a toy, the gift claimed by the server's rule.
+        exposures.Serve(server, userId);
+        // The clans' order ranking: the seeded clan, with the player in it, between two others.
+        clans.ClanScores() = {{"30002", "Willow Row", 910, 12},
+                              {SocialSeeds::kClan, "clan " + std::string(SocialSeeds::kClan), 640, 5},
+                              {"30003", "Stone Ford", 420, 8}};
+        clans.Membership()[self] = SocialSeeds::kClan;
+        // The seeded clan's order (its progress past two stages), claimed by the player.
+        clans.Seed(self, SocialSeeds::kClan);
+        clanOrder.Attach(server, userId, &activities);
+        server.AddEventHandler([this, &server](int32_t from, const ws_proto::Req& req) {
+            if (from != userId || req.sendmsgreq().event() != "guild.order.rank") return;
+            ws_proto::GeneralMsgData reply;
+            reply.set_event("guild.order.rank");
+            reply.set_optid(req.operation());
+            if (auto page = clans.OrderRank(std::to_string(from), req.sendmsgreq().data())) {
+                reply.set_errcode(1);
+                reply.set_data(std::move(*page));
+            } else {
+                reply.set_errcode(game::SocialClanScenario::kRefused);
+            }
+            server.PushSequenced(from, std::move(reply));
+        });
+        server.AddLaunchPush([this](int32_t to) {
+            return to == userId ? arena.LoginPushes() : std::vector<ws_proto::GeneralMsgData>{};
+        });
+    }
+};
+
+struct SandboxHost::Impl {
+    explicit Impl(const Options& o)
+        : options(o), config(o.appId, o.basicInfo, o.ports.config), accountHttp(o.ports.account), accounts(accountHttp) {}
+
+    Options options;
+    ConfigServer config;
+    HttpServer accountHttp;
+    AccountService accounts;
+    game::GuideScenario guides;  // every player's, like the rooms
+    game::RoomScenario rooms;
+    HomelandScenario landSeed;  // the rules every new record is seeded by
+    game::WishingScenario wishingSeed;
+    std::vector<std::string> sensitiveWords;
+    std::mutex makeMutex;
+    mutable std::mutex worldsMutex;
+    std::map<int32_t, std::unique_ptr<World>> worlds;  // outlive the game server's threads
+    World* first = nullptr;
+    GameServer game{GameServer::Ports{options.ports.gameWs, options.ports.gameKcp}};
+    SocialWsServer social{options.ports.social};
+    SocialSeeds seeds{social.Service(), social.Friends(), social.Groups()};
 
     uint64_t peerConnection = 0;
     std::atomic<int32_t> answered{0};
@@ -188,6 +343,32 @@ struct SandboxHost::Impl {
     std::condition_variable wake;
     bool stop = false;
     std::thread peer;
+    std::string controlToken;
+    std::unique_ptr<HttpServer> controlHttp;  // last: stopped first, while what it reaches stands
+
+    // A control request: POST "/control/<command>" with a JSON object; JSON answers (the record:
+    // its MessagePack bytes). 401 without the token, 400 for a request that does not fit, 404
+    // for an unknown command or player.
+    HttpServer::Reply Control(const HttpServer::Request& request);
+    nlohmann::json Command(const std::string& name, const nlohmann::json& body, std::string* binary);
+
+    // The player's world, made and served the first time the player is seen.
+    World& WorldOf(int32_t userId) {
+        std::lock_guard making(makeMutex);  // one world per player, however many logins race
+        if (World* world = FindWorld(userId)) return *world;
+        auto made = std::make_unique<World>(userId, options.now ? options.now : int64_t(std::time(nullptr)));
+        made->Serve(game, sensitiveWords);
+        seeds.AddPlayer(std::to_string(userId), {.playerInClan = true});
+        std::lock_guard lock(worldsMutex);
+        auto [it, inserted] = worlds.try_emplace(userId, std::move(made));
+        return *it->second;
+    }
+    // The player's world when made; null otherwise.
+    World* FindWorld(int32_t userId) {
+        std::lock_guard lock(worldsMutex);
+        auto it = worlds.find(userId);
+        return it == worlds.end() ? nullptr : it->second.get();
+    }
 
     // The second user: answers each text line sent to them, through the service as a client
     // of its own would.
@@ -239,94 +420,32 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     Impl& s = *impl_;
     PublishModels(s.config);
 
-    // The game and social servers accept the tokens the account service issues.
-    s.game.SetTokenChecker([&s](const std::string& token) { return s.accounts.UserIdOfToken(token); });
-    s.mail.Serve(s.game);
-    // The first guest's renames and head changes, checked by the server's own rules and the
-    // packaged sensitive words.
-    s.profile.userId = std::to_string(kFirstGuest);
-    s.profile.nickname = "Player " + s.profile.userId;  // as the social service names the player
-    s.profile.unlocked = {ProfileHead("head_cat"), ProfileHead("head_dog")};
-    s.profile.words = PackagedSensitiveWords();
-    s.profile.Serve(s.game, kFirstGuest);
-    // The heads the first guest may choose, listed at each login.
-    s.game.AddLaunchPush([&s](int32_t userId) {
-        return userId == kFirstGuest ? std::vector<ws_proto::GeneralMsgData>{s.profile.ProfileListPush()}
-                                     : std::vector<ws_proto::GeneralMsgData>{};
+    // The game and social servers accept the tokens the account service issues; each player has
+    // a world of their own from their first login on.
+    s.game.SetTokenChecker([&s](const std::string& token) {
+        const int32_t userId = s.accounts.UserIdOfToken(token);
+        if (userId > 0) s.WorldOf(userId);
+        return userId;
     });
-    // The first guest's star upgrades and discards on their own record, by the packaged rules.
-    PackagedStarRules(s.animals);
-    s.animals.Serve(s.game, kFirstGuest);
-    // The shell-wishing well: shells paid per wish, the rewards rolled in advance in the record.
-    s.wishing.counterId = kWishingCounter;
-    s.wishing.showRuleId = kWishingRule;
-    s.wishing.cost = protocol::ItemFromKey(kShell, kShellsPerWish);
-    s.wishing.pool = {protocol::ItemFromKey(kHomelandWood, 1), protocol::ItemFromKey(kHomelandStone, 1)};
-    s.wishing.startingCost = kStartingShells;
-    s.wishing.RollNext();
-    s.wishing.Serve(s.game, kFirstGuest);
+    s.sensitiveWords = PackagedSensitiveWords();
     // Every new user's record holds the homeland as the current land, with wood and stone for
-    // an upgrade; the first guest's element operations are answered.
-    s.homeland.Serve(s.game, kFirstGuest, {{kHomelandWood, 100}, {kHomelandStone, 20}});
-    // ... with the workshop's tile open, for the crafting road, and the first animal room open.
+    // an upgrade, the workshop's tile open for the crafting road, the first animal room open and
+    // the starting shells, before any record is made.
+    SetUpWishing(s.wishingSeed);
     s.game.SetUserSetup([&s](::Core::Model::Base::UserData& user) {
-        s.homeland.Seed(user, {{kHomelandWood, 100}, {kHomelandStone, 20}});
+        s.landSeed.Seed(user, {{kHomelandWood, 100}, {kHomelandStone, 20}});
         CraftingSeeds::OpenWorkshop(user);
         CraftingSeeds::GiveAnimals(user);
         s.rooms.Seed(user, 0);  // the coins come from the mails
-        s.wishing.Seed(user);  // with the starting shells
+        s.wishingSeed.Seed(user);  // with the starting shells
     });
-    // The animal rooms' furniture purchases.
+    // The first guest's social world (a friend who answers, a clan, the world channel) is the
+    // pattern every later player's is seeded after.
+    s.seeds.Seed(std::to_string(kFirstGuest), {.playerInClan = true});
+    s.first = &s.WorldOf(kFirstGuest);
+    // The animal rooms' furniture purchases and the guides each player started ("guide.save").
     s.rooms.Attach(s.game);
-    // The homeland's birds and pond: photo settlements, frights, bird crops and catches.
-    s.birds.Serve(s.game, s.homeland, kFirstGuest);
-    // Survival mode's fixture land: its crop field and tree, its batches answered.
-    s.survival.Serve(s.game, kFirstGuest);
-    // The running activities with the battle pass; the pass's experience comes from the steps.
-    s.activities.Serve(s.game, kFirstGuest);
-    // The room activities beside them, the mini-games' world ranking and the prosperity road.
-    s.activityRooms.Serve(s.game, kFirstGuest, s.activities);
-    s.worldRanks.Serve(s.game, kFirstGuest);
-    s.prosperity.Attach(s.game, kFirstGuest, &s.activities);
-    // The race's settlements (game type 1) on the server's own score table.
-    game::ServeRace(s.game, kFirstGuest, &s.activities, s.race);
-    // The harvest battle's settlements (game type 2) likewise.
-    s.harvest.Serve(s.game, kFirstGuest, &s.activities);
-    // The guides each player started ("guide.save").
     s.guides.Attach(s.game);
-    // The shop's catalogue and bag reach the client from the steps; its requests are answered
-    // (the coin draws on the first guest's record).
-    s.shop.Attach(s.game, kFirstGuest);
-    // The arena's season and athletes in the first guest's record, its state pushed at each launch.
-    s.arena.SetNow(s.game.ServerTime());  // the season runs on the game server's clock
-    s.arena.Attach(s.game, kFirstGuest);
-    // Friend gifts: the day's allowance in the first guest's record, each gift counted by the server.
-    s.gifts.Attach(s.game, kFirstGuest);
-    // On the land: a friend's gift of coins, a prop and a toy, the gift claimed by the server's rule.
-    s.exposures.Serve(s.game, kFirstGuest);
-    // The clans' order ranking: the seeded clan, with the player in it, between two others.
-    s.clans.ClanScores() = {{"30002", "Willow Row", 910, 12}, {SocialSeeds::kClan, "clan " + std::string(SocialSeeds::kClan), 640, 5},
-                            {"30003", "Stone Ford", 420, 8}};
-    s.clans.Membership()[std::to_string(kFirstGuest)] = SocialSeeds::kClan;
-    // The seeded clan's order (its progress past two stages), claimed by the first guest.
-    s.clans.Seed(std::to_string(kFirstGuest), SocialSeeds::kClan);
-    s.clanOrder.Attach(s.game, kFirstGuest, &s.activities);
-    s.game.AddEventHandler([&s](int32_t from, const ws_proto::Req& req) {
-        if (from != kFirstGuest || req.sendmsgreq().event() != "guild.order.rank") return;
-        ws_proto::GeneralMsgData reply;
-        reply.set_event("guild.order.rank");
-        reply.set_optid(req.operation());
-        if (auto page = s.clans.OrderRank(std::to_string(from), req.sendmsgreq().data())) {
-            reply.set_errcode(1);
-            reply.set_data(std::move(*page));
-        } else {
-            reply.set_errcode(game::SocialClanScenario::kRefused);
-        }
-        s.game.PushSequenced(from, std::move(reply));
-    });
-    s.game.AddLaunchPush([&s](int32_t userId) {
-        return userId == kFirstGuest ? s.arena.LoginPushes() : std::vector<ws_proto::GeneralMsgData>{};
-    });
 
     auto& service = s.social.Service();
     service.SetTokenChecker([&s](const std::string& token) { return s.accounts.UserIdOfToken(token); });
@@ -334,8 +453,6 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     service.Chat().SetLoginSync(true);
     s.social.EnableLoginSyncs(true);
     s.social.Friends().AddUser(kPeerUserId, kPeerName);
-    // The first guest's social world: a friend who answers, a clan, the world channel.
-    s.seeds.Seed(std::to_string(kFirstGuest), {.playerInClan = true});
     // Every user who logs in is the peer's friend (before the login syncs list the friends).
     auto loginSyncs = service.OnOpened;
     service.OnOpened = [&s, loginSyncs](const std::string& user) {
@@ -353,6 +470,128 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     peer.cookie = "Basic-Info=" + options.basicInfo;
     s.peerConnection = service.Open(peer, [](const std::string&) {});
     s.peer = std::thread([&s] { s.RunPeer(); });
+    if (options.control) {
+        s.controlToken = RandomToken();
+        s.controlHttp = std::make_unique<HttpServer>();
+        s.controlHttp->SetHandler("/", [&s](const HttpServer::Request& request) { return s.Control(request); });
+    }
+}
+
+HttpServer::Reply SandboxHost::Impl::Control(const HttpServer::Request& request) {
+    const auto answer = [](int status, const nlohmann::json& body) {
+        HttpServer::Reply reply;
+        reply.status = status;
+        reply.body = body.dump();
+        return reply;
+    };
+    const std::string bearer = "Bearer ";
+    const std::string given = request.Header("authorization");
+    if (given.rfind(bearer, 0) != 0 || !SameSecret(given.substr(bearer.size()), controlToken))
+        return answer(401, {{"error", "a control request needs the sandbox's token"}});
+    const std::string path = request.target.substr(0, request.target.find('?'));
+    const std::string prefix = "/control/";
+    if (request.method != "POST" || path.rfind(prefix, 0) != 0) return answer(404, {{"error", "POST /control/<command>"}});
+    const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    if (!body.is_object()) return answer(400, {{"error", "the body must be a JSON object"}});
+    try {
+        std::string binary;
+        nlohmann::json out = Command(path.substr(prefix.size()), body, &binary);
+        if (binary.empty()) return answer(200, out);
+        HttpServer::Reply reply;
+        reply.body = std::move(binary);
+        reply.contentType = "application/x-msgpack";
+        return reply;
+    } catch (const ControlError& e) {
+        return answer(e.status, {{"error", e.what()}});
+    } catch (const std::exception& e) {
+        return answer(500, {{"error", e.what()}});
+    }
+}
+
+nlohmann::json SandboxHost::Impl::Command(const std::string& name, const nlohmann::json& body, std::string* binary) {
+    if (name == "fault") {  // {"close_after_push": event}: the connection drops after that push, once
+        const auto it = body.find("close_after_push");
+        if (it == body.end() || !it->is_string() || it->get<std::string>().empty())
+            throw ControlError(400, "\"close_after_push\" must name an event");
+        GameServer::Faults faults;
+        faults.closeAfterPush = it->get<std::string>();
+        game.SetFaults(faults);
+        return {{"ok", true}};
+    }
+    const int64_t user = IntOf(body, "user");
+    World* world = user > 0 && user <= INT32_MAX ? FindWorld(int32_t(user)) : nullptr;
+    if (!world) throw ControlError(404, "no player " + std::to_string(user) + " has logged in");
+    const int32_t id = world->userId;
+    game::ItemChangePusher pusher(game);
+    if (name == "record") {  // the player's record as the server keeps it
+        const auto bytes = game.EncodeUser(id);
+        binary->assign(bytes.begin(), bytes.end());
+        return {};
+    }
+    if (name == "pass_exp") {  // the battle pass's experience raised
+        game.PushSequenced(id, world->activities.AddPassExp(IntOf(body, "amount")));
+        return {{"ok", true}};
+    }
+    if (name == "shop") {  // the shop's bag holds these counts, goods are restocked; its catalogue and bag pushed
+        for (const auto& [key, count] : ItemsOf(body, "hold")) world->shop.Hold(key, count);
+        for (const auto& [goods, left] : ItemsOf(body, "restock")) world->shop.SetBuyLeft(goods, int32_t(left));
+        for (const auto& m : world->shop.LoginPushes()) game.PushSequenced(id, m);
+        game.PushSequenced(id, world->shop.BagSync());
+        return {{"ok", true}};
+    }
+    if (name == "grant" || name == "count") {  // items given to the record; the counts after
+        const auto items = ItemsOf(body, "items");
+        if (name == "grant" && !items.empty()) pusher.Grant(id, items, response::NoShow);
+        nlohmann::json counts = nlohmann::json::object();
+        for (const auto& [key, count] : items) counts[std::to_string(key)] = pusher.Count(id, key);
+        return {{"counts", counts}};
+    }
+    if (name == "stock") {  // the homeland's stock of each item raised to at least the count given
+        nlohmann::json counts = nlohmann::json::object();
+        for (const auto& [key, atLeast] : ItemsOf(body, "items"))
+            counts[std::to_string(key)] = world->homeland.TopUpStock(game, id, key, atLeast);
+        return {{"counts", counts}};
+    }
+    if (name == "task") {  // a task's progress moved on
+        const int64_t task = IntOf(body, "task");
+        game.PushSequenced(id, world->activities.AddTaskProgress(int32_t(task), IntOf(body, "add")));
+        return {{"progress", world->activities.TaskProgress(int32_t(task))}};
+    }
+    if (name == "prosperity") {
+        world->prosperity.Raise(game, id, int32_t(IntOf(body, "raise")));
+        return {{"ok", true}};
+    }
+    if (name == "guide_exp") {
+        game::GuideScenario::GrantExperience(game, id, IntOf(body, "amount"));
+        return {{"ok", true}};
+    }
+    if (name == "guide") {  // a guide's state and the record's guide state
+        return {{"state", game::GuideScenario::StateOf(game, id, int32_t(IntOf(body, "type")))},
+                {"guideState", game::GuideScenario::GuideState(game, id)}};
+    }
+    if (name == "clock") {  // the homeland's clock moved on
+        world->homeland.SetNow(game, id, world->homeland.Now() + IntOf(body, "advance"));
+        return {{"now", world->homeland.Now()}};
+    }
+    if (name == "arena_tickets") {  // the tickets back to the limit
+        game::ArenaServer::Deliver(game, id, world->arena.RefillTickets());
+        return {{"tickets", world->arena.Tickets()}};
+    }
+    if (name == "offer_gift") return {{"offered", world->exposures.OfferGiftAgain(game, id)}};
+    if (name == "gifts") return {{"remaining", world->gifts.RemainingOf(std::to_string(id))}};
+    if (name == "requests") {  // the player's requests of an event from the `since`th on (their data)
+        const auto it = body.find("event");
+        if (it == body.end() || !it->is_string()) throw ControlError(400, "\"event\" must name an event");
+        const int64_t since = IntOf(body, "since");
+        nlohmann::json data = nlohmann::json::array();
+        int64_t total = 0;
+        for (const auto& req : game.EventRequestsOf(id)) {
+            if (req.sendmsgreq().event() != it->get<std::string>()) continue;
+            if (total++ >= since) data.push_back(Hex(req.sendmsgreq().data()));
+        }
+        return {{"total", total}, {"data", data}};
+    }
+    throw ControlError(404, "no command \"" + name + "\"");
 }
 
 SandboxHost::~SandboxHost() {
@@ -389,20 +628,22 @@ std::string SandboxHost::EmailUrl() const { return impl_->accounts.EmailBaseUrl(
 std::string SandboxHost::GameWsUrl() const { return impl_->game.WsUrl(); }
 std::string SandboxHost::GameKcpUrl() const { return impl_->game.KcpUrl(); }
 std::string SandboxHost::SocialUrl() const { return impl_->social.Url(); }
+std::string SandboxHost::ControlUrl() const { return impl_->controlHttp ? impl_->controlHttp->BaseUrl() + "/control" : ""; }
+std::string SandboxHost::ControlToken() const { return impl_->controlToken; }
 
 ConfigServer& SandboxHost::Config() { return impl_->config; }
 AccountService& SandboxHost::Accounts() { return impl_->accounts; }
 GameServer& SandboxHost::Game() { return impl_->game; }
-game::ArenaServer& SandboxHost::Arena() { return impl_->arena; }
-game::SocialGiftScenario& SandboxHost::Gifts() { return impl_->gifts; }
-game::ActivityRoomScenario& SandboxHost::ActivityRooms() { return impl_->activityRooms; }
+game::ArenaServer& SandboxHost::Arena() { return impl_->first->arena; }
+game::SocialGiftScenario& SandboxHost::Gifts() { return impl_->first->gifts; }
+game::ActivityRoomScenario& SandboxHost::ActivityRooms() { return impl_->first->activityRooms; }
 game::RoomScenario& SandboxHost::Rooms() { return impl_->rooms; }
-game::ProsperityScenario& SandboxHost::Prosperity() { return impl_->prosperity; }
+game::ProsperityScenario& SandboxHost::Prosperity() { return impl_->first->prosperity; }
 SocialWsServer& SandboxHost::Social() { return impl_->social; }
-game::MailScenario& SandboxHost::Mail() { return impl_->mail; }
-HomelandScenario& SandboxHost::Homeland() { return impl_->homeland; }
-game::ActivityScenario& SandboxHost::Activities() { return impl_->activities; }
-game::ShopScenario& SandboxHost::Shop() { return impl_->shop; }
+game::MailScenario& SandboxHost::Mail() { return impl_->first->mail; }
+HomelandScenario& SandboxHost::Homeland() { return impl_->first->homeland; }
+game::ActivityScenario& SandboxHost::Activities() { return impl_->first->activities; }
+game::ShopScenario& SandboxHost::Shop() { return impl_->first->shop; }
 
 std::string SandboxHost::DrawConfigDocument() {
     nlohmann::json doc = nlohmann::json::parse(game::ShopScenario::DrawConfigJson());
@@ -415,8 +656,8 @@ std::string SandboxHost::DrawConfigDocument() {
          {{"totalPg", kWishingTotalPg}, {"rewardPool", nlohmann::json::array({item(kHomelandWood, 1), item(kHomelandStone, 1)})}}}};
     return doc.dump();
 }
-game::AnimalScenario& SandboxHost::Animals() { return impl_->animals; }
-game::WishingScenario& SandboxHost::Wishing() { return impl_->wishing; }
+game::AnimalScenario& SandboxHost::Animals() { return impl_->first->animals; }
+game::WishingScenario& SandboxHost::Wishing() { return impl_->first->wishing; }
 int32_t SandboxHost::Answered() const { return impl_->answered; }
 
 }  // namespace sandbox

@@ -1,10 +1,13 @@
 #pragma once
 // Every stand-in server of the client in one object, each on its own I/O thread on 127.0.0.1:
 // the configuration file server, the account service, the game server (KCP and WebSocket) and
-// the social server, with one seeded world: the homeland of land 1001 as every new user's current
-// land (the first guest's element operations answered), the reward mails of the first guest, and a second user who answers each chat line sent to them.
-// The first guest is a member of the seeded clan, which the clans' order ranking
-// ("guild.order.rank") places between two others, with its clan order past two stages.
+// the social server, with a seeded world for every player, made at their first login as the
+// first guest's is at the start: the homeland of land 1001 as the current land (its element
+// operations answered), the player's reward mails, shop, draws, arena, gifts, tasks, prosperity,
+// a friend who answers in the world channel, and a second user who answers each chat line sent
+// to them. Each player is a member of the seeded clan, which the clans' order ranking
+// ("guild.order.rank") places between two others, with its clan order past two stages. The
+// accessors below reach the first guest's world.
 // Ports are ephemeral unless given (the `sandbox` program). Apply writes the chosen addresses
 // into the client's settings (in memory: nothing is written outside the data folder).
 #include <cstdint>
@@ -37,7 +40,7 @@ public:
     // The answering second user of the social server and its token.
     static constexpr const char* kPeerUserId = "9001";
     static constexpr const char* kPeerName = "Robin";
-    // The first guest the account service registers (the mails' owner).
+    // The first guest the account service registers (the accessors' world).
     static constexpr int32_t kFirstGuest = 123;
     // The homeland's seeded stock (item keys and counts).
     static constexpr int32_t kHomelandWood = 201, kHomelandStone = 301;
@@ -61,6 +64,10 @@ public:
         struct Ports {
             uint16_t config = 0, account = 0, gameWs = 0, gameKcp = 0, social = 0;
         } ports;
+        // The control endpoint (HTTP on 127.0.0.1, an ephemeral port): what a step needs the
+        // servers to do that no client request asks for. Off unless set; every request must
+        // carry "Authorization: Bearer <ControlToken()>".
+        bool control = false;
     };
 
     explicit SandboxHost(const Options& options);
@@ -84,6 +91,9 @@ public:
     std::string GameWsUrl() const;
     std::string GameKcpUrl() const;
     std::string SocialUrl() const;
+    // The control endpoint ("http://127.0.0.1:<port>/control") and its token; empty when off.
+    std::string ControlUrl() const;
+    std::string ControlToken() const;
 
     ConfigServer& Config();
     AccountService& Accounts();
@@ -110,6 +120,7 @@ public:
     int32_t Answered() const;
 
     struct Impl;
+    struct World;
 
 private:
     std::unique_ptr<Impl> impl_;

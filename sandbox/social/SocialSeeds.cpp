@@ -44,7 +44,7 @@ struct SocialSeeds::Answerer {
         sw::MsgData msg;
         if (!msg.ParseFromString(push.data()) || !IsText(msg.contenttype())) return;
         // Only the player is answered: seeded users never talk among themselves.
-        if (msg.sendid() != seeds->player_ || depth > 0) return;
+        if (!seeds->players_.count(msg.sendid()) || depth > 0) return;
         const bool toMe = msg.sessiontype() == 1 && msg.recvid() == user;
         const bool inGroup = msg.sessiontype() != 1 && !msg.groupid().empty();
         if (!toMe && !inGroup) return;
@@ -65,7 +65,7 @@ struct SocialSeeds::Answerer {
         m.set_msgfrom(100);
         m.set_contenttype(101);
         const std::string said = to.contenttype() == 101 ? to.content() : std::string("...");
-        m.set_content("Hi " + seeds->PlayerNickname() + "! You said: " + said);
+        m.set_content("Hi " + PlayerNickname(to.sendid()) + "! You said: " + said);
         m.set_sendtime(to.sendtime() + 1000);
         m.set_createtime(to.sendtime() + 1000);
         m.set_senderplatformid(2);
@@ -90,7 +90,7 @@ SocialSeeds::~SocialSeeds() {
     for (auto& [user, a] : answerers_) service_.Close(a->connection);
 }
 
-std::string SocialSeeds::PlayerNickname() const { return "Player " + player_; }
+std::string SocialSeeds::PlayerNickname(const std::string& player) { return "Player " + player; }
 
 void SocialSeeds::OpenAnswerer(const std::string& user, const std::string& nickname) {
     auto a = std::make_unique<Answerer>();
@@ -120,27 +120,14 @@ void SocialSeeds::Seed(const std::string& player, const Options& options) {
         friends_.AddUser(id, name);
         groups_.SetNickname(id, name);
     }
-    friends_.MakeFriends(player, kFriend);
-    friends_.Watch(player, kFriend, 1);
-
     groups_.AddGroup(kClan, kOwner);
     groups_.AddMember(kClan, kManager, kManagerLevel);
     groups_.AddMember(kClan, kMember, 99);
     groups_.AddMember(kClan, kFriend, 99);
-    if (options.playerInClan) groups_.AddMember(kClan, player, 99);
     groups_.AddApplication(kClan, kApplicant);
-    std::vector<std::string> clan = {kOwner, kManager, kMember, kFriend};
-    if (options.playerInClan) clan.push_back(player);
-    service_.Chat().SetGroupMembers(kClan, clan);
-
-    // The world channel: a stored world conversation of the player, the friend listening in it.
-    service_.Chat().SetGroupMembers(kWorld, {player, kFriend});
-    sw::Conversation world;
-    world.set_conversationid(std::string("group_") + kWorld);
-    world.set_owneruserid(player);
-    world.set_conversationtype(8);
-    world.set_groupid(kWorld);
-    service_.Chat().SetConversation(player, world);
+    clan_ = {kOwner, kManager, kMember, kFriend};
+    world_ = {kFriend};
+    SeedPlayer(player, options);
     service_.Chat().SetLoginSync(true);
 
     service_.Chat().SetSendCheck([this](const std::string& user, const sw::MsgData& msg) {
@@ -149,6 +136,32 @@ void SocialSeeds::Seed(const std::string& player, const Options& options) {
     });
     OpenAnswerer(kFriend, "Mira");
     OpenAnswerer(kOwner, "Oren");
+}
+
+void SocialSeeds::AddPlayer(const std::string& player, const Options& options) {
+    std::lock_guard lock(service_.Mutex());
+    if (!players_.count(player)) SeedPlayer(player, options);
+}
+
+void SocialSeeds::SeedPlayer(const std::string& player, const Options& options) {
+    players_.insert(player);
+    friends_.MakeFriends(player, kFriend);
+    friends_.Watch(player, kFriend, 1);
+    if (options.playerInClan) {
+        groups_.AddMember(kClan, player, 99);
+        clan_.push_back(player);
+    }
+    service_.Chat().SetGroupMembers(kClan, clan_);
+
+    // The world channel: a stored world conversation of the player, the friend listening in it.
+    world_.push_back(player);
+    service_.Chat().SetGroupMembers(kWorld, world_);
+    sw::Conversation world;
+    world.set_conversationid(std::string("group_") + kWorld);
+    world.set_owneruserid(player);
+    world.set_conversationtype(8);
+    world.set_groupid(kWorld);
+    service_.Chat().SetConversation(player, world);
 }
 
 int32_t SocialSeeds::CheckSend(const std::string& user, int32_t sessionType, const std::string& recvId,

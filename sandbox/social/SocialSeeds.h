@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace sandbox {
 
@@ -43,6 +45,9 @@ public:
 
     // Seeds everything for `player` and installs the refusals. Once per service.
     void Seed(const std::string& player, const Options& options);
+    // Another player of the same world after Seed: the friend, the clan (when asked) and the world
+    // channel as the first had them; the seeded users answer this player too. Once per player.
+    void AddPlayer(const std::string& player, const Options& options);
     // A group's mute switch as the refusal reads it (1: only managers may speak).
     void SetGroupMuted(const std::string& groupId, bool muted);
     // How many answers the seeded users sent.
@@ -51,7 +56,9 @@ public:
 
 private:
     struct Answerer;
-    std::string PlayerNickname() const;
+    static std::string PlayerNickname(const std::string& player);
+    // Caller holds the service's lock.
+    void SeedPlayer(const std::string& player, const Options& options);
     void OpenAnswerer(const std::string& user, const std::string& nickname);
     int32_t CheckSend(const std::string& user, int32_t sessionType, const std::string& recvId,
                       const std::string& groupId) const;
@@ -59,7 +66,9 @@ private:
     SocialServer& service_;
     SocialFriends& friends_;
     SocialGroups& groups_;
-    std::string player_;
+    std::string player_;                 // the first
+    std::set<std::string> players_;      // every seeded player
+    std::vector<std::string> clan_, world_;  // the members of the clan and the world channel
     std::map<std::string, std::unique_ptr<Answerer>> answerers_;
 };
 

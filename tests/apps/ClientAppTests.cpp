@@ -17,7 +17,9 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -453,15 +455,16 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
         EXPECT_NE(written.find("\"" + address + "\""), std::string::npos) << address << "\n" << written;
     EXPECT_NE(first.output.find("(9001 answered 'hello from Robin: hello there')"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("[11/62] send a gift ... ok "), std::string::npos) << first.output;
-    // What needs the embedded sandbox's own hand does not run: shown as skipped, never passed.
-    for (const std::string line : {"[ 3/62] play the homeland guide ... skipped: no embedded sandbox to grant the experience",
-                                   "[14/62] claim ... skipped: no embedded sandbox to grant pass experience",
-                                   "[19/62] player data equals the server's ... skipped (optional): no embedded sandbox to compare with",
-                                   "[51/62] shop ... skipped: no embedded sandbox to stock the shop",
-                                   "[53/62] play the capture machine ... skipped: no embedded sandbox to stock the capture machine",
-                                   "[58/62] claim a prosperity range ... skipped: no embedded sandbox to raise the prosperity",
-                                   "\n  51  shop                               skipped  no embedded sandbox to stock the shop\n",
-                                   "\n  19  player data equals the server's    skipped  (optional) no embedded sandbox to compare with\n",
+    // What needs the sandbox's own hand does not run without its control endpoint: shown as
+    // skipped, never passed.
+    for (const std::string line : {"[ 3/62] play the homeland guide ... skipped: no sandbox control to grant the experience",
+                                   "[14/62] claim ... skipped: no sandbox control to grant pass experience",
+                                   "[19/62] player data equals the server's ... skipped (optional): no sandbox control to compare with",
+                                   "[51/62] shop ... skipped: no sandbox control to stock the shop",
+                                   "[53/62] play the capture machine ... skipped: no sandbox control to stock the capture machine",
+                                   "[58/62] claim a prosperity range ... skipped: no sandbox control to raise the prosperity",
+                                   "\n  51  shop                               skipped  no sandbox control to stock the shop\n",
+                                   "\n  19  player data equals the server's    skipped  (optional) no sandbox control to compare with\n",
                                    "52 of 62 steps passed, 10 skipped;"}) {
         SCOPED_TRACE(line);
         EXPECT_NE(first.output.find(line), std::string::npos) << first.output;
@@ -483,6 +486,76 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
               std::string::npos)
         << first.output;
     EXPECT_NE(again.output.find("(downloaded 0 [], current 5 ["), std::string::npos) << again.output;
+}
+
+// The sandbox started with its control endpoint: every step runs for a new player, again for the
+// same install (a returning player on the same servers, whose record the first session left),
+// and for a new install, a player of their own.
+TEST_F(ClientAppTest, EveryStepRunsAgainstSeparateSandboxForNewAndReturningPlayers) {
+    if (!std::filesystem::exists(ClientBinary().parent_path() / "sandbox")) GTEST_SKIP() << "sandbox binary not built";
+    SeparateSandbox sandbox(dataDir_, "--control");
+    ASSERT_TRUE(sandbox.running);
+    // The control token in the settings file is its owner's alone.
+    EXPECT_EQ(std::filesystem::status(sandbox.config).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    struct Case {
+        const char* data;       // the data folder under the test's own
+        const char* returning;  // a line only a returning player's session shows; null: none
+    };
+    const Case cases[] = {
+        {"one", nullptr},
+        {"one", "[11/62] send a gift ... ok "},
+        {"two", nullptr},
+    };
+    std::map<std::string, std::string> users;  // data folder -> the user it logged in as
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.data) + (c.returning ? ", returning" : ""));
+        const RunResult r = RunClient("--data-dir '" + (dataDir_ / c.data).string() + "' --secrets-dir '" +
+                                      (dataDir_ / "secrets").string() + "' --fast --verbose --server-config '" +
+                                      sandbox.config + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("  62 of 62 steps passed; "), std::string::npos) << r.output;
+        if (c.returning) {
+            EXPECT_NE(r.output.find("(already sent today: user.gift.send 9001;"), std::string::npos) << r.output;
+            EXPECT_NE(r.output.find("(coins = "), std::string::npos) << r.output;
+        }
+        const std::string user = Between(r.output, "client: logged in as ", ",");
+        ASSERT_FALSE(user.empty()) << r.output;
+        auto [kept, fresh] = users.emplace(c.data, user);
+        EXPECT_EQ(kept->second, user);
+        EXPECT_EQ(fresh, c.returning == nullptr);
+    }
+    EXPECT_NE(users["one"], users["two"]);
+}
+
+// Eight installs at once against one sandbox: eight players, each with the world every new
+// player gets, each session passing every step.
+TEST_F(ClientAppTest, EightPlayersAtOnceAgainstOneSandbox) {
+    if (!std::filesystem::exists(ClientBinary().parent_path() / "sandbox")) GTEST_SKIP() << "sandbox binary not built";
+    SeparateSandbox sandbox(dataDir_, "--control");
+    ASSERT_TRUE(sandbox.running);
+    constexpr int kPlayers = 8;
+    std::vector<RunResult> results(kPlayers);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kPlayers; ++i)
+        clients.emplace_back([&, i] {
+            const auto dir = dataDir_ / ("player" + std::to_string(i));
+            results[size_t(i)] = RunClient("--data-dir '" + (dir / "data").string() + "' --secrets-dir '" + (dir / "secrets").string() +
+                                           "' --fast --verbose --server-config '" + sandbox.config + "'");
+        });
+    for (auto& t : clients) t.join();
+    std::set<std::string> users;
+    for (int i = 0; i < kPlayers; ++i) {
+        SCOPED_TRACE("player " + std::to_string(i));
+        const RunResult& r = results[size_t(i)];
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("  62 of 62 steps passed; "), std::string::npos) << r.output;
+        // Each one's own friend answers them by name.
+        const std::string user = Between(r.output, "client: logged in as ", ",");
+        EXPECT_NE(r.output.find("Hi Player " + user + "! You said: hello Mira"), std::string::npos) << r.output;
+        users.insert(user);
+    }
+    EXPECT_EQ(users.size(), size_t(kPlayers));
 }
 
 // A second gift to the same friend the same day and a second claim of the mails: the server's
@@ -514,7 +587,7 @@ TEST_F(ClientAppTest, EachDataFolderIsItsOwnPlayerAndOptionalStepsMayBeSkipped) 
         const char* output;  // part of what it prints
     };
     const Case cases[] = {
-        {"one", true, 0, "[2/2] player data equals the server's ... skipped (optional): no embedded sandbox to compare with"},
+        {"one", true, 0, "[2/2] player data equals the server's ... skipped (optional): no sandbox control to compare with"},
         {"two", false, 1, "client: step 2 (match_server_data, line 1) skipped, not run\n"},
         {"one", false, 1, "1 of 2 steps passed, 1 skipped;"},
     };

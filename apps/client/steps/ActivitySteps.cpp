@@ -5,9 +5,11 @@
 #include <chrono>
 #include <string>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
+#include "game/items/ItemStorageAccess.h"
 #include "game/prosperity/ProsperityLookup.h"
 #include "model/Activity.h"
 #include "sandbox/game/ActivityRoomRoad.h"
@@ -16,13 +18,10 @@
 #include "sandbox/game/ProsperityScenario.h"
 #include "sandbox/game/RoomRoad.h"
 #include "sandbox/game/TasksRoad.h"
-#include "sandbox/host/SandboxHost.h"
 
 namespace client {
 
 namespace {
-
-constexpr int32_t kUser = sandbox::SandboxHost::kFirstGuest;
 
 // Collects a road's lines for the step's line, logging each.
 struct Lines {
@@ -43,17 +42,20 @@ const StepRegistration kTasks{"tasks", "claim a task and join a room activity", 
         if (!Session::Get().frame) return run.Fail("no frame to drive the tasks app with");
         Lines lines;
         auto print = [&lines](const std::string& line) { lines(line); };
-        sandbox::SandboxHost* host = run.Sandbox();
-        if (!host) return run.Skip("no embedded sandbox to fill a task and end a period");
+        const SandboxControl* control = run.Control();
+        if (!control) return run.Skip("no sandbox control to fill a task");
         sandbox::TasksRoad::Register();
         sandbox::TasksRoad tasks(&Frame, print);
-        const auto t = tasks.Play(&host->Game(), &host->Activities(), kUser);
-        if (!t.ok) return run.Fail(t.error + " (" + lines.text + ")");
+        const auto t = tasks.Play([control](int32_t id, int64_t add) {
+            return control->ForPlayer("task", {{"task", id}, {"add", add}}).at("progress").get<int64_t>();
+        });
+        // Every task claimed already (in earlier sessions of the player): the room activity still runs.
+        if (!t.ok && !t.allClaimed) return run.Fail(t.error + " (" + lines.text + ")");
         sandbox::ActivityRoomRoad::Register();
         sandbox::ActivityRoomRoad rooms(&Frame, print);
         // The period's end and its reward are left to the road's tests: a returning player's client
         // can hold a claim of the fresh sandbox's first period.
-        const auto r = rooms.Play(room, &host->Game(), nullptr, kUser);
+        const auto r = rooms.Play(room);
         if (!r.ok) return run.Fail(r.error + " (" + lines.text + ")");
         return run.Pass(lines.text);
     };
@@ -65,6 +67,17 @@ const StepRegistration kRoom{"room", "furnish an animal room", 30.0, [](const St
         if (!Session::Get().frame) return run.Fail("no frame to drive the room with");
         Lines lines;
         sandbox::RoomRoad road(&Frame, [&lines](const std::string& line) { lines(line); });
+        // A returning player may have spent the coins on earlier pieces: the sandbox gives what is missing.
+        if (const SandboxControl* control = run.Control())
+            road.beforeBuying = [control, &lines](int32_t key, int64_t price) {
+                const int64_t held = control->ForPlayer("count", {{"items", {{key, 0}}}}).at("counts").at(std::to_string(key)).get<int64_t>();
+                if (held >= price) return;
+                const int64_t after =
+                    control->ForPlayer("grant", {{"items", {{key, price - held}}}}).at("counts").at(std::to_string(key)).get<int64_t>();
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (ItemStorageAccess::GetCount(key) != after && std::chrono::steady_clock::now() < deadline) Frame();
+                lines("the sandbox gave " + std::to_string(key) + " +" + std::to_string(price - held));
+            };
         const auto report = road.BuyOffered();
         if (!report.ok) return run.Fail(report.error + " (" + lines.text + ")");
         return run.Pass(lines.text);
@@ -79,10 +92,10 @@ const StepRegistration kProsperity{"prosperity", "claim a prosperity range", 30.
     return [raise](StepRun& run) {
         if (!Session::Get().frame) return run.Fail("no frame to drive the prosperity road with");
         Lines lines;
-        auto* host = run.Sandbox();
-        if (!host) return run.Skip("no embedded sandbox to raise the prosperity");
+        const SandboxControl* control = run.Control();
+        if (!control) return run.Skip("no sandbox control to raise the prosperity");
         if (raise > 0) {
-            host->Prosperity().Raise(host->Game(), kUser, int32_t(raise));
+            control->ForPlayer("prosperity", {{"raise", raise}});
             // Frames until the server's change push has raised the task's progress.
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             auto reached = [raise] {
@@ -93,6 +106,8 @@ const StepRegistration kProsperity{"prosperity", "claim a prosperity range", 30.
         }
         sandbox::ProsperityRoad road(&Frame, [&lines](const std::string& line) { lines(line); });
         const auto report = road.ClaimReached();
+        // Every range reached claimed already (in an earlier session of the player).
+        if (!report.ok && report.asked == 0 && report.stageBefore > 0) return run.Pass("already claimed: " + lines.text);
         if (!report.ok) return run.Fail(report.error + " (" + lines.text + ")");
         return run.Pass(lines.text);
     };

@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Steps.h"
+#include "game/items/ItemStorageAccess.h"
+#include "sandbox/game/ArenaServer.h"
 #include "engine/tasks/Task.h"
 #include "game/arena/ui/ArenaRoad.h"
 
@@ -17,10 +20,19 @@ const StepRegistration kArena{"arena", "play an arena battle", 300.0, [](const S
     if (opponent < 0) throw ScriptError("\"opponent\" must be 0 or more");
     struct State {
         std::unique_ptr<engine::Task<ArenaRoad::Report>> task;
+        bool refilled = false;
     };
     auto state = std::make_shared<State>();
     return [state, opponent](StepRun& run) {
-        if (run.FirstFrame()) {
+        if (!state->task) {
+            // A returning player may have spent every ticket in earlier sessions: the sandbox gives
+            // them back, as their recovery over time would, and the frames run until the bag shows them.
+            const bool noTicket = ItemStorageAccess::GetCount(sandbox::game::ArenaServer::kTicketKey) == 0;
+            if (noTicket && run.Control() && !state->refilled) {
+                run.Control()->ForPlayer("arena_tickets");
+                state->refilled = true;
+            }
+            if (noTicket && state->refilled && run.Elapsed() < 5) return StepResult::Running;
             ArenaRoad::Register();
             state->task = std::make_unique<engine::Task<ArenaRoad::Report>>(ArenaRoad::Play(size_t(opponent), 300));
         }

@@ -95,6 +95,8 @@ const StepRegistration kClanOrderClaim{"clan_order_claim", "claim the clan order
             text += (text.empty() ? "" : "; ") + line;
         });
         const auto report = road.ClaimReached();
+        // Every stage reached claimed already (in an earlier session of the player).
+        if (!report.ok && report.tapped == 0 && report.claimedBefore > 0) return run.Pass("already claimed: " + text);
         if (!report.ok) return run.Fail(report.error + " (" + text + ")");
         return run.Pass(text);
     };

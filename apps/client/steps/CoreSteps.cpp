@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/ServerAnswer.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
@@ -29,7 +30,6 @@
 #include "platform/account/LoginHelper.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/ActivityScenario.h"
-#include "sandbox/game/GameServer.h"
 #include "sandbox/host/SandboxHost.h"
 #include "game/activities/ActivityBpUtils.h"
 #include "social/chat/ChatIntegration.h"
@@ -114,8 +114,12 @@ const StepRegistration kExpect{"expect", "check", 0.0, [](const StepArgs& args) 
     auto read = FindValue(name);
     if (!read) throw ScriptError("unknown value '" + name + "' (known: " + Join(ValueNames()) + ")");
     const std::string expected = args.Text("equals");
-    return [name, read, expected](StepRun& run) {
+    // "new_player": true: the value a new player's record holds; a returning player's is theirs.
+    const bool newPlayer = args.Has("new_player") && args.Json()["new_player"] == true;
+    return [name, read, expected, newPlayer](StepRun& run) {
         const std::string actual = read();
+        if (actual != expected && newPlayer && Session::Get().returningPlayer)
+            return run.Pass(name + " = " + actual + " (a returning player's; a new player's is " + expected + ")");
         if (actual != expected) return run.Fail(name + " is " + actual + ", expected " + expected);
         return run.Pass(name + " = " + actual);
     };
@@ -203,7 +207,8 @@ const StepRegistration kSyncConfig{"sync_config", "synchronise the configuration
     };
 }};
 
-// A line to another user through the social kit the start-up set up; passes on their answer.
+// A line to another user through the social kit the start-up set up; passes on their answer (one
+// to one: what they say in a channel is not an answer).
 const StepRegistration kChat{"chat", "chat", 20.0, [](const StepArgs& args) -> StepFn {
     struct State {
         std::string to, text, answer;
@@ -223,7 +228,7 @@ const StepRegistration kChat{"chat", "chat", 20.0, [](const StepArgs& args) -> S
             std::weak_ptr<std::vector<std::string>> received = state->received;
             const std::string from = state->to;
             controller.ChatNotify_->Listener->OnRecvNewMessage.Add([received, from](const std::shared_ptr<kit::MsgStruct>& m) {
-                if (auto r = received.lock(); r && m && m->SendID == from) r->push_back(m->Content);
+                if (auto r = received.lock(); r && m && m->SendID == from && m->SessionType == 1) r->push_back(m->Content);
             });
             kit::MsgStruct message;
             message.Content = state->text;
@@ -261,11 +266,10 @@ const StepRegistration kClaim{"claim", "claim", 10.0, [](const StepArgs& args) -
             if (what == "mail") {
                 MailRequests::ClaimAll();
                 state->sent = true;
-            } else if (!run.Sandbox()) {
-                return run.Skip("no embedded sandbox to grant pass experience");
+            } else if (!run.Control()) {
+                return run.Skip("no sandbox control to grant pass experience");
             } else {
-                const int32_t user = std::stoi(LoginHelper::GetUserId());
-                run.Sandbox()->Game().PushSequenced(user, run.Sandbox()->Activities().AddPassExp(kPassExp));
+                run.Control()->ForPlayer("pass_exp", {{"amount", kPassExp}});
                 engine::Log::Info("client: the sandbox granted " + std::to_string(kPassExp) + " pass experience");
             }
             return StepResult::Running;

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
 #include "game/guide/ui/HomeGuideRoad.h"
 #include "sandbox/game/GuideScenario.h"
-#include "sandbox/host/SandboxHost.h"
 
 namespace client {
 
@@ -25,15 +25,15 @@ const StepRegistration kGuide{"guide", "play the homeland guide", 30.0, [](const
     auto state = std::make_shared<State>();
     return [state](StepRun& run) {
         State& s = *state;
-        auto* host = run.Sandbox();
-        if (!host) return run.Skip("no embedded sandbox to grant the experience");
+        const SandboxControl* control = run.Control();
+        if (!control) return run.Skip("no sandbox control to grant the experience");
         using sandbox::game::GuideScenario;
         if (run.FirstFrame()) {
             HomeGuideRoad::Register();
             s.road = std::make_shared<HomeGuideRoad>();
             if (!s.road->Open()) return run.Fail("no home screen");
             if (s.road->OpenedUnlocked()) return run.Pass("homeland already unlocked");
-            GuideScenario::GrantExperience(host->Game(), sandbox::SandboxHost::kFirstGuest, GuideScenario::kLevelTwoExperience);
+            control->ForPlayer("guide_exp", {{"amount", GuideScenario::kLevelTwoExperience}});
             return StepResult::Running;
         }
         s.road->Step();
@@ -42,10 +42,10 @@ const StepRegistration kGuide{"guide", "play the homeland guide", 30.0, [](const
             engine::Log::Info("client: " + line);
             s.lines += (s.lines.empty() ? "" : "; ") + line;
         }
-        if (s.road->CurrentStage() != HomeGuideRoad::Stage::Done ||
-            GuideScenario::StateOf(host->Game(), sandbox::SandboxHost::kFirstGuest, kHomelandGuide) != 1)
-            return StepResult::Running;
-        return run.Pass(s.lines + "; server guideState " + GuideScenario::GuideState(host->Game(), sandbox::SandboxHost::kFirstGuest));
+        if (s.road->CurrentStage() != HomeGuideRoad::Stage::Done) return StepResult::Running;
+        const auto server = control->ForPlayer("guide", {{"type", kHomelandGuide}});
+        if (server.at("state").get<int32_t>() != 1) return StepResult::Running;
+        return run.Pass(s.lines + "; server guideState " + server.at("guideState").get<std::string>());
     };
 }};
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
@@ -125,9 +126,11 @@ std::string Level(int32_t id) {
     return "lv " + std::to_string(e->levelStage->lv.Value()) + (end ? " (upgrading)" : "");
 }
 
-// Sends one request on the first frame, passes on the server's answer to it.
+// Sends one request on the first frame, passes on the server's answer to it. When `done` holds
+// (a returning player's record already past it) nothing is sent: the land would take the
+// operation on before the server's refusal, which it keeps.
 StepFn Operate(std::function<request::ElementOperateReq()> make, std::function<std::string()> before,
-               std::function<std::string()> after) {
+               std::function<std::string()> after, std::function<bool()> done = nullptr) {
     struct State {
         int32_t answersBefore = 0;
         std::string before;
@@ -139,6 +142,7 @@ StepFn Operate(std::function<request::ElementOperateReq()> make, std::function<s
             if (!land.Enter()) return run.Fail(land.error);
             state->answersBefore = land.answers;
             state->before = before();
+            if (done && done()) return run.Pass("already done: " + state->before);
             const auto req = make();
             land.dispatcher->Submit(req);
             land.dispatcher->Flush();
@@ -171,8 +175,13 @@ const StepRegistration kUpgrade{"upgrade", "upgrade a building", 10.0, [](const 
     const int64_t wood = args.Int("wood", 80), stone = args.Int("stone", 20);
     if (wood < 0 || stone < 0) throw ScriptError("\"wood\" and \"stone\" must not be negative");
     auto show = [element] { return "building " + std::to_string(element) + " " + Level(element) + ", " + Stock(); };
+    // Past its first level or upgrading: an earlier session's upgrade.
+    auto done = [element] {
+        const auto e = Element(element);
+        return e && e->levelStage && (e->levelStage->lv.Value() > 1 || e->levelStage->endTime.Value() != 0);
+    };
     return Operate([=] { return Request(public_::ElementOperateUpgrade, element, {{kWood, wood}, {kStone, stone}}); },
-                   show, show);
+                   show, show, done);
 }};
 
 // {"step":"harvest","element":402,"units":2}: a crop update of a producer taking `units` of its
@@ -226,15 +235,14 @@ const StepRegistration kPlant{"plant", "plant a crop", 20.0, [](const StepArgs& 
         if (s.road->LastCode() != 1) return run.Fail(s.lines + " (refused)");
         if (s.phase == Phase::Sow) {
             s.Add(s.road->Queue());
-            // The crop grows on the server's clock: the embedded sandbox's is moved on; other
-            // servers take their time, and the step ends with the sowing.
-            auto* host = run.Sandbox();
-            if (!host) {
+            // The crop grows on the server's clock: the sandbox's is moved on; other servers take
+            // their time, and the step ends with the sowing.
+            const SandboxControl* control = run.Control();
+            if (!control) {
                 s.road.reset();
                 return run.Pass(s.lines + "; growing on the server's clock");
             }
-            auto& homeland = host->Homeland();
-            homeland.SetNow(host->Game(), sandbox::SandboxHost::kFirstGuest, homeland.Now() + 3600);
+            control->ForPlayer("clock", {{"advance", 3600}});
             s.phase = Phase::Grow;
             return StepResult::Running;
         }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/GameObject.h"
@@ -32,6 +33,8 @@
 #include "game/harvestbattle/ui/HarvestRoad.h"
 #include "game/harvestbattle/ui/HarvestScene.h"
 #include "game/items/ItemStorageAccess.h"
+#include "game/homeland/ElementQuery.h"
+#include "protocol/model/ItemKey.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/SceneLoader.h"
@@ -57,11 +60,8 @@
 #include "proto/general_proto_msg.pb.h"
 #include "proto/public/public.pb.h"
 #include "sandbox/game/BirdRoad.h"
-#include "sandbox/game/GameServer.h"
 #include "sandbox/game/HomelandScenario.h"
-#include "sandbox/game/ItemChangePusher.h"
 #include "sandbox/game/RaceRoad.h"
-#include "sandbox/host/SandboxHost.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace client {
@@ -104,6 +104,30 @@ bool FramesUntil(double seconds, double realSeconds, const std::function<bool()>
         Session::Get().frame();
     }
     return true;
+}
+
+// The sandbox gives the player what the bag lacks of `need` and the frames run until the bag shows
+// it: "topped up 201 +3" (or "bag holds the cost").
+std::string TopUp(const client::SandboxControl& control, const std::map<int32_t, int64_t>& need) {
+    nlohmann::json asked = nlohmann::json::array();
+    for (const auto& [key, n] : need) asked.push_back({key, 0});
+    if (asked.empty()) return "no cost";
+    const auto held = control.ForPlayer("count", {{"items", asked}}).at("counts");
+    nlohmann::json grants = nlohmann::json::array();
+    std::string granted;
+    for (const auto& [key, n] : need)
+        if (const int64_t has = held.at(std::to_string(key)).get<int64_t>(); has < n) {
+            grants.push_back({key, n - has});
+            granted += (granted.empty() ? "" : ", ") + std::to_string(key) + " +" + std::to_string(n - has);
+        }
+    if (grants.empty()) return "bag holds the cost";
+    const auto after = control.ForPlayer("grant", {{"items", grants}}).at("counts");
+    const bool arrived = FramesUntil(10, 5, [&] {
+        for (const auto& [key, count] : after.items())
+            if (ItemStorageAccess::GetCount(std::stoi(key)) != count.get<int64_t>()) return false;
+        return true;
+    });
+    return "topped up " + granted + (arrived ? "" : " (not arrived)");
 }
 
 // The topmost live dialog of class T, or null.
@@ -304,6 +328,8 @@ const StepRegistration kGoTo{"goto", "guide to an item's source", 10.0, [](const
 const StepRegistration kPhoto{"photo", "photograph birds", 120.0,
                               [](const StepArgs&) -> StepFn { return BirdStep(&sandbox::BirdRoad::Photo, false); }};
 
+constexpr int64_t kDay = 24 * 3600;
+
 // {"step":"craft","workshop":307,"recipe":1}: walks into the workshop and drops the recipe on its
 // queue, runs the clocks to the job's end (the embedded sandbox's clock moved on with the game's),
 // walks in again to claim it; each call's line (requests, answers, queue, bag).
@@ -320,16 +346,33 @@ const StepRegistration kCraft{"craft", "craft at a workshop", 120.0, [](const St
         const CraftingSteps::Advance advance = [](float seconds) {
             for (int i = 0, n = int(seconds * 60.0f + 0.5f); i < n; ++i) Session::Get().frame();
         };
+        const SandboxControl* control = run.Control();
+        // A returning player may have spent what the recipe takes: the sandbox tops the bag up; and
+        // the land's products taken in an earlier session grow again on the server's clock, which
+        // stood still since (the walk to the workshop takes what the land shows grown).
+        if (control && Session::Get().returningPlayer) Print("clock " + control->ForPlayer("clock", {{"advance", kDay}}).dump());
+        if (control) {
+            const auto* info = ElementQuery::GetRecipes().Find(recipe);
+            std::map<int32_t, int64_t> cost;
+            if (info && *info)
+                for (const auto& item : (*info)->costItems) cost[protocol::ItemKeyOf(item)] += item.count();
+            if (!cost.empty()) {
+                nlohmann::json items = nlohmann::json::array();
+                for (const auto& [key, n] : cost) items.push_back({key, n});
+                const auto held = control->ForPlayer("stock", {{"items", items}}).at("counts");
+                const bool arrived = FramesUntil(10, 5, [&] {
+                    for (const auto& [key, count] : held.items())
+                        if (ItemStorageAccess::GetCount(std::stoi(key)) != count.get<int64_t>()) return false;
+                    return true;
+                });
+                Print("stock " + held.dump() + (arrived ? "" : " (not arrived)"));
+            }
+        }
         const std::string start = CraftingSteps::Start(*game, workshop, recipe, advance);
         Print(start);
         if (start.find(", answered code 1") == std::string::npos) return run.Fail(Printed());
-        sandbox::SandboxHost* host = run.Sandbox();
         CraftingSteps::MoveServerClock move;
-        if (host)
-            move = [host](int64_t seconds) {
-                auto& homeland = host->Homeland();
-                homeland.SetNow(host->Game(), sandbox::SandboxHost::kFirstGuest, homeland.Now() + seconds);
-            };
+        if (control) move = [control](int64_t seconds) { control->ForPlayer("clock", {{"advance", seconds}}); };
         else if (CraftingSteps::SecondsLeft(workshop) > 0)
             return run.Pass(Printed() + "; crafting on the server's clock");
         Print(CraftingSteps::Finish(workshop, move, advance));
@@ -351,6 +394,9 @@ const StepRegistration kOpenGift{"open_gift", "open a friend's gift", 30.0, [](c
         if (!road) return run.Fail("the homeland scene cannot be entered: " + Printed());
         HomelandGame* game = road->Game();
         if (!game || !game->exposureManager) return run.Fail("no exposures on the homeland scene");
+        // A returning player claimed the sandbox's gift in an earlier session: it is offered again.
+        if (const SandboxControl* control = run.Control(); control && control->ForPlayer("offer_gift").at("offered") == true)
+            Print("the sandbox offered the gift again");
         ExposureGiftRoad gift(*game->exposureManager, kCoinKey);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         using State = ExposureGiftRoad::State;
@@ -428,14 +474,22 @@ std::map<int32_t, int64_t> Cost(const TileEntityUpgrade* frame) {
     return cost;
 }
 
-// The tile unlocks among the batches the server received from `from` on.
-std::string TileRequestsSince(sandbox::GameServer& server, size_t& from) {
-    const auto requests = server.EventRequests();
+// The bytes of a text of hexadecimal pairs (as the sandbox control sends a request's data).
+std::string FromHex(const std::string& hex) {
+    const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
     std::string out;
-    for (; from < requests.size(); ++from) {
-        const auto& req = requests[from].sendmsgreq();
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) out += char(digit(hex[i]) * 16 + digit(hex[i + 1]));
+    return out;
+}
+
+// The tile unlocks among the batches the server received from the player from the `from`th on.
+std::string TileRequestsSince(const client::SandboxControl& control, int64_t& from) {
+    const auto answer = control.ForPlayer("requests", {{"event", "element.operate.batch.v2"}, {"since", from}});
+    from = answer.at("total").get<int64_t>();
+    std::string out;
+    for (const auto& hex : answer.at("data")) {
         request::ElementOperateBatchReq batch;
-        if (req.event() != "element.operate.batch.v2" || !batch.ParseFromString(req.data())) continue;
+        if (!batch.ParseFromString(FromHex(hex.get<std::string>()))) continue;
         for (const auto& op : batch.batchlist()) {
             if (op.behavior() != public_::ElementOperateUnlockTile) continue;
             for (const auto& [id, info] : op.operatemap()) {
@@ -463,8 +517,8 @@ const StepRegistration kTile{"tile", "open the land's locked tiles", 60.0, [](co
     if (until <= 0 || until > INT32_MAX) throw ScriptError("\"until\" must be a tile id");
     return [until](StepRun& run) {
         if (!Session::Get().frame) return run.Fail("no frame to drive the land with");
-        sandbox::SandboxHost* host = run.Sandbox();
-        if (!host) return run.Skip("no embedded sandbox to answer the tiles");
+        const SandboxControl* control = run.Control();
+        if (!control) return run.Skip("no sandbox control to top the bag up");
         Printed().clear();
         sandbox::BirdRoad* road = BirdScene();
         if (!road) return run.Fail("the homeland scene cannot be entered: " + Printed());
@@ -490,22 +544,7 @@ const StepRegistration kTile{"tile", "open the land's locked tiles", 60.0, [](co
             for (const auto& [key, n] : Cost(frame)) need[key] += n;
         }
         Print("locked tiles: " + (locked.empty() ? std::string("none") : locked) + "; land progress " + std::to_string(LandProgress()));
-        const int32_t user = sandbox::SandboxHost::kFirstGuest;
-        sandbox::game::ItemChangePusher pusher(host->Game());
-        sandbox::game::ItemChangePusher::Gains grants;
-        for (const auto& [key, n] : need)
-            if (const int64_t held = pusher.Count(user, key); held < n) grants.emplace_back(key, n - held);
-        if (!grants.empty()) {
-            pusher.Grant(user, grants, response::NoShow);
-            std::string granted;
-            for (const auto& [key, n] : grants) granted += (granted.empty() ? "" : ", ") + std::to_string(key) + " +" + std::to_string(n);
-            const bool arrived = frames(10, [&] {
-                for (const auto& [key, n] : grants)
-                    if (ItemStorageAccess::GetCount(key) != pusher.Count(user, key)) return false;
-                return true;
-            });
-            Print("granted " + granted + (arrived ? "" : " (not arrived)"));
-        }
+        if (!need.empty()) Print(TopUp(*control, need));
 
         // The server's batch answers in order: each one's code and the tiles it unlocked.
         struct Answer {
@@ -529,7 +568,7 @@ const StepRegistration kTile{"tile", "open the land's locked tiles", 60.0, [](co
             }
             return nullptr;
         };
-        size_t seen = host->Game().EventRequests().size();
+        int64_t seen = control->ForPlayer("requests", {{"event", "element.operate.batch.v2"}, {"since", 0}}).at("total").get<int64_t>();
         std::string failure;
         for (;;) {
             // The lowest locked tile whose frame asks for its cost (a free one the lowest of all).
@@ -555,7 +594,7 @@ const StepRegistration kTile{"tile", "open the land's locked tiles", 60.0, [](co
             const size_t answered = answers->size();
             relay->Enter(player);
             frames(10, [&] { return answerFor(answered, id) != nullptr; });
-            line += "; sent " + TileRequestsSince(host->Game(), seen);
+            line += "; sent " + TileRequestsSince(*control, seen);
             const Answer* answer = answerFor(answered, id);
             if (!answer) {
                 if (relay) relay->Exit(player);

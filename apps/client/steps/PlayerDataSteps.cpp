@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Steps.h"
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "game/app/GameData.h"
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
 #include "platform/account/LoginHelper.h"
-#include "sandbox/game/GameServer.h"
-#include "sandbox/host/SandboxHost.h"
 
 namespace client {
 
@@ -54,10 +53,12 @@ const StepRegistration kMatchServerData{
             }
         }
         return [skip](StepRun& run) {
-            if (!run.Sandbox()) return run.Skip("no embedded sandbox to compare with");
-            const int32_t user = std::stoi(Vantor::Framework::Account::Core::LoginHelper::GetUserId());
-            auto theirs = run.Sandbox()->Game().User(user);
-            if (!theirs) return run.Fail("the sandbox has no user " + std::to_string(user));
+            if (!run.Control()) return run.Skip("no sandbox control to compare with");
+            const int32_t user = SandboxControl::Player();
+            const std::string bytes = run.Control()->Bytes("record", {{"user", user}});
+            const auto theirs = std::make_shared<::Core::Model::Base::UserData>(
+                engine::MessagePackSerializer::Deserialize<::Core::Model::Base::UserData>(
+                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
             std::string differ;
             for (const auto& name : DifferentSections(GameData::User(), *theirs))
                 if (!skip.count(name)) differ += (differ.empty() ? "" : ", ") + name;

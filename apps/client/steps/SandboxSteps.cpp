@@ -1,9 +1,8 @@
-// Steps that reshape what the embedded sandbox does (the client's recovery paths).
+// Steps that reshape what the sandbox does (the client's recovery paths).
 #include <string>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Steps.h"
-#include "sandbox/game/GameServer.h"
-#include "sandbox/host/SandboxHost.h"
 
 namespace client {
 
@@ -15,10 +14,8 @@ const StepRegistration kSandboxFault{"sandbox_fault", "sandbox fault", 0.0, [](c
     const std::string event = args.String("close_after_push");
     if (event.empty()) throw ScriptError("\"close_after_push\" is empty");
     return [event](StepRun& run) {
-        if (!run.Sandbox()) return run.Fail("needs the embedded sandbox");
-        sandbox::GameServer::Faults faults;
-        faults.closeAfterPush = event;
-        run.Sandbox()->Game().SetFaults(faults);
+        if (!run.Control()) return run.Fail("needs the sandbox control");
+        run.Control()->Call("fault", {{"close_after_push", event}});
         return run.Pass("drop after " + event);
     };
 }};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
@@ -20,10 +21,7 @@
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 #include "sandbox/game/CaptureMachineRoad.h"
-#include "sandbox/game/GameServer.h"
-#include "sandbox/game/ItemChangePusher.h"
 #include "sandbox/game/ShopScenario.h"
-#include "sandbox/host/SandboxHost.h"
 
 namespace client {
 
@@ -60,6 +58,8 @@ std::shared_ptr<::Core::Model::ShopGoods::GoodsViewModel> CoinGoods() {
     return goods ? *goods : nullptr;  // none until the catalogue's push arrived
 }
 
+constexpr int32_t kRestock = 3;  // the coin goods' buys a new player has
+
 // {"step": "shop", "what": "buy"}: buys the coin goods once.
 StepFn Buy() {
     enum class Phase { Seed, Buy, Wait };
@@ -71,15 +71,13 @@ StepFn Buy() {
     };
     auto state = std::make_shared<State>();
     return [state](StepRun& run) {
-        auto* host = run.Sandbox();
-        // Real servers push their catalogue at login; only the embedded sandbox is stocked here.
-        if (!host) return run.Skip("no embedded sandbox to stock the shop");
+        const SandboxControl* control = run.Control();
+        // Real servers push their catalogue at login; only the sandbox is stocked here.
+        if (!control) return run.Skip("no sandbox control to stock the shop");
         State& s = *state;
         if (s.phase == Phase::Seed) {
-            auto& shop = host->Shop();
-            shop.Hold(ShopScenario::kCoin, kShopCoins);
-            for (const auto& m : shop.LoginPushes()) host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, m);
-            host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, shop.BagSync());
+            // Restocked: a returning player bought the goods' limit in earlier sessions.
+            control->ForPlayer("shop", {{"hold", {{ShopScenario::kCoin, kShopCoins}}}, {"restock", {{ShopScenario::kCoinGoods, kRestock}}}});
             s.phase = Phase::Buy;
             return StepResult::Running;
         }
@@ -128,14 +126,11 @@ StepFn Draw(int32_t drawId) {
     };
     auto state = std::make_shared<State>();
     return [state, drawId](StepRun& run) {
-        auto* host = run.Sandbox();
-        if (!host) return run.Skip("no embedded sandbox to stock the draw");
+        const SandboxControl* control = run.Control();
+        if (!control) return run.Skip("no sandbox control to stock the draw");
         State& s = *state;
         if (s.phase == Phase::Seed) {
-            auto& shop = host->Shop();
-            shop.Hold(ShopScenario::kGem, kDrawGems);
-            for (const auto& m : shop.LoginPushes()) host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, m);
-            host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, shop.BagSync());
+            control->ForPlayer("shop", {{"hold", {{ShopScenario::kGem, kDrawGems}}}});
             s.phase = Phase::Draw;
             return StepResult::Running;
         }
@@ -183,13 +178,10 @@ const StepRegistration kDraw{"draw", "draw animals", 30.0, [](const StepArgs& ar
 // dropped as capsules of their rarity, the result), paid in gems the sandbox's shop holds first.
 const StepRegistration kCapture{"capture", "play the capture machine", 60.0, [](const StepArgs&) -> StepFn {
     return [](StepRun& run) {
-        auto* host = run.Sandbox();
-        if (!host) return run.Skip("no embedded sandbox to stock the capture machine");
+        const SandboxControl* control = run.Control();
+        if (!control) return run.Skip("no sandbox control to stock the capture machine");
         if (!Session::Get().frame) return run.Fail("no frame to drive the capture machine with");
-        auto& shop = host->Shop();
-        shop.Hold(ShopScenario::kGem, kDrawGems);
-        for (const auto& m : shop.LoginPushes()) host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, m);
-        host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, shop.BagSync());
+        control->ForPlayer("shop", {{"hold", {{ShopScenario::kGem, kDrawGems}}}});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         for (int frames = 0; !ClawMachine::GetFirstDraw(DrawType::Rare) ||
                              ItemStorageAccess::GetCount(ShopScenario::kGem) != kDrawGems;
@@ -215,7 +207,7 @@ const StepRegistration kCoinDraw{"coindraw", "draw an animal for coins", 30.0, [
     enum class Phase { Seed, Draw, Wait };
     struct State {
         Phase phase = Phase::Seed;
-        int64_t coins = 0;
+        int64_t coins = 0, serverCoins = 0;  // the bag before the draw; the server's count of it
         uint64_t sub = 0;
         bool answered = false;
         std::vector<std::string> animals;
@@ -225,21 +217,20 @@ const StepRegistration kCoinDraw{"coindraw", "draw an animal for coins", 30.0, [
     };
     auto state = std::make_shared<State>();
     return [state](StepRun& run) {
-        auto* host = run.Sandbox();
-        if (!host) return run.Skip("no embedded sandbox to offer the coin draw");
+        const SandboxControl* control = run.Control();
+        if (!control) return run.Skip("no sandbox control to offer the coin draw");
         State& s = *state;
         if (s.phase == Phase::Seed) {
-            for (const auto& m : host->Shop().LoginPushes()) host->Game().PushSequenced(sandbox::SandboxHost::kFirstGuest, m);
-            sandbox::game::ItemChangePusher(host->Game())
-                .Grant(sandbox::SandboxHost::kFirstGuest, {{ShopScenario::kCoin, ShopScenario::kCoinDrawPrice}}, response::NoShow);
+            control->ForPlayer("shop");
+            const auto granted = control->ForPlayer("grant", {{"items", {{ShopScenario::kCoin, ShopScenario::kCoinDrawPrice}}}});
+            s.serverCoins = granted.at("counts").at(std::to_string(ShopScenario::kCoin)).get<int64_t>();
             s.phase = Phase::Draw;
             return StepResult::Running;
         }
         if (s.phase == Phase::Draw) {
             // Until the draws and the server's count of coins arrived.
             if (!ClawMachine::GetFirstDraw(DrawType::Coin) ||
-                ItemStorageAccess::GetCount(ShopScenario::kCoin) !=
-                    sandbox::game::ItemChangePusher(host->Game()).Count(sandbox::SandboxHost::kFirstGuest, ShopScenario::kCoin))
+                ItemStorageAccess::GetCount(ShopScenario::kCoin) != s.serverCoins)
                 return StepResult::Running;
             s.coins = ItemStorageAccess::GetCount(ShopScenario::kCoin);
             std::weak_ptr<State> weak = state;

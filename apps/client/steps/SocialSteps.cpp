@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/client/SandboxControl.h"
 #include "apps/client/ServerAnswer.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
@@ -16,6 +17,7 @@
 #include "game/social/GiftService.h"
 #include "model/Social.h"
 #include "sandbox/game/SocialGiftScenario.h"
+#include "platform/account/LoginHelper.h"
 #include "sandbox/host/SandboxHost.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -24,7 +26,7 @@ namespace client {
 namespace {
 
 // {"step": "world_chat", "text": "..."}: opens the chat dialog on its world tab, sends the line
-// and passes on the first answer that quotes it.
+// and passes on the first answer that quotes it to this player (others talk in the channel too).
 const StepRegistration kWorldChat{"world_chat", "chat in the world channel", 20.0, [](const StepArgs& args) -> StepFn {
     const std::string text = args.String("text");
     if (text.empty()) throw ScriptError("\"text\" is empty");
@@ -53,8 +55,11 @@ const StepRegistration kWorldChat{"world_chat", "chat in the world channel", 20.
             return StepResult::Running;
         }
         const auto rows = field->RowLines();
-        if (rows.size() < s.rows + 2 || rows.back().find("You said: " + text) == std::string::npos) return StepResult::Running;
-        const std::string detail = "world " + field->SourceId() + ": " + rows.back();
+        const std::string answer = "Player " + Vantor::Framework::Account::Core::LoginHelper::GetUserId() + "! You said: " + text;
+        size_t at = s.rows;
+        while (at < rows.size() && rows[at].find(answer) == std::string::npos) ++at;
+        if (at >= rows.size()) return StepResult::Running;
+        const std::string detail = "world " + field->SourceId() + ": " + rows[at];
         DialogUtil::CloseDialog(s.dialog.Get());
         return run.Pass(detail);
     };
@@ -125,8 +130,8 @@ const StepRegistration kGift{"gift", "send a gift", 10.0, [](const StepArgs& arg
         }
         if (left == s.before) return StepResult::Running;
         std::string detail = sent + " -> " + std::to_string(left);
-        if (auto* host = run.Sandbox())
-            detail += " (server " + std::to_string(host->Gifts().RemainingOf(std::to_string(sandbox::SandboxHost::kFirstGuest))) + ")";
+        if (const SandboxControl* control = run.Control())
+            detail += " (server " + std::to_string(control->ForPlayer("gifts").at("remaining").get<int32_t>()) + ")";
         if (left != s.before - 1) return run.Fail(detail);
         return run.Pass(detail);
     };
