@@ -1,6 +1,6 @@
 #include "game/phone/ChatPhoneMsg.h"
 
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/phone/ui/PhoneService.h"
 
 void ChatPhoneMsg::Awake() {

@@ -8,7 +8,7 @@
 #include "game/app/AdvertService.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/ui/NotifyService.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/LaunchChecks.h"

@@ -7,7 +7,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/tasks/Waits.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/arena/ArenaState.h"
 #include "game/guide/GuideManager.h"

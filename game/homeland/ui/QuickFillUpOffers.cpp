@@ -5,7 +5,7 @@
 #include "game/homeland/QuickFillUp.h"
 #include "game/shop/ui/QuickPurchase.h"
 #include "game/shop/ResourceRecommendation.h"
-#include "game/shop/ui/ShopContexts.h"
+#include "game/shop/ShopContexts.h"
 #include "game/shop/ui/ShopHelper.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"

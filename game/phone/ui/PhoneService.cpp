@@ -5,7 +5,7 @@
 #include "engine/tasks/Waits.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/phone/ui/Phone.h"
 #include "game/prosperity/ui/ProsperityMainDialog.h"
 #include "model/Component.h"

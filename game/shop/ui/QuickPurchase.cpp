@@ -5,7 +5,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/l10n/Localization.h"
 #include "game/items/ItemAssets.h"
-#include "game/shop/ui/ShopContexts.h"
+#include "game/shop/ShopContexts.h"
 #include "game/shop/ShopGoodsHelper.h"
 #include "game/shop/ui/ShopHelper.h"
 #include "game/app/ConfigTables.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/shop/ui/ShopContexts.h"
+#include "game/shop/ShopContexts.h"
 #include "game/shop/ShopEvents.h"
 #include "game/shop/ShopTabSync.h"
 #include "game/items/ItemKeys.h"

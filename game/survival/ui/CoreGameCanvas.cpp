@@ -9,7 +9,7 @@
 #include "game/items/CollectManager.h"
 #include "engine/core/Transform.h"
 #include "game/social/SocialQueries.h"
-#include "game/animals/ui/AnimalViewData.h"
+#include "game/animals/AnimalViewData.h"
 #include "game/social/ui/ClanViewData.h"
 #include "game/items/ItemKeys.h"
 #include "game/phone/ui/PhoneService.h"

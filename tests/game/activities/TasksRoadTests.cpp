@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/activities/ui/TaskInfoItemAdapterView.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/phone/ui/PhoneService.h"
 #include "game/activities/ui/ActiveTaskDialog.h"
 #include "game/activities/ActivityConfigHandler.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/shop/ShopGoodsSync.h"
 #include "game/shop/ui/PurchaseCostViews.h"
 #include "game/shop/ui/BuyConfirmDialog.h"
