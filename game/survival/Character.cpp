@@ -14,7 +14,7 @@
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/survival/ActionBasic.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterModelBindDict.h"
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/Interactable.h"

@@ -11,7 +11,7 @@
 #include "game/fishing/FishPondTipIconController.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/ui/CharacterActions.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/Interactable.h"

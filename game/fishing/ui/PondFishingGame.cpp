@@ -20,7 +20,7 @@
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/fishing/FishRodController.h"
 #include "game/items/RewardAnimator.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterData.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
