@@ -13,7 +13,7 @@
 #include "game/guide/GuideManager.h"
 #include "game/app/GameData.h"
 #include "game/kit/AudioController.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/arena/ui/ArenaBattleReportDialog.h"
 #include "game/arena/ui/ArenaGuideDialogs.h"
 #include "game/arena/ui/ArenaLayoutDialog.h"
@@ -57,7 +57,7 @@ void ArenaRankDialog::Close() {
 }
 
 void ArenaRankDialog::SetMainUiHidden(bool hidden) {
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(hidden);
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->SetHidden(hidden);
 }
 
 void ArenaRankDialog::InitPanels() {

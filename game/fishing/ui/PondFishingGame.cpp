@@ -25,7 +25,7 @@
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CharacterToolHolder.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/fishing/ui/CropFishPondEntity.h"
 #include "model/Element.h"
@@ -77,7 +77,7 @@ void PondFishingGame::SetFisher(Character* character) {
     fisher_ = engine::Ref<Character>(character);
     ++generation_;
     if (dynamic_cast<CharacterPlayer*>(character))
-        if (auto* canvas = dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas)) canvas->SetHidden(true);
+        if (auto* canvas = dynamic_cast<ICoreGameCanvas*>(HomelandContext::Canvas)) canvas->SetHidden(true);
 }
 
 void PondFishingGame::ClearFisher() {

@@ -12,7 +12,7 @@
 #include "game/guide/MapGuideChain.h"
 #include "game/guide/ui/GuideEightDialog.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/activities/ActivityBpUtils.h"
 #include "game/activities/ui/CommonActivityViewMgr.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -52,7 +52,7 @@ void PhoneAppUnlockRunner::RunStep(int32_t, const GuideAction& s, const GuideAct
     phone.MarkNewApp(module_, nullptr);
     if (module_ == ModuleType::ActiveTask) {
         phone.RaiseMessageNotice();
-    } else if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) {
+    } else if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) {
         canvas->OnButtonShowPhone();
     }
     Call(f);

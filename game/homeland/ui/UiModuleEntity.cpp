@@ -15,7 +15,7 @@
 #include "game/guide/GuideManager.h"
 #include "game/guide/ui/GameConversationDialog.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/kit/ui/CommonUnlockDialog.h"
 #include "model/Component.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -58,9 +58,9 @@ void UiModuleEntity::OnUnregister() {
 
 }  // namespace CoreGamePlay::Peripheral::View::Basic
 
-CoreGameCanvas* LandEntry::Canvas() const {
-    if (auto* canvas = GetGameObject()->GetComponentInParent<CoreGameCanvas>()) return canvas;
-    return HomelandContext::CanvasAs<CoreGameCanvas>();
+ICoreGameCanvas* LandEntry::Canvas() const {
+    if (auto* canvas = GetGameObject()->GetComponentInParent<ICoreGameCanvas>()) return canvas;
+    return HomelandContext::CanvasAs<ICoreGameCanvas>();
 }
 
 void LandEntry::OnModuleUnlocked() {

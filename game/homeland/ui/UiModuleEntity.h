@@ -15,7 +15,7 @@
 #include "game/app/ConditionService.h"
 #include "game/guide/ui/CommonGuideClick.h"
 
-class CoreGameCanvas;
+class ICoreGameCanvas;
 
 namespace CoreGamePlay::Peripheral::View::Basic {
 
@@ -54,7 +54,7 @@ public:
 private:
     void PresentUnlock();
     void StartConversation();
-    CoreGameCanvas* Canvas() const;
+    ICoreGameCanvas* Canvas() const;
 };
 
 class PhoneEntry : public UiEntity {};
