@@ -131,11 +131,6 @@ ConnectionController& LoginSequence::controller() {
     return instance;
 }
 
-LoginHooks& LoginSequence::hooks() {
-    static LoginHooks instance;
-    return instance;
-}
-
 uint64_t LoginSequence::CurrentLogin() { return g_login; }
 
 void LoginSequence::StartLogin() {
