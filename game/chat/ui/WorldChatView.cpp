@@ -12,7 +12,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "social/framework/ChatViewExt.h"
 #include "game/social/SocialInfoCache.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/app/UserStorage.h"
 #include "game/survival/ICoreGameCanvas.h"
 #include "ui/dialogs/Dialog.h"

@@ -6,7 +6,7 @@
 #include "game/guide/ui/GuideDialogs.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ui/NotifyService.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/guide/GuideRegistration.h"
 #include "game/guide/GuideRunners.h"
 #include "game/guide/MapGuideChain.h"

@@ -16,7 +16,7 @@
 #include "game/kit/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/ICoreGameCanvas.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "model/ElementConfig.h"
 #include "platform/account/LoginHelper.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 
 void PhoneDialog::AnnounceShown() {
     EventBusObj* bus = EventBusObj::Instance();

@@ -14,7 +14,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/phone/ui/PhoneDialog.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/phone/ui/Phone.h"
 #include "game/phone/ui/PhoneMainDialog.h"
 #include "ui/dialogs/Dialog.h"

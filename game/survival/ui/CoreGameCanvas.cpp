@@ -12,7 +12,7 @@
 #include "game/animals/AnimalViewData.h"
 #include "game/social/ui/ClanViewData.h"
 #include "game/items/ItemKeys.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/photo/ui/PhotoDialog.h"
 #include "game/rooms/ui/RoomBuildingDialog.h"

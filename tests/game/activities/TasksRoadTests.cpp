@@ -14,7 +14,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/activities/ui/TaskInfoItemAdapterView.h"
 #include "game/app/RedDotService.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/activities/ui/ActiveTaskDialog.h"
 #include "game/activities/ActivityConfigHandler.h"
 #include "game/activities/ActivityEvents.h"

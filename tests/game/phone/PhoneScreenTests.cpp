@@ -22,7 +22,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/phone/ui/PhoneDialog.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/phone/ui/AppItem.h"
 #include "game/phone/ChatPhoneMsg.h"
 #include "game/phone/ui/Phone.h"
