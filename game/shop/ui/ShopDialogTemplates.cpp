@@ -11,7 +11,7 @@
 #include "game/gacha/ui/GachaRates.h"
 #include "game/animals/ResRender.h"
 #include "game/items/ui/ResStars.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/shop/ui/ShopDialog.h"
 #include "game/shop/ui/ShopExBanner.h"
 #include "game/shop/ui/ShopPanel.h"

@@ -13,7 +13,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/app/RedDotService.h"
 #include "game/shop/ShopGoodsSync.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/shop/ui/BuyConfirmDialog.h"
 #include "game/shop/ui/ShopWidgets.h"
 #include "model/Shop.h"
