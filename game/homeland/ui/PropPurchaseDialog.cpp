@@ -11,7 +11,6 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/PropEffects.h"
 #include "game/homeland/QuickFillUp.h"
-#include "game/shop/ui/QuickPurchase.h"
 #include "game/shop/ShopEvents.h"
 #include "game/shop/ShopPurchases.h"
 #include "game/app/AdvertService.h"
@@ -162,7 +161,7 @@ void PropPurchaseDialog::ResolveGoods() {
     prop = dialogContext ? dialogContext->Prop : nullptr;
     if (!prop) return;
     std::vector<std::shared_ptr<::Core::Model::ShopGoods::GoodsViewModel>> list;
-    if (!QuickPurchase::TryGetQuickPurchaseGoods(prop->id, list)) return;
+    if (!ShopPurchases::TryGetQuickPurchaseGoods(prop->id, list)) return;
     for (const auto& g : list)
         if (g && g->BuyLeft != 0) {
             goods = g;

@@ -3,7 +3,6 @@
 #include "game/kit/ui/TipManager.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/QuickFillUp.h"
-#include "game/shop/ui/QuickPurchase.h"
 #include "game/shop/ResourceRecommendation.h"
 #include "game/shop/ShopContexts.h"
 #include "game/shop/ShopPurchases.h"
@@ -54,7 +53,7 @@ void QuickFillUp::FillUp(int32_t key, int64_t count, std::function<void()> done)
 
 void QuickFillUp::FillUp(const ItemSet& lacking, std::function<void()> done) {
     for (const auto& [key, amount] : lacking)
-        if (QuickPurchase::TryQuickPurchase(key, amount)) return;
+        if (ShopPurchases::TryQuickPurchase(key, amount)) return;
     if (!CanFillUp(lacking)) {
         TipManager::ShowTip(engine::Localization::Get("label_resource_lack"));
         return;
