@@ -21,7 +21,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/PhoneDialog.h"
 #include "game/phone/PhoneService.h"
 #include "game/phone/ui/AppItem.h"
 #include "game/phone/ChatPhoneMsg.h"
