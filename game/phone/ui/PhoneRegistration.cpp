@@ -4,7 +4,10 @@
 
 #include "game/phone/PhoneService.h"
 #include "game/phone/ui/Phone.h"
+#include "game/phone/ui/PhoneTemplates.h"
 
 void RegisterPhone() {
     PhoneService::defaultView = []() -> std::unique_ptr<PhoneView> { return std::make_unique<PhoneViewHolder>(); };
 }
+
+void RegisterPhoneDialogTypes() { PhoneTemplates::RegisterTypes(); }

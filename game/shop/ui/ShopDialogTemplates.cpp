@@ -24,6 +24,7 @@
 #include "game/shop/ui/BuyConfirmDialog.h"
 #include "game/shop/ui/ShopDialogs.h"
 #include "game/shop/ui/ShopGoodsCells.h"
+#include "game/shop/ShopRegistration.h"
 
 void ShopDialogTemplates::RegisterTemplates() { AnimalRevealLayout::RegisterCapsules(); }
 
@@ -171,3 +172,6 @@ void ShopDialogTemplates::RegisterTypes() {
         .Ref("rarity", &RewardListItem::rarity)
         .Ref("stars", &RewardListItem::stars);
 }
+
+void RegisterShopDialogTypes() { ShopDialogTemplates::RegisterTypes(); }
+void RegisterShopDialogTemplates() { ShopDialogTemplates::RegisterTemplates(); }
