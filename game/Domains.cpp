@@ -26,6 +26,7 @@ void RegisterDomains() {
     RegisterShop();
     RegisterGacha();
     RegisterMail();
+    RegisterMailViews();
     RegisterPhone();
     RegisterProsperity();
     RegisterSocial();

@@ -4,8 +4,10 @@
 #include "engine/ui/Button.h"
 #include "game/account/AccountService.h"
 #include "game/account/ui/EmailLoginDialog.h"
+#include "game/account/ui/PersonalizationDialog.h"
 #include "game/account/ui/LoginGroupDialog.h"
 #include "game/app/ui/LoginSequence.h"
+#include "game/phone/PhoneRegistration.h"
 
 void RegisterAccount() {
     auto& hooks = LoginSequence::hooks();
@@ -14,6 +16,7 @@ void RegisterAccount() {
     hooks.logout = &AccountService::Logout;
     hooks.deleteAccount = &AccountService::DeleteAccount;
     hooks.showLoginGroup = &LoginGroupDialog::ShowLoginGroup;
+    AddPhoneDialogTemplates(&PersonalizationDialog::RegisterTemplate);
 }
 
 void RegisterAccountDialogTypes() {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "game/phone/PhoneRegistration.h"
 #include "game/phone/PhoneService.h"
+#include "game/prosperity/ui/ProsperityDetailDialog.h"
 #include "game/prosperity/ui/ProsperityMainDialog.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -11,5 +13,9 @@ void RegisterProsperity() {
         ProsperityMainDialog::RegisterTemplate();
         PhoneService::Instance().dialogStack.Show(ProsperityMainDialog::kName,
                                                   static_cast<int32_t>(DialogShowOption::kToast));
+    });
+    AddPhoneDialogTemplates([] {
+        ProsperityDetailDialog::RegisterTemplate();
+        ModuleProsperityDialog::RegisterTemplate();
     });
 }
