@@ -3,6 +3,5 @@
 
 void RegisterShop();
 
-// The component types the shop's packaged dialogs name, and its dialogs built in code.
+// The component types the shop's packaged dialogs name.
 void RegisterShopDialogTypes();
-void RegisterShopDialogTemplates();

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/account/AccountRegistration.h"
+#include "game/animals/AnimalsRegistration.h"
 #include "game/arena/ArenaRegistration.h"
 #include "game/battlepass/BattlePassRegistration.h"
 #include "game/gacha/GachaRegistration.h"
@@ -111,12 +112,13 @@ void ActivityDialogTemplates::Install() {
         RegisterAccountDialogTypes();
         RegisterGachaDialogTypes();
         RegisterShopDialogTypes();
+        RegisterAnimalDialogTypes();
         RegisterArenaDialogTypes();
         return true;
     }();
     (void)typed;
     RegisterPhoneDialogTypes();
-    RegisterShopDialogTemplates();
+    RegisterAnimalDialogTemplates();
     engine::Template::SetResolver([](std::string_view name) {
         if (const std::optional<bool> resolved = ResolveGachaTemplate(name)) return *resolved;
         return LoadPackaged(std::string(name).c_str());

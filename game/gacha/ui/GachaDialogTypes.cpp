@@ -5,10 +5,12 @@
 #include "engine/assets/TemplateData.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/gacha/ui/CaptureGachaDialog.h"
 #include "game/gacha/ui/CaptureGachaPanel.h"
 #include "game/gacha/ui/CaptureGachaScene.h"
 #include "game/gacha/ui/CaptureViews.h"
+#include "game/gacha/ui/GachaRates.h"
 
 void RegisterGachaDialogTypes() {
     using engine::TemplateData;
@@ -30,6 +32,21 @@ void RegisterGachaDialogTypes() {
         .Ref("redDot", &CaptureBtn::redDot)
         .Ref("content", &CaptureBtn::content)
         .Listen("onClick", &Button::onClick, &CaptureBtn::OnBtnClick);
+
+    // The draw's rates: a grid of prize cells ("GachaRateCell").
+    TemplateData::RegisterComponent<CaptureGachaRateDialog>("CaptureGachaRateDialog")
+        .Ref("animalPanel", &CaptureGachaRateDialog::animalPanel)
+        .Field("drawType", &CaptureGachaRateDialog::drawType)
+        .Listen("onClose", &Button::onClick, &CaptureGachaRateDialog::Close);
+    TemplateData::RegisterComponent<GachaAnimalRatePanel>("GachaAnimalRatePanel")
+        .Nested(&GachaAnimalRatePanel::_Params)
+        .Ref<engine::ui::RectTransform>("viewport", &engine::ui::list::BaseParams::viewport)
+        .Field<float>("defaultItemSize", &engine::ui::list::BaseParams::defaultItemSize)
+        .Field<float>("cellWidth", &engine::ui::list::GridParams::cellWidth)
+        .Field<float>("cellSpacing", &engine::ui::list::GridParams::cellSpacing)
+        .TemplateField("CellPrefab", &engine::ui::list::GridParams::CellPrefab)
+        .TemplateField("cellGroupTemplate", &AnimalRateGridParams::cellGroupTemplate);
+    TemplateData::RegisterComponent<GachaAnimalItem>("GachaAnimalItem");
 }
 
 std::optional<bool> ResolveGachaTemplate(std::string_view name) {
