@@ -5,3 +5,7 @@ void RegisterBattlePass();
 
 // The component types the pass's packaged dialogs name.
 void RegisterBattlePassDialogTypes();
+
+// The component type of the pass's entry on the home screen, which the home canvas's packaged
+// file names.
+void RegisterBattlePassHomeTypes();

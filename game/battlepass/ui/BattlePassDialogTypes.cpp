@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battlepass/ui/BattlePassDialog.h"
+#include "game/battlepass/ui/BattlePassEntry.h"
 #include "game/battlepass/ui/BattlePassPanel.h"
 #include "game/battlepass/ui/BattlePassPayDialog.h"
 #include "game/battlepass/ui/BattlePassPrivileges.h"
@@ -58,4 +59,17 @@ void RegisterBattlePassDialogTypes() {
         .Refs("introContent", &BattlePassPrivilegesDialog::introContent)
         .Field("intervalTime", &BattlePassPrivilegesDialog::intervalTime)
         .Field("playTime", &BattlePassPrivilegesDialog::playTime);
+}
+
+void RegisterBattlePassHomeTypes() {
+    using engine::TemplateData;
+    using engine::ui::Button;
+    TemplateData::RegisterComponent<BattlePassEntry>("BattlePassEntry")
+        .Field("bpActivityType", &BattlePassEntry::bpActivityType)
+        .Field("bpResType", &BattlePassEntry::bpResType)
+        .Ref("effectRootTrans", &BattlePassEntry::effectRootTrans)
+        .Ptr("sliderImage", &BattlePassEntry::sliderImage)
+        .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
+        .Ptr("currencyText", &ResourceUIUpdater::currencyText)
+        .Listen("onClick", &Button::onClick, &BattlePassEntry::OnClick);
 }
