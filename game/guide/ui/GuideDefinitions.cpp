@@ -14,7 +14,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/survival/ICoreGameCanvas.h"
 #include "game/activities/ActivityBpUtils.h"
-#include "game/activities/ui/CommonActivityViewMgr.h"
+#include "game/activities/ActivityDialogs.h"
 #include "ui/dialogs/DialogUtil.h"
 
 using GuideRunners::Call;
@@ -59,9 +59,8 @@ void PhoneAppUnlockRunner::RunStep(int32_t, const GuideAction& s, const GuideAct
 }
 
 void ActivityGameGuideRunner::RunStep(int32_t, const GuideAction& s, const GuideAction& f) {
-    CommonActivityViewMgr::TyrShowActivityDialogByType(static_cast<CommonActivityViewMgr::ActivityType>(activityType_),
-                                                       ActivityDialogType::ActivityGuideDialog,
-                                                       std::make_shared<DialogContext>(), DialogShowOption::ignoreQueue);
+    ShowActivityDialog(static_cast<Core::Model::Activity::ActivityType>(activityType_), ActivityDialogType::ActivityGuideDialog,
+                       std::make_shared<DialogContext>(), DialogShowOption::ignoreQueue);
     Call(f), Call(s);
 }
 
