@@ -2,6 +2,11 @@
 
 #include "engine/assets/TemplateData.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/account/AccountService.h"
 #include "game/account/ui/EmailLoginDialog.h"
 #include "game/account/ui/PersonalizationDialog.h"

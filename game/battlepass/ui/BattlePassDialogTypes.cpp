@@ -2,7 +2,10 @@
 
 #include "engine/assets/TemplateData.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/battlepass/ui/BattlePassDialog.h"
 #include "game/battlepass/ui/BattlePassEntry.h"
 #include "game/battlepass/ui/BattlePassPanel.h"

@@ -2,6 +2,10 @@
 
 #include "engine/assets/TemplateData.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/chat/ui/WorldChatView.h"
 
 void RegisterChatHomeTypes() {
