@@ -17,7 +17,7 @@
 #include "game/items/CounterReward.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/TargetIndicatorController.h"
-#include "game/crafting/ui/CraftingDialog.h"
+#include "game/crafting/CraftingScreens.h"
 #include "game/homeland/ui/BuildingEntity.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
