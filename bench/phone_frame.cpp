@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/ConditionService.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/phone/ui/Phone.h"
 #include "game/phone/ui/PhoneUIManager.h"
 #include "model/Component.h"

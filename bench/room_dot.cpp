@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/items/ItemStorageSet.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/rooms/RoomProgress.h"
 #include "game/app/GameData.h"
 #include "game/rooms/ui/RoomEntranceView.h"

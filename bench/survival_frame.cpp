@@ -33,7 +33,7 @@
 #include "game/homeland/ModelAliases.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/ui/CharacterActions.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/CharacterPlayer.h"

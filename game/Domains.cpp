@@ -11,6 +11,8 @@
 #include "game/harvestbattle/HarvestBattleRegistration.h"
 #include "game/homeland/HomelandRegistration.h"
 #include "game/mail/MailRegistration.h"
+#include "game/phone/PhoneRegistration.h"
+#include "game/prosperity/ProsperityRegistration.h"
 #include "game/race/RaceRegistration.h"
 #include "game/settings/SettingsRegistration.h"
 #include "game/shop/ShopRegistration.h"
@@ -24,6 +26,9 @@ void RegisterDomains() {
     RegisterShop();
     RegisterGacha();
     RegisterMail();
+    RegisterMailViews();
+    RegisterPhone();
+    RegisterProsperity();
     RegisterSocial();
     RegisterArena();
     RegisterActivities();

@@ -3,11 +3,11 @@
 #include "game/activities/ActivityMgr.h"
 #include "game/activities/ActivityMsgHandler.h"
 #include "game/app/PushRouter.h"
-#include "game/app/ui/LoginSequence.h"
+#include "game/app/LoginHooks.h"
 
 void RegisterActivities() {
     PushRouter::Add("game.activity.center.sync", &ActivityMgr::HandleActivityCenterDataSync);
     PushRouter::Add("game.activity.center.change", &ActivityMgr::HandleActivityCenterDataChange);
     PushRouter::Add("activity.join", &ActivityMgr::HandleActivityCenterDataSync);  // a join is answered by the room's sync
-    LoginSequence::hooks().requestSenders.push_back([](const LoginHooks::Enqueue& enqueue) { ActivityMsgHandler::Sender = enqueue; });
+    LoginHooks::Instance().requestSenders.push_back([](const LoginHooks::Enqueue& enqueue) { ActivityMsgHandler::Sender = enqueue; });
 }

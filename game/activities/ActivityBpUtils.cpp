@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/activities/ActivityEvents.h"
 #include "game/activities/ActivityMsgHandler.h"
 #include "game/activities/ActivityRecords.h"

@@ -3,11 +3,11 @@
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/ItemChangeHandler.h"
-#include "game/items/ui/RewardDialogContext.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/items/RewardDialogContext.h"
+#include "game/app/RedDotService.h"
 #include "game/activities/ActivityBpUtils.h"
 #include "game/activities/ActivityConfigHandler.h"
-#include "game/activities/ui/CommonActivityViewMgr.h"
+#include "game/activities/ActivityDialogs.h"
 #include "protocol/model/ItemKey.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
@@ -265,6 +265,6 @@ void ActivityMgr::HandleActivityRewardData(const response::ItemChangeInfo& info)
     auto context = std::make_shared<RewardDialogContext>();
     context->ItemKey = protocol::ItemKeyOf(rewards.front());
     context->Rewards = std::move(rewards);
-    CommonActivityViewMgr::TyrShowActivityDialogByType(static_cast<ActivityType>(record->BasicData->TemplateType),
-                                                       ActivityDialogType::ActivityAwardDialog, context, DialogShowOption::kStack);
+    ShowActivityDialog(static_cast<ActivityType>(record->BasicData->TemplateType), ActivityDialogType::ActivityAwardDialog,
+                       context, DialogShowOption::kStack);
 }

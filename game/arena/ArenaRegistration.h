@@ -2,3 +2,6 @@
 // Hands the spine the arena's pushes (its state, battle logs, period rewards, battles); called once by the start-up.
 
 void RegisterArena();
+
+// The component types the arena's packaged dialogs name.
+void RegisterArenaDialogTypes();

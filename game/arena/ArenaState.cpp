@@ -5,7 +5,7 @@
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Log.h"
 #include "game/items/ItemStorageSet.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/items/ItemStorageOps.h"
 #include "game/app/ServerClock.h"
 #include "game/app/EventRequestFactory.h"

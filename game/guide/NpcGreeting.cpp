@@ -5,7 +5,7 @@
 #include "game/guide/ui/GuideCamera.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/ui/RoleManager.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CoreGame.h"
 #include "game/survival/ui/HeadTipBubble.h"

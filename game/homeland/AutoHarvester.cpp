@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
 #include "engine/l10n/Localization.h"
-#include "game/kit/ui/TipManager.h"
+#include "game/kit/Toast.h"
 #include "game/app/ConditionService.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementStorageLogic.h"
@@ -57,7 +57,7 @@ bool AutoHarvester::CheckHarvest(Interactable* target) {
     if (!crop || !*crop) return false;
     const auto& logic = HomelandContext::Logic;
     if (!logic || logic->Storages().GetFreeSpace(player_->Id()) < 1) {
-        TipManager::ShowTip(engine::Localization::Get(kWarehouseFull));
+        Toast::Show(engine::Localization::Get(kWarehouseFull));
         return false;
     }
     const int32_t element = (*crop)->id;

@@ -5,7 +5,7 @@
 #include "data/observables/ObservableDictionary.h"
 #include "engine/core/Log.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameData.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"

@@ -1,7 +1,7 @@
 #include "game/phone/ChatPhoneMsg.h"
 
-#include "game/app/ui/RedDotService.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/app/RedDotService.h"
+#include "game/phone/PhoneService.h"
 
 void ChatPhoneMsg::Awake() {
     // Held through a handle: a notice after this entry is gone does nothing.

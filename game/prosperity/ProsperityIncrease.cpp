@@ -6,7 +6,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/app/ConditionService.h"
 #include "game/app/GameData.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 
@@ -33,7 +33,7 @@ void ProsperityIncrease::OnTotal(int32_t total) {
         lastValue = total;
         return;
     }
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>(); canvas && canvas->IsCoveredByDialog()) return;
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>(); canvas && canvas->IsCoveredByDialog()) return;
     ResGetTipEvent tip;
     tip.Icon = prosperityIcon;
     tip.Added = total - lastValue;

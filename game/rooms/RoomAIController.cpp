@@ -15,7 +15,7 @@
 #include "game/rooms/RoomProgress.h"
 #include "game/kit/AudioController.h"
 #include "game/homeland/ModelAssets.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/rooms/ui/AnimalBubbleManager.h"
 
 namespace tw = engine::tween;

@@ -15,7 +15,7 @@
 #include "game/homeland/ModelAssets.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/rooms/ui/AnimalBubbleManager.h"
 #include "game/rooms/RoomAIController.h"
 #include "game/rooms/RoomSceneCamera.h"
@@ -148,7 +148,7 @@ void RoomManager::EnterRoom(int32_t roomId) {
     if (SceneCamera) SceneCamera->ResetView(true);
     if (auto* game = HomelandContext::GameAs<CoreGame>())
         if (CharacterPlayer* player = game->Player()) player->LockJoystick();
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->ShowHeadPoints(false);
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->ShowHeadPoints(false);
     if (auto* cameras = ViewCameraManager::Instance()) cameras->SetCameraActive(CameraTag::Game, false);
     LoadRoom(roomId);
     SetupAnimal(roomId);
@@ -279,6 +279,6 @@ void RoomManager::OnDestroy() {
     tweens.KillAll();
     if (auto* game = HomelandContext::GameAs<CoreGame>())
         if (CharacterPlayer* player = game->Player()) player->UnlockJoystick();
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->ShowHeadPoints(true);
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->ShowHeadPoints(true);
     if (auto* cameras = ViewCameraManager::Instance()) cameras->SetCameraActive(CameraTag::Game, true);
 }

@@ -2,3 +2,6 @@
 // Hands the spine the shop's pushes (tabs, goods, recommendations); called once by the start-up.
 
 void RegisterShop();
+
+// The component types the shop's packaged dialogs name.
+void RegisterShopDialogTypes();

@@ -1,7 +1,7 @@
 #include "game/social/SocialRegistration.h"
 
 #include "game/app/PushRouter.h"
-#include "game/app/ui/LoginSequence.h"
+#include "game/app/LoginHooks.h"
 #include "game/social/GiftService.h"
 #include "game/social/SocialInfoCache.h"
 
@@ -12,5 +12,5 @@ void RegisterSocial() {
     PushRouter::Add("social.user.info.list", &SocialInfoCache::OnUserInfoList);
     PushRouter::Add("social.group.info.list", &SocialInfoCache::OnGroupInfoList);
     PushRouter::Add("game.user.profile.list", &ProfileListSync::OnProfileList);
-    LoginSequence::hooks().requestSenders.push_back([](const LoginHooks::Enqueue& enqueue) { GiftService::Sender = enqueue; });
+    LoginHooks::Instance().requestSenders.push_back([](const LoginHooks::Enqueue& enqueue) { GiftService::Sender = enqueue; });
 }

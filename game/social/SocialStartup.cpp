@@ -2,8 +2,8 @@
 
 #include "game/social/DefaultSocialSdkSettings.h"
 #include "game/social/DefaultSocialWebsocketImpl.h"
-#include "game/kit/ui/TipManager.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/kit/Toast.h"
+#include "game/app/RedDotService.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/ServerClock.h"
@@ -16,7 +16,7 @@ using Vantor::Framework::Account::Core::LoginHelper;
 
 void SocialStartup::InstallHooks() {
     DefaultSocialSdkSettings::ServerClockNow = [] { return ServerClock::Now(); };
-    DefaultSocialSdkSettings::ShowTips = [](const std::string& text) { TipManager::ShowTip(text); };
+    DefaultSocialSdkSettings::ShowTips = [](const std::string& text) { Toast::Show(text); };
     DefaultSocialSdkSettings::GetUserProfiles = [] {
         std::vector<std::string> profiles;
         auto tables = GameData::ConfigPtr();

@@ -11,10 +11,10 @@
 #include "game/survival/CharacterVehicle.h"
 #include "game/homeland/GridCellNeighbourhood.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/survival/ActionBasic.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterModelBindDict.h"
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/Interactable.h"
@@ -113,7 +113,7 @@ engine::Transform* Character::HeadPoint() {
     if (::HeadTipBubble* b = bubble_.Get()) return b;
     if (!engine::Template::IsRegistered("HeadTipBubble")) return nullptr;
     engine::Transform* parent = GetTransform();
-    if (auto* canvas = dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas)) parent = canvas->HeadPointRoot();
+    if (auto* canvas = dynamic_cast<ICoreGameCanvas*>(HomelandContext::Canvas)) parent = canvas->HeadPointRoot();
     engine::GameObject* go = engine::Instantiate("HeadTipBubble", parent);
     auto* bubble = go->GetComponent<::HeadTipBubble>();
     if (!bubble) bubble = go->AddComponent<::HeadTipBubble>();

@@ -18,7 +18,7 @@
 #include "game/kit/EffectPool.h"
 #include "game/homeland/BackItemManager.h"
 #include "game/survival/ActionBasic.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/WorkerTasks.h"

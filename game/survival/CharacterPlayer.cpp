@@ -12,7 +12,7 @@
 #include "game/survival/CharacterAttributes.h"
 #include "game/survival/CharacterVehicle.h"
 #include "game/homeland/GridCellNeighbourhood.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/homeland/AutoHarvester.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game/homeland/WorldEffectLogic.h"
 #include "game/survival/RoleQuery.h"
 #include "game/survival/Character.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/VehicleInteract.h"
 #include "model/Effect.h"
 #include "model/RoleBird.h"

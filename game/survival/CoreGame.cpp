@@ -17,7 +17,7 @@
 #include "game/app/LocalStorage.h"
 #include "game/app/PushNotifyHandler.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/kit/AudioController.h"
 #include "game/homeland/EnvironmentManager.h"
 #include "game/exposure/ExposureManager.h"

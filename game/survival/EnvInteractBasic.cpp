@@ -8,7 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShapes.h"
 #include "game/survival/Character.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPlayer.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/race/Racer.h"
 #include "game/race/TrackBuilder.h"
 #include "game/app/SceneLoader.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/app/GameData.h"
 #include "game/ranks/GameplayRankUtil.h"
 #include "game/app/GameplayRequests.h"

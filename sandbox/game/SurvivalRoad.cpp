@@ -24,7 +24,7 @@
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/ui/RoleManager.h"
 #include "game/homeland/TargetIndicatorController.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/CoreGame.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/activities/ui/TaskInfoItemAdapterView.h"
 #include "game/app/GameMessageRouter.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/app/GameData.h"
 #include "game/activities/ui/ActiveTaskDialog.h"
 #include "game/activities/ActivityConfigHandler.h"

@@ -12,7 +12,7 @@
 #include "game/social/ui/ClanCreateDialog.h"
 #include "game/social/ui/ClanMainPanel.h"
 #include "game/social/ui/ClanRecPanel.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "ui/dialogs/DialogPipeline.h"

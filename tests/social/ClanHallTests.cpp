@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/ResourceUIUpdater.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameData.h"
 #include "game/kit/ViewCameraManager.h"
 #include "game/social/ui/ClanHall.h"

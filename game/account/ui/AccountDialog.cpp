@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/app/ui/LoginSequence.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/account/ui/LoginPanel.h"
 #include "platform/account/LoginHelper.h"
 #include "ui/dialogs/DialogUtil.h"

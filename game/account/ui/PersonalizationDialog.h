@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/eventbus/EventRecords.h"
-#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/PhoneDialog.h"
 #include "game/kit/Gender.h"
 #include "ui/dialogs/Dialog.h"
 

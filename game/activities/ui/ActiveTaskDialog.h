@@ -7,7 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/activities/TaskRow.h"
-#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/PhoneDialog.h"
 
 namespace engine::ui {
 class Text;

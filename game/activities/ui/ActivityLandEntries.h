@@ -11,8 +11,9 @@
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
 #include "engine/tween/Tween.h"
+#include "game/homeland/LandRegistry.h"
 #include "game/items/CollectTargetRegistry.h"
-#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/kit/ui/UiModuleEntity.h"
 
 namespace engine {
 class GameObject;

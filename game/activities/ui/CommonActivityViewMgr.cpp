@@ -8,6 +8,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "game/app/UserStorage.h"
 #include "game/activities/ActivityConfigHandler.h"
+#include "game/activities/ActivityDialogs.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/activities/ActivityEvents.h"
 #include "game/activities/ActivityMgr.h"
@@ -181,4 +182,9 @@ void ActivityOutputAnimUtil::OnResourceOutput(const std::vector<std::pair<int32_
             if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(DynamicOutputChange{type});
         });
     }
+}
+
+void ShowActivityDialog(Core::Model::Activity::ActivityType type, ActivityDialogType kind,
+                        std::shared_ptr<DialogContext> context, DialogShowOption option) {
+    CommonActivityViewMgr::TyrShowActivityDialogByType(type, kind, std::move(context), option);
 }

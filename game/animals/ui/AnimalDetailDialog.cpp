@@ -12,7 +12,7 @@
 #include "game/animals/AnimalQuery.h"
 #include "game/animals/AnimalBase.h"
 #include "game/animals/Res3DRenderStandalone.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/animals/ui/AnimalCards.h"
 #include "game/animals/ui/AnimalReveal.h"
 #include "game/kit/ui/OneStarInfo.h"

@@ -26,7 +26,7 @@
 #include "game/activities/ActivityEvents.h"
 #include "game/animals/ui/AnimalDetailDialog.h"
 #include "game/animals/ui/AnimalUpgradeDialog.h"
-#include "game/animals/ui/AnimalViewData.h"
+#include "game/animals/AnimalViewData.h"
 #include "game/animals/ui/DrawResultDialogs.h"
 #include "game/animals/ui/NewAnimalTipDialog.h"
 #include "game/animals/ui/RewardListDialog.h"

@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "foundation/eventbus/EventBus.h"
-#include "game/animals/ui/AnimalViewData.h"
+#include "game/animals/AnimalViewData.h"
 #include "proto/public/public.pb.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/lists/GridAdapterBase.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/kit/ui/UiModuleEntity.h"
 
 class AnimalListEntry : public CoreGamePlay::Peripheral::View::Basic::UiModuleEntity {
 public:

@@ -16,7 +16,7 @@
 #include "game/animals/AnimalBase.h"
 #include "game/animals/ResRender.h"
 #include "game/kit/AudioController.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/animals/ui/AnimalCards.h"
 #include "game/kit/ui/ResCardRarity.h"
 #include "game/gacha/GachaWrapping.h"

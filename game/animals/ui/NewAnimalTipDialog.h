@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/animals/ui/AnimalViewData.h"
+#include "game/animals/AnimalViewData.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {

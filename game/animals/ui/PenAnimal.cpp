@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/crafting/ElementCraftingLogic.h"
-#include "game/guide/ui/SourceGuide.h"
+#include "game/guide/GuideTo.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementDataExtensions.h"
@@ -93,7 +93,7 @@ void PenAnimalTopInfo::RefreshFind() {
 void PenAnimalTopInfo::OnClickBubble() {
     if (alpha < 0.1f) return;
     if (needFood && needFood->ActiveSelf() && findIcon && findIcon->ActiveSelf() && FeedItem) {
-        SourceGuide::GuideToResource(protocol::ItemKeyOf(*FeedItem));
+        GuideTo::Resource(protocol::ItemKeyOf(*FeedItem));
         return;
     }
     if (onProduct && onProduct->ActiveSelf() && model_.OnClick) model_.OnClick();

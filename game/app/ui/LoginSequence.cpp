@@ -8,7 +8,7 @@
 #include "game/app/AdvertService.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/ui/NotifyService.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameChannel.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/LaunchChecks.h"
@@ -128,11 +128,6 @@ engine::Task<void> ConnectionController::NormalConnectAction(bool success, uint6
 
 ConnectionController& LoginSequence::controller() {
     static ConnectionController instance;
-    return instance;
-}
-
-LoginHooks& LoginSequence::hooks() {
-    static LoginHooks instance;
     return instance;
 }
 

@@ -8,13 +8,9 @@
 #include <vector>
 
 #include "engine/tasks/Task.h"
-#include "proto/general_proto_msg.pb.h"
+#include "game/app/LoginHooks.h"
 
 class LaunchCheckRunner;
-namespace Vantor::Framework::Account::Core::Defines {
-struct LoginUserInfo;
-}
-using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
 
 struct NetworkSettings {
     int32_t launchCheckTimeout = 10000;  // ms
@@ -22,21 +18,6 @@ struct NetworkSettings {
     int32_t messageSendQueueMaxSize = 50;
     int32_t messageSendTimeout = 3000;  // ms
     int32_t messageSendMaxRetry = 3;
-};
-
-// What the account and the domains that send requests hand the login, once at start-up.
-struct LoginHooks {
-    using Enqueue = std::function<void(ws_proto::Req)>;
-    // The account's start (platform sign-in kits and stored identities), run by the launcher.
-    std::function<void()> accountStartup;
-    // The account sign-in: the signed-in user's record; null or an exception when it fails.
-    std::function<engine::Task<std::shared_ptr<LoginUserInfo>>()> accountLogin;
-    std::function<void(int32_t reason)> logout;
-    std::function<engine::Task<bool>()> deleteAccount;
-    // Opens the choice of login after a logout or a deletion.
-    std::function<void()> showLoginGroup;
-    // Each is handed the request queue when the game connection is set up, in the order added.
-    std::vector<std::function<void(const Enqueue&)>> requestSenders;
 };
 
 class ConnectionController {
@@ -57,7 +38,7 @@ private:
 class LoginSequence {
 public:
     static ConnectionController& controller();
-    static LoginHooks& hooks();
+    static LoginHooks& hooks() { return LoginHooks::Instance(); }
     // The network settings used (client settings table; defaults until it is loaded).
     static inline NetworkSettings networkSettings;
     // Quits the application (the launcher sets it).

@@ -16,7 +16,7 @@
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/activities/ActivityBpUtils.h"
 #include "game/activities/ActivityRecords.h"
 #include "game/arena/ui/ArenaCompleteDialog.h"
@@ -40,7 +40,7 @@ BattleState& State() {
 }
 
 void ShowArenaPanel() {
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->OnButtonShowArena();
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->OnButtonShowArena();
 }
 
 // A refused or unplayable start: back to the hub with the network tip.

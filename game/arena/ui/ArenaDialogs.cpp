@@ -7,13 +7,13 @@
 #include "engine/l10n/Localization.h"
 #include "engine/tasks/Waits.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/arena/ArenaState.h"
 #include "game/guide/GuideManager.h"
 #include "game/app/GameData.h"
 #include "game/kit/AudioController.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/arena/ui/ArenaBattleReportDialog.h"
 #include "game/arena/ui/ArenaGuideDialogs.h"
 #include "game/arena/ui/ArenaLayoutDialog.h"
@@ -57,7 +57,7 @@ void ArenaRankDialog::Close() {
 }
 
 void ArenaRankDialog::SetMainUiHidden(bool hidden) {
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(hidden);
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->SetHidden(hidden);
 }
 
 void ArenaRankDialog::InitPanels() {

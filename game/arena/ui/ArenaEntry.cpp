@@ -1,7 +1,7 @@
 #include "game/arena/ui/ArenaEntry.h"
 
 #include "game/kit/ui/RedDotInstance.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/arena/ArenaState.h"
 #include "game/app/GameData.h"
 #include "model/DrawArena.h"

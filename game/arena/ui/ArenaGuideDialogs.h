@@ -1,6 +1,6 @@
 #pragma once
 // The arena's rules dialogs: the activity rules dialog under the arena's own dialog types.
-#include "game/activities/ui/ActivityGuideDialog.h"
+#include "game/kit/ui/ActivityGuideDialog.h"
 
 class ArenaGuideDialog : public ActivityGuideDialog {};
 class ArenaBpGuideDialog : public ActivityGuideDialog {};

@@ -6,7 +6,7 @@
 #include "game/kit/ui/TipManager.h"
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/shop/ShopGoodsHelper.h"
-#include "game/shop/ui/ShopHelper.h"
+#include "game/shop/ShopPurchases.h"
 #include "game/arena/ArenaState.h"
 #include "game/app/GameData.h"
 #include "game/arena/ui/ArenaMatchSelectionDialog.h"
@@ -104,6 +104,6 @@ void ArenaMatchSelectionPanel::OnCompetitorSelected(const std::string& userId) {
     // No ticket: the ticket goods are offered when the shop knows them.
     ShopGoodsHelper::GoodsPtr goods;
     if (!ShopGoodsHelper::TryGetGoods(ArenaState::ArenaInfo().ticketGoodsId, goods) || !goods) return;
-    ShopHelper::OnGoodsClick(goods, "");
+    ShopPurchases::OnGoodsClick(goods, "");
     AudioController::Instance().PlayOneShotSfx(kFailSound, 1.f);
 }

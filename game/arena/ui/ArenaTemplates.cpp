@@ -28,6 +28,7 @@
 #include "game/kit/ui/BoxRewardItem.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/SocialWidgets.h"
+#include "game/arena/ArenaRegistration.h"
 
 namespace {
 // The line-up and match selection dialogs, their widgets and the opponent card.
@@ -194,3 +195,5 @@ bool ArenaTemplates::LoadPromotion() {
     // Its file also holds the reward row the dialog's panel names.
     return Load(kPromotionDialog);
 }
+
+void RegisterArenaDialogTypes() { ArenaTemplates::RegisterTypes(); }

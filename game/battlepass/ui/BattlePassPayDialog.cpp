@@ -9,7 +9,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/shop/ShopGoodsHelper.h"
 #include "game/app/ServerClock.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/activities/ActivityBpUtils.h"
 #include "model/Shop.h"
 #include "platform/pay/PaymentHandler.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "game/chat/ChatTabInfo.h"
-#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/PhoneDialog.h"
 #include "game/chat/ConversationViewModel.h"
 
 namespace engine::ui {

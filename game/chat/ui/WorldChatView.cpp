@@ -12,9 +12,9 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "social/framework/ChatViewExt.h"
 #include "game/social/SocialInfoCache.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/app/UserStorage.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "ui/dialogs/Dialog.h"
 #include "proto/game/response.pb.h"
 #include "social/chat/ChatConst.h"
@@ -266,7 +266,7 @@ void WorldChatView::OnButtonAnim() {
 void WorldChatView::OnButtonShowChat() {
     auto& phone = PhoneService::Instance();
     if (!phone.isShown) {
-        if (auto* canvas = GetGameObject()->GetComponentInParent<CoreGameCanvas>()) canvas->OnButtonShowPhone();
+        if (auto* canvas = GetGameObject()->GetComponentInParent<ICoreGameCanvas>()) canvas->OnButtonShowPhone();
     }
     phone.dialogStack.Show("ChatDialog", static_cast<int32_t>(DialogShowOption::kStack));
 }

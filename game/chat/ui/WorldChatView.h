@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Dictionary.h"
 #include "engine/base/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
-#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/kit/ui/UiModuleEntity.h"
 
 namespace Com::Vantor::SocialSdk {
 struct MsgStruct;

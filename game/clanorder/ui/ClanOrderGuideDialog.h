@@ -1,7 +1,7 @@
 #pragma once
 // The clan order's rules: the activity guide with nothing of its own, opened by the order
 // dialog's guide button and by the clan order guide.
-#include "game/activities/ui/ActivityGuideDialog.h"
+#include "game/kit/ui/ActivityGuideDialog.h"
 
 class ClanOrderGuideDialog : public ActivityGuideDialog {
 public:

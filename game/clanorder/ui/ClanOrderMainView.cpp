@@ -25,7 +25,7 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/activities/ActivityConfigHandler.h"
 #include "game/activities/ActivityEvents.h"
 #include "game/activities/ActivityMgr.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/guide/ui/SourceGuide.h"
+#include "game/guide/GuideTo.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/app/ConditionService.h"
@@ -194,7 +194,7 @@ void RecipeCostItem::Init(const public_::Item& item, bool isLast) {
     SetActive(line, !isLast);
 }
 
-void RecipeCostItem::OnItemClick() { SourceGuide::GuideToResource(protocol::ItemKeyOf(item_)); }
+void RecipeCostItem::OnItemClick() { GuideTo::Resource(protocol::ItemKeyOf(item_)); }
 
 RecipeInfoPanel* RecipeInfoPanel::Build(engine::Transform* parent) {
     engine::GameObject* go = Node(parent, "RecipeInfoPanel", false);

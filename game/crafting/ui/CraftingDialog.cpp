@@ -225,3 +225,12 @@ void CraftingDialog::Page(int step) {
     Close();
     if (ICraftingDialogOpener* opener = OpenerOf(id)) opener->OpenCraftingDialog(pages);
 }
+
+void OpenCrafting(int32_t elementId, std::vector<int32_t> pageElementIds, std::function<void()> onClosed) {
+    CraftingDialog::RegisterTemplate();
+    auto ctx = std::make_shared<CraftingDialogContext>();
+    ctx->ElementId = elementId;
+    ctx->ElementIds = std::move(pageElementIds);
+    ctx->onCloseAction = std::move(onClosed);
+    DialogUtil::ShowDialog<CraftingDialog>(ctx, DialogShowOption::kStack);
+}

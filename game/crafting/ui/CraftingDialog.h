@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/crafting/CraftingScreens.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/crafting/ui/CraftablePanel.h"
 #include "ui/dialogs/Dialog.h"
@@ -22,13 +23,6 @@ struct LocalOperateResultEvent;
 struct CraftingDialogContext : DialogContext {
     int32_t ElementId = 0;
     std::vector<int32_t> ElementIds;  // the elements paged through; empty: the land's workshops
-};
-
-// An element view that opens the crafting dialog of its element.
-class ICraftingDialogOpener {
-public:
-    virtual ~ICraftingDialogOpener() = default;
-    virtual void OpenCraftingDialog(std::optional<std::vector<int32_t>> pageElementIds) = 0;
 };
 
 struct CraftingPanelData {

@@ -10,7 +10,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/app/ConditionService.h"
 #include "game/crafting/ui/CraftablePanel.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
 
@@ -24,7 +24,7 @@ engine::GameObject* Node(engine::Transform* parent, const char* name, bool activ
     return go;
 }
 void SetInterfaceHidden(bool hidden) {
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(hidden);
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->SetHidden(hidden);
 }
 }  // namespace
 

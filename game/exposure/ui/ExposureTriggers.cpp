@@ -18,7 +18,7 @@
 #include "game/items/RewardAnimator.h"
 #include "game/exposure/ExposureClaims.h"
 #include "game/exposure/ExposurePayloads.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/homeland/ui/PropPurchaseDialog.h"
 #include "game/animals/ui/DrawResultDialogs.h"
 #include "model/DrawArena.h"
@@ -28,7 +28,7 @@
 
 namespace {
 void SetHomeInterfaceHidden(bool hidden) {
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(hidden);
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->SetHidden(hidden);
 }
 }  // namespace
 

@@ -13,9 +13,9 @@
 #include "game/kit/ui/BubbleTipDisplay.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/ui/CharacterActions.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/survival/Interactable.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
@@ -26,7 +26,7 @@
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {
-CoreGameCanvas* Canvas() { return dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas); }
+ICoreGameCanvas* Canvas() { return dynamic_cast<ICoreGameCanvas*>(HomelandContext::Canvas); }
 }  // namespace
 
 void CropFishPondEntity::Awake() {
@@ -115,7 +115,7 @@ void CropFishPondEntity::ShowFishingDialog() {
     engine::Ref<Interactable> target(interactable);
     engine::Ref<CharacterPlayer> who(player);
     ctx->onConfirm = [target, who] {
-        if (CoreGameCanvas* c = Canvas()) c->SlideUi(false);
+        if (ICoreGameCanvas* c = Canvas()) c->SlideUi(false);
         if (target.Get() && who.Get()) who.Get()->InteractWith(target.Get());
     };
     FarmEnterDialog::RegisterTemplate();
@@ -127,7 +127,7 @@ void CropFishPondEntity::OnActorExit(Character* actor) {
     if (!player) return;
     if (CharacterAnim* a = player->Anim()) a->SetMoveState(MoveState::Idle, false);
     player->AbortCurrentAction();
-    if (CoreGameCanvas* c = Canvas()) c->SlideUi(true);
+    if (ICoreGameCanvas* c = Canvas()) c->SlideUi(true);
     DialogUtil::CloseDialog<FarmEnterDialog>();
     ++triggerReleases;
     if (fishPondTipIcon) fishPondTipIcon->SetIconVisible(true);

@@ -20,12 +20,12 @@
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/fishing/FishRodController.h"
 #include "game/items/RewardAnimator.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterData.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CharacterToolHolder.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/fishing/ui/CropFishPondEntity.h"
 #include "model/Element.h"
@@ -77,7 +77,7 @@ void PondFishingGame::SetFisher(Character* character) {
     fisher_ = engine::Ref<Character>(character);
     ++generation_;
     if (dynamic_cast<CharacterPlayer*>(character))
-        if (auto* canvas = dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas)) canvas->SetHidden(true);
+        if (auto* canvas = dynamic_cast<ICoreGameCanvas*>(HomelandContext::Canvas)) canvas->SetHidden(true);
 }
 
 void PondFishingGame::ClearFisher() {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/kit/ui/UiModuleEntity.h"
 
 class CaptureGachaEntry : public CoreGamePlay::Peripheral::View::Basic::UiModuleEntity {
 public:

@@ -11,7 +11,6 @@
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/QuickFillUp.h"
-#include "game/shop/ui/ShopHelper.h"
 #include "game/items/ItemKeys.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/gacha/ClawMachine.h"
@@ -24,6 +23,11 @@
 #include "game/gacha/ui/CaptureViews.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "model/DrawArena.h"
+
+namespace {
+constexpr const char* kSoundFail = "SFX_UI_Button_Fail";
+constexpr const char* kSoundBuy = "SFX_Pop_Bubble_Single_1";
+}  // namespace
 
 void CaptureGachaPanel::Awake() {
     auto& router = GameMessageRouter::Instance();
@@ -106,7 +110,7 @@ bool CaptureGachaPanel::OnCaptureClick(const DrawPtr& draw) {
     if (!draw->costs.empty() && !ClawMachine::GetPayableCost(draw)) {
         const auto& cost = draw->costs.front();
         const int32_t key = ItemKeys::KeyOf(cost);
-        AudioController::Instance().PlaySound(ShopHelper::kSoundFail);
+        AudioController::Instance().PlaySound(kSoundFail);
         QuickFillUp::FillUp(key, cost.count() - ItemStorageAccess::GetCount(key));
         return false;
     }
@@ -118,7 +122,7 @@ bool CaptureGachaPanel::OnCaptureClick(const DrawPtr& draw) {
     else if (auto* content = content3D.Get(); content && content->gachaMachine)
         content->gachaMachine->StartWork();
     ClawMachine::RequestRandomReward(draw->drawId);
-    AudioController::Instance().PlaySound(ShopHelper::kSoundBuy);
+    AudioController::Instance().PlaySound(kSoundBuy);
     return true;
 }
 

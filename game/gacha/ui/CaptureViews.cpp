@@ -6,7 +6,7 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/items/ItemKeys.h"
 #include "game/gacha/ClawMachine.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/kit/ui/ResourceAdapter.h"
 #include "model/DrawArena.h"
 

@@ -11,7 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "game/animals/ui/AnimalViewData.h"
+#include "game/animals/AnimalViewData.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/lists/GridAdapterBase.h"
 #include "proto/public/public.pb.h"

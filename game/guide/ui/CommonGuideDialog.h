@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "game/kit/ui/HandClickAnim.h"
 #include "ui/dialogs/Dialog.h"
 
 class GuideTarget;
@@ -43,32 +44,6 @@ public:
     std::string Text;
     bool AtOrigin = false;
     engine::Vector2 TextOffset;
-};
-
-// The hand's looping tap: a press (down, smaller, turned) and a release, each in clickDuration.
-class HandClickAnim : public engine::Behaviour {
-public:
-    engine::Ref<engine::ui::RectTransform> handRectTransform;
-    float clickDownDistance = -10.f;
-    float clickDuration = 0.1f;
-    float rotationAmount = -15.f;
-    float scaleAmount = 0.9f;
-
-    void Awake() override;
-    void OnDestroy() override;
-    // Takes the hand's current local placement as the rest pose.
-    void TakeRestPose();
-    void Play();
-    void Stop();
-    bool Playing() const;
-    // The press and the release as tweens of the hand (for other hand animations).
-    std::shared_ptr<engine::tween::Tween> Press(float duration);
-    std::shared_ptr<engine::tween::Tween> Release(float duration);
-
-private:
-    std::shared_ptr<engine::tween::Tween> sequence_;
-    engine::Vector3 restPosition_, restScale_{1, 1, 1};
-    engine::Quaternion restRotation_;
 };
 
 class CommonGuideDialog : public Dialog<CommonGuideContext> {

@@ -6,15 +6,15 @@
 #include "game/guide/ui/GuideDialogs.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ui/NotifyService.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/guide/GuideRegistration.h"
 #include "game/guide/GuideRunners.h"
 #include "game/guide/MapGuideChain.h"
 #include "game/guide/ui/GuideEightDialog.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/activities/ActivityBpUtils.h"
-#include "game/activities/ui/CommonActivityViewMgr.h"
+#include "game/activities/ActivityDialogs.h"
 #include "ui/dialogs/DialogUtil.h"
 
 using GuideRunners::Call;
@@ -52,16 +52,15 @@ void PhoneAppUnlockRunner::RunStep(int32_t, const GuideAction& s, const GuideAct
     phone.MarkNewApp(module_, nullptr);
     if (module_ == ModuleType::ActiveTask) {
         phone.RaiseMessageNotice();
-    } else if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) {
+    } else if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) {
         canvas->OnButtonShowPhone();
     }
     Call(f);
 }
 
 void ActivityGameGuideRunner::RunStep(int32_t, const GuideAction& s, const GuideAction& f) {
-    CommonActivityViewMgr::TyrShowActivityDialogByType(static_cast<CommonActivityViewMgr::ActivityType>(activityType_),
-                                                       ActivityDialogType::ActivityGuideDialog,
-                                                       std::make_shared<DialogContext>(), DialogShowOption::ignoreQueue);
+    ShowActivityDialog(static_cast<Core::Model::Activity::ActivityType>(activityType_), ActivityDialogType::ActivityGuideDialog,
+                       std::make_shared<DialogContext>(), DialogShowOption::ignoreQueue);
     Call(f), Call(s);
 }
 

@@ -21,7 +21,7 @@
 #include "game/guide/ui/GameConversationDialog.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
-#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/homeland/ui/LandEntry.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/kit/ui/CommonUnlockDialog.h"
 #include "model/UserData.h"

@@ -6,6 +6,7 @@
 #include "engine/l10n/Localization.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/guide/ConditionGuideCheck.h"
+#include "game/guide/GuideTo.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementProductLogic.h"
 #include "game/homeland/ElementQuery.h"
@@ -16,7 +17,7 @@
 #include "game/items/CounterReward.h"
 #include "game/homeland/EleEntity.h"
 #include "game/homeland/TargetIndicatorController.h"
-#include "game/crafting/ui/CraftingDialog.h"
+#include "game/crafting/CraftingScreens.h"
 #include "game/homeland/ui/BuildingEntity.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
@@ -187,3 +188,6 @@ void SourceGuide::GuideToElement(int32_t elementId) {
     if (building && ElementQuery::IsBuilt(elementId)) building->OpenUpgradeDialog();
     else PointAt(elementId);
 }
+
+void GuideTo::Resource(int32_t itemKey) { SourceGuide::GuideToResource(itemKey); }
+void GuideTo::Element(int32_t elementId) { SourceGuide::GuideToElement(elementId); }

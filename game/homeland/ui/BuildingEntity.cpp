@@ -15,8 +15,8 @@
 #include "game/homeland/BuildingUpgrade.h"
 #include "game/kit/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/ui/CoreGameCanvas.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/survival/ICoreGameCanvas.h"
+#include "game/phone/PhoneService.h"
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "model/ElementConfig.h"
 #include "platform/account/LoginHelper.h"
@@ -231,7 +231,7 @@ void BuildingEntity::EnterFocus(const std::string& cameraPath) {
         FocusCamera = cam;
     if (CharacterPlayer* p = Player()) p->StopMovement();
     if (engine::Joystick* j = Movement()) j->Disable();
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(true);
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->SetHidden(true);
     if (UpgradeView && UpgradeView->uiRoot) UpgradeView->uiRoot->SetActive(false);
     SetActive(uiRoot, false);
 }
@@ -242,7 +242,7 @@ void BuildingEntity::ExitFocus() {
         FocusCamera = nullptr;
     }
     if (engine::Joystick* j = Movement()) j->Enable();
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SetHidden(false);
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->SetHidden(false);
     if (UpgradeView && UpgradeView->uiRoot) UpgradeView->uiRoot->SetActive(true);
     SetActive(uiRoot, true);
 }

@@ -9,7 +9,7 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/guide/ui/SourceGuide.h"
+#include "game/guide/GuideTo.h"
 #include "game/kit/CountdownFormat.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ElementDataExtensions.h"
@@ -61,7 +61,7 @@ void ResItem::Show(const public_::Item& item) {
 }
 
 void ResItem::OnClickItem() {
-    if (hasItem_ && findGo && findGo->ActiveSelf()) SourceGuide::GuideToResource(protocol::ItemKeyOf(item_));
+    if (hasItem_ && findGo && findGo->ActiveSelf()) GuideTo::Resource(protocol::ItemKeyOf(item_));
 }
 
 BuildingConsumePanel* BuildingConsumePanel::Build(engine::Transform* parent) {

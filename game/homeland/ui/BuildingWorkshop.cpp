@@ -66,14 +66,9 @@ void BuildingWorkshop::OnOperateResp(const response::ElementOperateResp& resp, c
 }
 
 void BuildingWorkshop::OpenCraftingDialog(std::optional<std::vector<int32_t>> pageElementIds) {
-    CraftingDialog::RegisterTemplate();
-    auto ctx = std::make_shared<CraftingDialogContext>();
-    ctx->ElementId = id;
-    if (pageElementIds) ctx->ElementIds = std::move(*pageElementIds);
     engine::Ref<BuildingEntity> self(this);
-    ctx->onCloseAction = [self] {
+    OpenCrafting(id, pageElementIds ? std::move(*pageElementIds) : std::vector<int32_t>{}, [self] {
         if (auto* b = self.Get()) b->ExitFocus();
-    };
-    DialogUtil::ShowDialog<CraftingDialog>(ctx, DialogShowOption::kStack);
+    });
     EnterFocus(craftingCameraPath);
 }

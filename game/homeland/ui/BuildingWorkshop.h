@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "game/homeland/ModelAliases.h"
-#include "game/crafting/ui/CraftingDialog.h"
+#include "game/crafting/CraftingScreens.h"
+#include "game/homeland/ModelAliases.h"
 #include "game/homeland/ui/BuildingEntity.h"
 
 class CraftingTopInfo;

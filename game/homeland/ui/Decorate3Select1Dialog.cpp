@@ -23,7 +23,7 @@
 #include "game/survival/SceneCameraManager.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CoreGame.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/survival/ui/DecorationEntity.h"
 #include "model/Component.h"
 #include "model/Effect.h"
@@ -232,7 +232,7 @@ void Decorate3Select1Dialog::Show() {
     Dialog<Decorate3Select1Context>::Show();
     InitView();
     restored_ = false;
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->HideUi(true, false);
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->HideUi(true, false);
     if (auto* game = HomelandContext::GameAs<CoreGame>())
         if (CharacterPlayer* player = game->Player()) player->SetModelVisible(false);
     if (auto* cameras = SceneCameraManager::Instance()) cameras->HideUiLayer();
@@ -271,7 +271,7 @@ void Decorate3Select1Dialog::Close() {
 void Decorate3Select1Dialog::RestoreScene() {
     if (restored_) return;
     restored_ = true;
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->HideUi(false, false);
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->HideUi(false, false);
     if (auto* game = HomelandContext::GameAs<CoreGame>())
         if (CharacterPlayer* player = game->Player()) player->SetModelVisible(true);
     if (auto* cameras = SceneCameraManager::Instance()) cameras->RestoreCullingMask();

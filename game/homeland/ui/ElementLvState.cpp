@@ -4,7 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/guide/ui/SourceGuide.h"
+#include "game/guide/GuideTo.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/LandDetail.h"
 #include "game/survival/WorldObserverFactory.h"
@@ -100,7 +100,7 @@ void ElementLvState::Progress() {
 }
 
 void ElementLvState::OnClick() {
-    if (data_) SourceGuide::GuideToElement(elementId_);
+    if (data_) GuideTo::Element(elementId_);
 }
 
 }  // namespace CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts

@@ -9,7 +9,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/app/UserStorage.h"
 #include "game/kit/UIShinyScale.h"
-#include "game/guide/ui/CommonGuideDialog.h"
+#include "game/kit/ui/HandClickAnim.h"
 
 namespace {
 // The tutorial step at which each tool's prompt points the hand; -1: never.

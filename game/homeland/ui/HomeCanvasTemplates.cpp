@@ -10,12 +10,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/battlepass/ui/BattlePassEntry.h"
+#include "game/battlepass/BattlePassRegistration.h"
+#include "game/chat/ChatRegistration.h"
 #include "game/items/ui/ResGetTip.h"
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/ui/PlayerLevelState.h"
-#include "game/homeland/ui/UiModuleEntity.h"
-#include "game/chat/ui/WorldChatView.h"
+#include "game/homeland/ui/LandEntry.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 
@@ -67,16 +67,7 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Listen("onClick", &Button::onClick, &LandEntry::OnClick);
     TemplateData::RegisterComponent<PhoneEntry>("PhoneEntry");
     TemplateData::RegisterComponent<EnvInteractBtn>("EnvInteractBtn").Listen("onClick", &Button::onClick, &EnvInteractBtn::OnButtonClick);
-    using CoreGamePlay::Peripheral::View::HomeMainUI::Main::Script::WorldChatView;
-    TemplateData::RegisterComponent<WorldChatView>("WorldChatView")
-        .Ref("animRoot", &WorldChatView::animRoot)
-        .Field("hidePosX", &WorldChatView::hidePosX)
-        .Ref("textCanvasGroup", &WorldChatView::textCanvasGroup)
-        .Refs("textList", &WorldChatView::textList)
-        .Field("contentPosY", &WorldChatView::contentPosY)
-        .Field("animTime", &WorldChatView::animTime)
-        .Listen("onShowChat", &Button::onClick, &WorldChatView::OnButtonShowChat)
-        .Listen("onCollapse", &Button::onClick, &WorldChatView::OnButtonAnim);
+    RegisterChatHomeTypes();
     using CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::PlayerLevelState;
     TemplateData::RegisterComponent<PlayerLevelState>("PlayerLevelState")
         .Ref("iconRect", &PlayerLevelState::iconRect)
@@ -90,14 +81,7 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Ref("container", &ResourceGroup::container)
         .TemplateField("prefab", &ResourceGroup::prefab)
         .Field("displayMode", &ResourceGroup::displayMode);
-    TemplateData::RegisterComponent<BattlePassEntry>("BattlePassEntry")
-        .Field("bpActivityType", &BattlePassEntry::bpActivityType)
-        .Field("bpResType", &BattlePassEntry::bpResType)
-        .Ref("effectRootTrans", &BattlePassEntry::effectRootTrans)
-        .Ptr("sliderImage", &BattlePassEntry::sliderImage)
-        .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
-        .Ptr("currencyText", &ResourceUIUpdater::currencyText)
-        .Listen("onClick", &Button::onClick, &BattlePassEntry::OnClick);
+    RegisterBattlePassHomeTypes();
     TemplateData::RegisterComponent<ResGetTip>("ResGetTip")
         .Ref("sprite", &ResGetTip::sprite)
         .Ref("rectTransform", &ResGetTip::rectTransform)

@@ -11,9 +11,8 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/PropEffects.h"
 #include "game/homeland/QuickFillUp.h"
-#include "game/shop/ui/QuickPurchase.h"
 #include "game/shop/ShopEvents.h"
-#include "game/shop/ui/ShopHelper.h"
+#include "game/shop/ShopPurchases.h"
 #include "game/app/AdvertService.h"
 #include "game/items/ItemKeys.h"
 #include "game/app/GameMessageRouter.h"
@@ -49,14 +48,14 @@ public:
             return;
         }
         subscription_ = GameMessageRouter::Instance().Subscribe(
-            ShopHelper::kBuyEvent, [this](const ws_proto::GeneralMsgData& m) { OnAnswer(m); });
+            ShopPurchases::kBuyEvent, [this](const ws_proto::GeneralMsgData& m) { OnAnswer(m); });
     }
     void Stop() {
         if (money_) {
             if (bus_) bus_->Unsubscribe(EventHandler<PurchaseVerifiedEvent>(this, &PurchaseWait::OnVerified));
             bus_ = nullptr;
         } else if (subscription_) {
-            GameMessageRouter::Instance().Unsubscribe(ShopHelper::kBuyEvent, subscription_);
+            GameMessageRouter::Instance().Unsubscribe(ShopPurchases::kBuyEvent, subscription_);
             subscription_ = 0;
         }
     }
@@ -162,7 +161,7 @@ void PropPurchaseDialog::ResolveGoods() {
     prop = dialogContext ? dialogContext->Prop : nullptr;
     if (!prop) return;
     std::vector<std::shared_ptr<::Core::Model::ShopGoods::GoodsViewModel>> list;
-    if (!QuickPurchase::TryGetQuickPurchaseGoods(prop->id, list)) return;
+    if (!ShopPurchases::TryGetQuickPurchaseGoods(prop->id, list)) return;
     for (const auto& g : list)
         if (g && g->BuyLeft != 0) {
             goods = g;
@@ -248,7 +247,7 @@ void PropPurchaseDialog::OnClickPurchase() {
         wait->Start();
         Waits().push_back(std::move(wait));
     }
-    ShopHelper::BuyGoods(goods);
+    ShopPurchases::BuyGoods(goods);
     Close();
 }
 

@@ -14,7 +14,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/PropEffects.h"
-#include "game/shop/ui/QuickPurchase.h"
+#include "game/shop/ShopPurchases.h"
 #include "game/app/AdvertService.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/GameMessageRouter.h"
@@ -128,8 +128,8 @@ void PropStateItem::OnTick(int32_t seconds) {
 void PropStateItem::RefreshFree() {
     if (!freeHit) return;
     bool free = false;
-    std::vector<QuickPurchase::GoodsPtr> goods;
-    if (model_.Prop && QuickPurchase::TryGetQuickPurchaseGoods(model_.Prop->id, goods))
+    std::vector<ShopPurchases::GoodsPtr> goods;
+    if (model_.Prop && ShopPurchases::TryGetQuickPurchaseGoods(model_.Prop->id, goods))
         free = std::any_of(goods.begin(), goods.end(), [](const auto& g) { return g && g->BuyLeft > 0 && g->IsFree; });
     if (!free && model_.Prop) free = AdvertService::CanWatch(model_.Prop->adViewType);
     freeHit->SetActive(free);

@@ -3,10 +3,9 @@
 #include "game/kit/ui/TipManager.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/QuickFillUp.h"
-#include "game/shop/ui/QuickPurchase.h"
 #include "game/shop/ResourceRecommendation.h"
-#include "game/shop/ui/ShopContexts.h"
-#include "game/shop/ui/ShopHelper.h"
+#include "game/shop/ShopContexts.h"
+#include "game/shop/ShopPurchases.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"
 #include "game/items/ItemKeys.h"
@@ -41,7 +40,7 @@ bool QuickFillUp::TryShowRecommendedGoods(const ItemSet& lacking) {
     context->LackItems = goods->Items;
     context->RecommendPrice = goods;
     // Through the purchase's checks: a money goods goes to the store.
-    context->OnConfirm = [goods] { ShopHelper::CheckAndBuy(goods); };
+    context->OnConfirm = [goods] { ShopPurchases::CheckAndBuy(goods); };
     DialogUtil::ShowDialog<QuickFillUpDialog>(context, DialogShowOption::kToast);
     return true;
 }
@@ -54,7 +53,7 @@ void QuickFillUp::FillUp(int32_t key, int64_t count, std::function<void()> done)
 
 void QuickFillUp::FillUp(const ItemSet& lacking, std::function<void()> done) {
     for (const auto& [key, amount] : lacking)
-        if (QuickPurchase::TryQuickPurchase(key, amount)) return;
+        if (ShopPurchases::TryQuickPurchase(key, amount)) return;
     if (!CanFillUp(lacking)) {
         TipManager::ShowTip(engine::Localization::Get("label_resource_lack"));
         return;
@@ -71,7 +70,7 @@ void QuickFillUp::FillUp(const ItemSet& lacking, std::function<void()> done) {
         context->OnConfirm = std::move(done);
     } else {
         auto items = context->LackItems;
-        context->OnConfirm = [items] { ShopHelper::SendMultiItemConvert(items); };
+        context->OnConfirm = [items] { ShopPurchases::SendMultiItemConvert(items); };
     }
     DialogUtil::ShowDialog<QuickFillUpDialog>(context, DialogShowOption::kToast);
 }

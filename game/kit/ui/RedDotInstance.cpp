@@ -1,6 +1,6 @@
 #include "game/kit/ui/RedDotInstance.h"
 
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 
 void RedDotInstance::Init(std::string_view strNode, RedDotManager::OnPointNumChange callBack) {
     node_ = std::string(strNode);

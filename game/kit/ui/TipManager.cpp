@@ -8,8 +8,14 @@
 #include "engine/tween/TweenEffects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/kit/Toast.h"
 
 namespace tw = engine::tween;
+
+namespace {
+// The logic's toasts come here.
+const bool toastShowerSet = (Toast::SetShower([](const std::string& text) { TipManager::ShowTip(text); }), true);
+}  // namespace
 
 void TipManager::ShowTip(const std::string& text, float duration) {
     if (text.empty()) return;

@@ -11,7 +11,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/core/Ref.h"
-#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/PhoneDialog.h"
 #include "game/kit/ui/RewardConfig.h"
 #include "proto/general_proto_msg.pb.h"
 #include "proto/public/public.pb.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "model/Component.h"
 
 namespace {

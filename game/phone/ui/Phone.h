@@ -10,7 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tween.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 
 // What the phone object tells the screen it carries: the home page as it opens, the fade as it
 // closes. A screen that shows neither keeps the defaults.

@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/guide/ui/CommonGuideDialog.h"
+#include "game/kit/ui/HandClickAnim.h"
 
 void PhoneGuide::Init(const engine::Vector3& position, const std::string& tipsText) {
     if (raycastObj) raycastObj->SetActive(false);

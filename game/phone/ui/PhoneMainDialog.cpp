@@ -8,7 +8,7 @@
 #include "foundation/eventbus/EventRecords.h"
 #include "game/social/ProfileRequests.h"
 #include "game/prosperity/ProsperityLookup.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/app/GameData.h"
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/phone/ui/AppItem.h"

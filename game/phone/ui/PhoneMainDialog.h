@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/PhoneDialog.h"
 
 namespace engine::ui {
 class Text;

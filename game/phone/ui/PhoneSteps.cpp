@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/phone/ui/AppItem.h"
 #include "game/phone/ui/PhoneMainDialog.h"
 #include "model/Component.h"

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/TemplateData.h"
 #include "engine/core/Template.h"
@@ -12,16 +14,12 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/phone/PhoneRegistration.h"
 #include "game/phone/ui/AppItem.h"
 #include "game/phone/ui/Phone.h"
 #include "game/phone/ui/PhoneGuide.h"
 #include "game/phone/ui/PhoneMainDialog.h"
 #include "game/phone/ui/PhoneUIManager.h"
-#include "game/account/ui/PersonalizationDialog.h"
-#include "game/settings/ui/LanguagePhone.h"
-#include "game/prosperity/ui/ProsperityDetailDialog.h"
-#include "game/mail/ui/MailBoxDialog.h"
-#include "game/settings/ui/SettingDialog.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 
 namespace {
@@ -93,23 +91,23 @@ void EnsureTypes() {
     static const bool typed = (RegisterComponentTypes(), true);
     (void)typed;
 }
+
+std::vector<std::function<void()>>& SystemDialogs() {
+    static std::vector<std::function<void()>> registrations;
+    return registrations;
+}
 }  // namespace
+
+void AddPhoneDialogTemplates(std::function<void()> registerTemplates) {
+    SystemDialogs().push_back(std::move(registerTemplates));
+}
 
 void PhoneTemplates::RegisterTypes() {
     EnsureTypes();
     // The home screen's icon, which the home screen's template names, and the apps' dialogs
-    // built in code: the registered templates end with each Player.
+    // built in code (the systems hand theirs in): the registered templates end with each Player.
     if (!engine::Template::IsRegistered("AppItem")) engine::TemplateData::RegisterPackaged("AppItem");
-    PersonalizationDialog::RegisterTemplate();
-    auto add = [](const char* name, std::function<void(engine::GameObject&)> build) {
-        if (!engine::Template::IsRegistered(name)) engine::Template::Register(name, std::move(build));
-    };
-    add("Dialog/SettingDialog", [](engine::GameObject& root) { SettingDialog::Build(&root); });
-    add("Dialog/SettingRenameDialog", [](engine::GameObject& root) { SettingRenameDialog::Build(&root); });
-    add("Dialog/MailBoxDialog", [](engine::GameObject& root) { MailBoxDialog::Build(&root); });
-    if (!engine::Template::IsRegistered("Dialog/LanguagePhone")) LanguagePhone::RegisterTemplate();
-    ProsperityDetailDialog::RegisterTemplate();
-    ModuleProsperityDialog::RegisterTemplate();
+    for (const auto& registerTemplates : SystemDialogs()) registerTemplates();
 }
 
 bool PhoneTemplates::Load(std::string_view name) {

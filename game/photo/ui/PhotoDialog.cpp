@@ -23,7 +23,7 @@
 #include "game/kit/Haptics.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/birds/ui/BirdCardSettlementDialog.h"
 #include "game/birds/ui/BirdView.h"
 #include "game/harvestbattle/ui/SelectGridBox.h"
@@ -33,7 +33,7 @@
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {
-CoreGameCanvas* Canvas() { return dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas); }
+ICoreGameCanvas* Canvas() { return dynamic_cast<ICoreGameCanvas*>(HomelandContext::Canvas); }
 SceneCameraManager* Cameras() { return SceneCameraManager::Instance(); }
 PhotoCameraControl* Control() { return Cameras() ? Cameras()->GetPhotoControl() : nullptr; }
 }  // namespace
@@ -51,7 +51,7 @@ PhotoDialog* PhotoDialog::Open(std::shared_ptr<PhotoContext> context) {
     RegisterTemplate();
     if (!context) context = std::make_shared<PhotoContext>();
     auto* dialog = DialogUtil::ShowDialog<PhotoDialog>(context, DialogShowOption::kStack);
-    if (CoreGameCanvas* c = Canvas()) c->SlideUi(true);
+    if (ICoreGameCanvas* c = Canvas()) c->SlideUi(true);
     if (SceneCameraManager* m = Cameras()) m->SwitchToPhotoCamera();
     return dialog;
 }
@@ -75,7 +75,7 @@ engine::Rect PhotoDialog::ViewfinderPixels() const {
 
 void PhotoDialog::Show() {
     if (!dialogContext) dialogContext = std::make_shared<PhotoContext>();
-    if (CoreGameCanvas* c = Canvas()) c->ShowHeadPoints(false);
+    if (ICoreGameCanvas* c = Canvas()) c->ShowHeadPoints(false);
     const engine::Rect finder = ViewfinderPixels();
     PhotoTargetBoxes::SetViewfinder(finder);
     if (check_) {
@@ -292,7 +292,7 @@ void PhotoDialog::ExitPhotoMode() {
     if (exiting_) return;
     exiting_ = true;
     Close();
-    if (CoreGameCanvas* c = Canvas()) c->SlideUi(false);
+    if (ICoreGameCanvas* c = Canvas()) c->SlideUi(false);
     if (SceneCameraManager* m = Cameras()) m->SwitchToPlayerCamera();
     PhotoTargetBoxes::DestroyAll();
     ActivityOutputAnim* anim = nullptr;
@@ -301,7 +301,7 @@ void PhotoDialog::ExitPhotoMode() {
 
 void PhotoDialog::Close() {
     Dialog<PhotoContext>::Close();
-    if (CoreGameCanvas* c = Canvas()) c->ShowHeadPoints(true);
+    if (ICoreGameCanvas* c = Canvas()) c->ShowHeadPoints(true);
 }
 
 void PhotoDialog::UpdateCameraFov(float value) {

@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/ItemAssets.h"
 #include "game/prosperity/ProsperityLookup.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "model/Animal.h"

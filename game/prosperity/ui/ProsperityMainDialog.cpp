@@ -13,7 +13,7 @@
 #include "foundation/kit/EngineKit.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/prosperity/ProsperityLookup.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/activities/ActivityConfigHandler.h"
 #include "game/activities/ActivityMsgHandler.h"
 #include "game/kit/ui/StageDisplayItem.h"

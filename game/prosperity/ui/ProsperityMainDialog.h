@@ -7,7 +7,7 @@
 
 #include "engine/base/Delegate.h"
 #include "game/prosperity/ProsperityRoadData.h"
-#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/PhoneDialog.h"
 #include "ui/lists/OSAListBase.h"
 
 namespace engine::ui {

@@ -13,7 +13,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/rooms/RoomProgress.h"
 #include "game/kit/AudioController.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/rooms/RoomAIController.h"
 #include "game/rooms/ui/RoomBuildingPanel.h"
 #include "game/rooms/RoomManager.h"
@@ -249,7 +249,7 @@ void RoomBuildingDialog::Close() {
     Dialog<>::Close();
     if (Room) engine::DestroyImmediate(Room->GetGameObject());
     Room = nullptr;
-    if (auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>()) canvas->SlideUi(false);
+    if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->SlideUi(false);
 }
 
 void RoomBuildingDialog::OnHide() {

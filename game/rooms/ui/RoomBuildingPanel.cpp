@@ -18,7 +18,7 @@
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/kit/ui/BubbleController.h"
 #include "game/kit/AudioController.h"
-#include "game/survival/ui/TopInfoSlider.h"
+#include "game/kit/ui/TopInfoSlider.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/rooms/FurniturePurchase.h"
 #include "model/Item.h"

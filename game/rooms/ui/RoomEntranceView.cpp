@@ -2,7 +2,7 @@
 
 #include "game/items/ItemStorageAccess.h"
 #include "game/items/ItemStorageSet.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameData.h"
 #include "model/Social.h"
 #include "model/UserData.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/rooms/RoomProgress.h"
-#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/kit/ui/UiModuleEntity.h"
 
 class ItemStorageSet;
 

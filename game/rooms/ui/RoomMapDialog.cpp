@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/items/ItemAssets.h"
-#include "game/survival/ui/TopInfoSlider.h"
+#include "game/kit/ui/TopInfoSlider.h"
 
 namespace {
 engine::GameObject* Node(engine::Transform* parent, const char* name) {

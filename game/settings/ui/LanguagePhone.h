@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/kit/ui/OptionDialog.h"
-#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/PhoneDialog.h"
 #include "ui/dialogs/Dialog.h"
 
 class LanguagePhoneContext : public DialogContext {

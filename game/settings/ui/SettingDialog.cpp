@@ -20,7 +20,7 @@
 #include "game/app/LanguageList.h"
 #include "game/app/LanguagePack.h"
 #include "game/app/ui/NotifyService.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/settings/ui/LanguagePhone.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "game/app/GameData.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
-#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/PhoneDialog.h"
 #include "game/app/SoundEffectsToggledEvent.h"
 
 class WrappedSlider;

@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/kit/AudioController.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 
 void BuyConfirmDialog::RegisterTemplate() {
     engine::Template::Register("Dialog/BuyConfirmDialog", [](engine::GameObject& root) {

@@ -1,6 +1,6 @@
 #include "game/shop/CostTips.h"
 
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 
 namespace CostTips {
 

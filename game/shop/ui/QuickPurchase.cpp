@@ -5,8 +5,9 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/l10n/Localization.h"
 #include "game/items/ItemAssets.h"
-#include "game/shop/ui/ShopContexts.h"
+#include "game/shop/ShopContexts.h"
 #include "game/shop/ShopGoodsHelper.h"
+#include "game/shop/ShopPurchases.h"
 #include "game/shop/ui/ShopHelper.h"
 #include "game/app/ConfigTables.h"
 #include "game/items/ItemKeys.h"
@@ -96,4 +97,9 @@ bool QuickPurchase::ShowGemQuickPurchase(int32_t key, int64_t count) {
     context->ShowRecommend = true;
     DialogUtil::ShowDialog<ShopConfirmDialog>(context, DialogShowOption::kToast);
     return true;
+}
+
+bool ShopPurchases::TryQuickPurchase(int32_t key, int64_t count) { return QuickPurchase::TryQuickPurchase(key, count); }
+bool ShopPurchases::TryGetQuickPurchaseGoods(int32_t key, std::vector<GoodsPtr>& goods) {
+    return QuickPurchase::TryGetQuickPurchaseGoods(key, goods);
 }

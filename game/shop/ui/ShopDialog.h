@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Ref.h"
-#include "game/shop/ui/ShopContexts.h"
+#include "game/shop/ShopContexts.h"
 
 class ShopPanel;
 

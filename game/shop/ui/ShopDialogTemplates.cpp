@@ -8,24 +8,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
-#include "game/gacha/ui/GachaRates.h"
-#include "game/animals/ResRender.h"
 #include "game/items/ui/ResStars.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/shop/ui/ShopDialog.h"
 #include "game/shop/ui/ShopExBanner.h"
 #include "game/shop/ui/ShopPanel.h"
-#include "game/animals/ui/AnimalCards.h"
-#include "game/animals/ui/AnimalReveal.h"
-#include "game/animals/ui/DrawResultDialogs.h"
-#include "game/kit/ui/ResCardRarity.h"
-#include "game/animals/ui/RewardListDialog.h"
-#include "game/kit/ui/OneStarInfo.h"
 #include "game/shop/ui/BuyConfirmDialog.h"
 #include "game/shop/ui/ShopDialogs.h"
 #include "game/shop/ui/ShopGoodsCells.h"
-
-void ShopDialogTemplates::RegisterTemplates() { AnimalRevealLayout::RegisterCapsules(); }
+#include "game/shop/ShopRegistration.h"
 
 void ShopDialogTemplates::RegisterTypes() {
     using engine::TemplateData;
@@ -101,73 +92,6 @@ void ShopDialogTemplates::RegisterTypes() {
     TemplateData::RegisterComponent<ResourceCostTips>("ResourceCostTips")
         .Ref<engine::Transform>("itemParent", &ResourceCostTips::itemParent)
         .Ref("skuPriceText", &ResourceCostTips::skuPriceText);
-
-    // The draw's rates: a grid of prize cells ("GachaRateCell").
-    TemplateData::RegisterComponent<CaptureGachaRateDialog>("CaptureGachaRateDialog")
-        .Ref("animalPanel", &CaptureGachaRateDialog::animalPanel)
-        .Field("drawType", &CaptureGachaRateDialog::drawType)
-        .Listen("onClose", &Button::onClick, &CaptureGachaRateDialog::Close);
-    TemplateData::RegisterComponent<GachaAnimalRatePanel>("GachaAnimalRatePanel")
-        .Nested(&GachaAnimalRatePanel::_Params)
-        .Ref<engine::ui::RectTransform>("viewport", &engine::ui::list::BaseParams::viewport)
-        .Field<float>("defaultItemSize", &engine::ui::list::BaseParams::defaultItemSize)
-        .Field<float>("cellWidth", &engine::ui::list::GridParams::cellWidth)
-        .Field<float>("cellSpacing", &engine::ui::list::GridParams::cellSpacing)
-        .TemplateField("CellPrefab", &engine::ui::list::GridParams::CellPrefab)
-        .TemplateField("cellGroupTemplate", &AnimalRateGridParams::cellGroupTemplate);
-    TemplateData::RegisterComponent<GachaAnimalItem>("GachaAnimalItem");
-
-    // A drawn animal's reveal: its view with the capsules (RegisterTemplates) by rarity, the star
-    // slots, the production rows, a confirm and a skip button.
-    if (!TemplateData::IsRegistered("Canvas")) TemplateData::RegisterComponent<engine::ui::Canvas>("Canvas");
-    if (!TemplateData::IsRegistered("RawImage")) TemplateData::RegisterComponent<engine::ui::RawImage>("RawImage");
-    TemplateData::RegisterComponent<DrawCardResultDialog>("DrawCardResultDialog")
-        .Ref("animalView", &DrawCardResultDialog::animalView)
-        .Ref("attrTab", &DrawCardResultDialog::attrTab)
-        .Ref("skipBtn", &DrawCardResultDialog::skipBtn)
-        .Listen("onConfirm", &Button::onClick, &DrawCardResultDialog::OnConfirmClick)
-        .Listen("onSkip", &Button::onClick, &DrawCardResultDialog::OnSkipClick);
-    TemplateData::RegisterComponent<DrawCardAnimalView>("DrawCardAnimalView")
-        .Ref("uiRoot", &DrawCardAnimalView::uiRoot)
-        .Ref("animalName", &DrawCardAnimalView::animalName)
-        .Refs("startList", &DrawCardAnimalView::startList)
-        .Ref("animal3DView", &DrawCardAnimalView::animal3DView)
-        .Ref("rarity", &DrawCardAnimalView::rarity);
-    TemplateData::RegisterComponent<Animal3DView>("Animal3DView")
-        .Field("res3DWrappingPre", &Animal3DView::res3DWrappingPre)
-        .Ref("res2DRender", &Animal3DView::res2DRender);
-    TemplateData::RegisterComponent<Res2DRender>("Res2DRender");
-    TemplateData::RegisterComponent<OneStarInfo>("OneStarInfo").Ref("bg", &OneStarInfo::bg).Ref("star", &OneStarInfo::star);
-    TemplateData::RegisterComponent<AssetRarityView>("AssetRarityView")
-        .Ref("panelImg", &AssetRarityView::panelImg)
-        .Ref("rarityText", &AssetRarityView::rarityText)
-        .Ref("wholeObj", &AssetRarityView::wholeObj)
-        .Field("panelSpriteNames", &AssetRarityView::panelSpriteNames);
-    TemplateData::RegisterComponent<ResCardRarity>("ResCardRarity")
-        .Ref("image", &ResCardRarity::image)
-        .Field("spriteNames", &ResCardRarity::spriteNames);
-    TemplateData::RegisterComponent<BaseAnimalAttrTab>("BaseAnimalAttrTab")
-        .Ref("attrParent", &BaseAnimalAttrTab::attrParent)
-        .Field("itemPre", &BaseAnimalAttrTab::itemPre);
-
-    // An upgraded animal's reveal: the view, and the tab with a confirm under its own uiRoot.
-    TemplateData::RegisterComponent<UpgradeSingleDialog>("UpgradeSingleDialog")
-        .Ref("animalView", &UpgradeSingleDialog::animalView)
-        .Ref("attrTab", &UpgradeSingleDialog::attrTab)
-        .Ref("uiRoot", &UpgradeSingleDialog::uiRoot)
-        .Listen("onConfirm", &Button::onClick, &UpgradeSingleDialog::Close);
-
-    // The animals of a multiple draw or an upgrade: rows ("RewardListItem") under rewardParent.
-    TemplateData::RegisterComponent<RewardListDialog>("RewardListDialog")
-        .Ref<engine::Transform>("rewardParent", &RewardListDialog::rewardParent)
-        .Field("rewardTemplate", &RewardListDialog::rewardTemplate)
-        .Ref("animalView", &RewardListDialog::animalView)
-        .Ref("uiRoot", &RewardListDialog::uiRoot)
-        .Ref("uiBackground", &RewardListDialog::uiBackground)
-        .Ref("titleText", &RewardListDialog::titleText)
-        .Ref("titleSubText", &RewardListDialog::titleSubText)
-        .Listen("onConfirm", &Button::onClick, &RewardListDialog::Close);
-    TemplateData::RegisterComponent<RewardListItem>("RewardListItem")
-        .Ref("rarity", &RewardListItem::rarity)
-        .Ref("stars", &RewardListItem::stars);
 }
+
+void RegisterShopDialogTypes() { ShopDialogTemplates::RegisterTypes(); }

@@ -16,7 +16,7 @@
 #include "game/shop/ui/QuickPurchase.h"
 #include "game/shop/ResourceRecommendation.h"
 #include "game/items/ItemKeys.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/shop/ui/ShopExBanner.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/ui/RewardDisplayTemplate.h"

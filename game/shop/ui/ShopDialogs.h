@@ -9,7 +9,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "game/shop/ui/ShopContexts.h"
+#include "game/shop/ShopContexts.h"
 #include "game/kit/ui/AnimatedDialog.h"
 
 namespace engine {

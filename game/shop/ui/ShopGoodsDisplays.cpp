@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/ItemMainType.h"
 #include "game/shop/ui/ShopHelper.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Shop.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "game/items/ItemStorageAccess.h"
-#include "game/shop/ui/ShopContexts.h"
+#include "game/shop/ShopContexts.h"
 #include "game/shop/ShopEvents.h"
 #include "game/shop/ShopTabSync.h"
 #include "game/items/ItemKeys.h"
@@ -160,3 +160,10 @@ void ShopHelper::SendMultiItemConvert(const std::vector<public_::Item>& items) {
 void ShopHelper::OnPurchaseVerified(int32_t goodsId) {
     if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(PurchaseVerifiedEvent{goodsId});
 }
+
+void ShopPurchases::OnGoodsClick(const GoodsPtr& goods, const std::string& iconAsset) {
+    ShopHelper::OnGoodsClick(goods, iconAsset);
+}
+void ShopPurchases::BuyGoods(const GoodsPtr& goods) { ShopHelper::BuyGoods(goods); }
+void ShopPurchases::CheckAndBuy(const GoodsPtr& goods) { ShopHelper::CheckAndBuy(goods); }
+void ShopPurchases::SendMultiItemConvert(const std::vector<public_::Item>& items) { ShopHelper::SendMultiItemConvert(items); }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/shop/ShopPurchases.h"
+
 namespace Core::Model::Shop {
 struct TabViewModel;
 struct WindowViewModel;
@@ -28,7 +30,7 @@ public:
     using TabPtr = std::shared_ptr<::Core::Model::Shop::TabViewModel>;
     using WindowPtr = std::shared_ptr<::Core::Model::Shop::WindowViewModel>;
     using GoodsPtr = std::shared_ptr<::Core::Model::ShopGoods::GoodsViewModel>;
-    static constexpr const char* kBuyEvent = "shop.buy.goods";
+    static constexpr const char* kBuyEvent = ShopPurchases::kBuyEvent;
     static constexpr const char* kConvertEvent = "shop.multi.item.convert";
     static constexpr const char* kSoundFail = "SFX_UI_Button_Fail";
     static constexpr const char* kSoundBuy = "SFX_Pop_Bubble_Single_1";

@@ -22,7 +22,7 @@
 #include "game/items/ItemIcons.h"
 #include "game/items/ItemMainType.h"
 #include "game/kit/ViewInstanceList.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/shop/ShopChangeHandler.h"
 #include "game/shop/ShopEvents.h"
 #include "game/shop/ShopGoodsHelper.h"

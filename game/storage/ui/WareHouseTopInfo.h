@@ -12,7 +12,7 @@
 #include "engine/math/Color.h"
 #include "game/storage/WarehouseTopInfoData.h"
 #include "game/survival/ui/TopInfoItem.h"
-#include "game/survival/ui/TopInfoSlider.h"
+#include "game/kit/ui/TopInfoSlider.h"
 
 class UIShinyScale;
 namespace engine {

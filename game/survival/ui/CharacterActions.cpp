@@ -14,7 +14,7 @@
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/items/RewardAnimator.h"
 #include "game/survival/Character.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CharacterToolHolder.h"

@@ -12,7 +12,7 @@
 #include "foundation/kit/TimeKit.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "game/guide/ui/SourceGuide.h"
+#include "game/guide/GuideTo.h"
 #include "game/items/ItemIcons.h"
 #include "game/homeland/EntityUpgrade.h"
 #include "model/ElementConfig.h"
@@ -53,7 +53,7 @@ void ConstructionCostInfoItem::RefreshDone(int64_t remaining) {
 }
 
 void ConstructionCostInfoItem::OnFind() {
-    if (auto* find = findIcon.Get(); find && find->ActiveSelf()) SourceGuide::GuideToResource(itemKey);
+    if (auto* find = findIcon.Get(); find && find->ActiveSelf()) GuideTo::Resource(itemKey);
 }
 
 void ConstructionCostInfo::Init(const UpgradeData& data) {

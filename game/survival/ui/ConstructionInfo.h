@@ -7,7 +7,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/survival/ui/TopInfoSlider.h"
+#include "game/kit/ui/TopInfoSlider.h"
 #include "game/survival/ui/PointBubbleBase.h"
 
 namespace engine::ui {

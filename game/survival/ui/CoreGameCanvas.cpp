@@ -9,31 +9,27 @@
 #include "game/items/CollectManager.h"
 #include "engine/core/Transform.h"
 #include "game/social/SocialQueries.h"
-#include "game/animals/ui/AnimalViewData.h"
-#include "game/social/ui/ClanViewData.h"
+#include "game/animals/AnimalScreens.h"
+#include "game/arena/ArenaScreens.h"
+#include "game/gacha/GachaScreens.h"
+#include "game/guide/GuideScreens.h"
+#include "game/homeland/FarmEnterScreens.h"
+#include "game/photo/PhotoScreens.h"
+#include "game/rooms/RoomScreens.h"
+#include "game/shop/ShopScreens.h"
+#include "game/social/ClanScreens.h"
+#include "game/storage/StorageScreens.h"
 #include "game/items/ItemKeys.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/survival/SceneCameraManager.h"
-#include "game/photo/ui/PhotoDialog.h"
-#include "game/rooms/ui/RoomBuildingDialog.h"
-#include "game/animals/ui/AnimalListDialog.h"
-#include "game/arena/ui/ArenaDialogs.h"
-#include "game/social/ui/ClanHall.h"
-#include "game/social/ui/ClanMainDialog.h"
 #include "game/items/ItemChangeHandler.h"
-#include "game/gacha/ui/CaptureGachaDialog.h"
-#include "game/homeland/ui/FarmEnterDialog.h"
-#include "game/shop/ui/ShopDialog.h"
-#include "game/storage/ui/PlayerStorageDialog.h"
 #include "game/activities/ActivityEvents.h"
-#include "game/guide/ui/CommonGuideDialog.h"
 #include "game/items/FlightStart.h"
 #include "game/survival/WorldServices.h"
 #include "ui/dialogs/DialogUtil.h"
 
 bool CoreGameCanvas::IsCoveredByDialog() const {
-    return DialogUtil::HasVisibleDialog() && !DialogUtil::IsDialogShowing<FarmEnterDialog>() &&
-           !DialogUtil::IsDialogShowing<CommonGuideDialog>();
+    return DialogUtil::HasVisibleDialog() && !FarmEnterShowing() && !CommonGuideShowing();
 }
 
 namespace {
@@ -148,81 +144,68 @@ void CoreGameCanvas::OnItemChanged(const ItemChangeEvent& e) {
     for (const auto& item : info.balance()) CollectManager::Instance().RefreshTargets(ItemKeys::KeyOf(item));
 }
 
+namespace {
+// What a screen's close runs on the canvas while it lives.
+std::function<void()> Closing(CoreGameCanvas* canvas, void (CoreGameCanvas::*handler)()) {
+    return [self = engine::Ref<CoreGameCanvas>(canvas), handler] {
+        if (auto* c = self.Get()) (c->*handler)();
+    };
+}
+}  // namespace
+
 void CoreGameCanvas::OnButtonShowStorage() {
     calls.push_back("OnButtonShowStorage");
-    DialogUtil::ShowDialog<PlayerStorageDialog>(DialogShowOption::kStack);
+    OpenPlayerStorage();
 }
 
 void CoreGameCanvas::OnButtonShowShop() {
     calls.push_back("OnButtonShowShop");
     SlideUi(true);
     ShowHeadPoints(false);
-    auto ctx = std::make_shared<ShopDialogContext>();
-    engine::Ref<CoreGameCanvas> self(this);
-    ctx->onCloseAction = [self] {
-        if (auto* c = self.Get()) c->OnShopClosed();
-    };
-    DialogUtil::ShowDialog<ShopDialog>(ctx, DialogShowOption::kStack);
+    OpenShop(Closing(this, &CoreGameCanvas::OnShopClosed));
 }
-
-namespace {
-// A context whose close runs `handler` on the canvas while it lives.
-template <class Context>
-std::shared_ptr<Context> ClosingContext(CoreGameCanvas* canvas, void (CoreGameCanvas::*handler)()) {
-    auto ctx = std::make_shared<Context>();
-    ctx->onCloseAction = [self = engine::Ref<CoreGameCanvas>(canvas), handler] {
-        if (auto* c = self.Get()) (c->*handler)();
-    };
-    return ctx;
-}
-}  // namespace
 
 void CoreGameCanvas::OnButtonShowRareDraw() {
     calls.push_back("OnButtonShowRareDraw");
     SlideUi(true);
     ShowHeadPoints(false);
-    DialogUtil::ShowDialog<CaptureGachaDialog>(ClosingContext<CaptureGachaContext>(this, &CoreGameCanvas::OnRareDrawClosed),
-                                               DialogShowOption::kStack);
+    OpenCaptureGacha(Closing(this, &CoreGameCanvas::OnRareDrawClosed));
 }
 
 void CoreGameCanvas::OnButtonShowAnimalList() {
     calls.push_back("OnButtonShowAnimalList");
     SlideUi(true);
     ShowHeadPoints(false);
-    DialogUtil::ShowDialog<AnimalListDialog>(ClosingContext<AnimalListContext>(this, &CoreGameCanvas::OnAnimalListClosed),
-                                             DialogShowOption::kStack);
+    OpenAnimalList(Closing(this, &CoreGameCanvas::OnAnimalListClosed));
 }
 
 void CoreGameCanvas::OnButtonShowClan() {
     calls.push_back("OnButtonShowClan");
     if (!SocialQueries::IsInClan()) {
-        DialogUtil::ShowDialog<ClanRecDialog>(std::make_shared<ClanRecContext>(), DialogShowOption::kStack);
+        OpenClanRecommendation();
         return;
     }
     SlideUi(true);
     ShowHeadPoints(false);
-    DialogUtil::ShowDialog<ClanHallDialog>(ClosingContext<ClanHallContext>(this, &CoreGameCanvas::OnClanHallClosed),
-                                           DialogShowOption::kStack);
+    OpenClanHall(Closing(this, &CoreGameCanvas::OnClanHallClosed));
 }
 
 void CoreGameCanvas::OnButtonShowRoom() {
     calls.push_back("OnButtonShowRoom");
     SlideUi(true);
-    DialogUtil::ShowDialog<RoomBuildingDialog>(nullptr, DialogShowOption::kStack);
+    OpenRoomBuilding();
 }
 
 void CoreGameCanvas::OnButtonShowArena() {
     calls.push_back("OnButtonShowArena");
     SlideUi(true);
     ShowHeadPoints(false);
-    DialogUtil::ShowDialog<ArenaRankDialog>(ClosingContext<DialogContext>(this, &CoreGameCanvas::OnArenaClosed),
-                                            DialogShowOption::kStack);
+    OpenArenaHub(Closing(this, &CoreGameCanvas::OnArenaClosed));
 }
 
 void CoreGameCanvas::OnButtonShowCamera() {
     calls.push_back("OnButtonShowCamera");
-    PhotoDialog::RegisterTemplate();
-    DialogUtil::ShowDialog<PhotoDialog>(std::make_shared<PhotoContext>(), DialogShowOption::kStack);
+    OpenPhotoMode();
     SlideUi(true);
     if (SceneCameraManager* cameras = SceneCameraManager::Instance()) cameras->SwitchToPhotoCamera();
 }

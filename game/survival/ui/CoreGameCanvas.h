@@ -10,9 +10,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/homeland/HomelandContext.h"
 #include "engine/math/Vector2.h"
 #include "game/kit/UiEntity.h"
+#include "game/survival/ICoreGameCanvas.h"
 
 namespace engine {
 namespace ui {
@@ -26,7 +26,7 @@ class Sequence;
 class EventBus;
 struct ItemChangeEvent;
 
-class CoreGameCanvas : public engine::Behaviour, public IHomelandCanvas {
+class CoreGameCanvas : public engine::Behaviour, public ICoreGameCanvas {
 public:
     using Panels = std::vector<engine::Ref<engine::ui::RectTransform>>;
     static constexpr float kSlideSeconds = 0.3f, kSlideOffset = 300, kSlideDownOffset = 400;
@@ -70,7 +70,7 @@ public:
         ConnectPhone(false);
     }
     // Brings the phone up from `phoneBtn` (the canvas itself without one); does not wait.
-    void OnButtonShowPhone();
+    void OnButtonShowPhone() override;
     // The storage dialog over the screen; the interface stays.
     void OnButtonShowStorage();
     // The interface slides out and the head points hide; the dialog's close brings both back.
@@ -79,7 +79,7 @@ public:
     void OnButtonShowAnimalList();
     // In a clan: the clan hall, sliding the interface out until it closes; else the clan
     // recommendation over the interface.
-    void OnButtonShowClan();
+    void OnButtonShowClan() override;
     // The room screen over the slid-out interface; the room screen slides it back itself.
     void OnButtonShowRoom();
     void OnShopClosed() { SlideBack(); }
@@ -88,16 +88,16 @@ public:
     void OnRareDrawClosed() { SlideBack(); }
     void OnArenaClosed() { SlideBack(); }
     // A dialog is shown, other than the farm-enter and common guide dialogs.
-    bool IsCoveredByDialog() const;
+    bool IsCoveredByDialog() const override;
     std::vector<engine::Ref<UiEntity>> uiEntities;
     std::vector<engine::Ref<UiEntity>> ignoreUiEntities;
     engine::Ref<UiEntity> phoneBtn;  // where the phone flies out from
-    engine::Transform* HeadPointRoot() { return GetTransform(); }
-    void SlideUi(bool in, const std::function<void(float)>& onStarted = {}) {
+    engine::Transform* HeadPointRoot() override { return GetTransform(); }
+    void SlideUi(bool in, const std::function<void(float)>& onStarted = {}) override {
         calls.push_back(in ? "SlideUi(in)" : "SlideUi(out)");
         Slide(in, onStarted);
     }
-    void SetHidden(bool hidden) {
+    void SetHidden(bool hidden) override {
         calls.push_back(hidden ? "SetHidden(true)" : "SetHidden(false)");
         Slide(hidden);
         SetHeadPoints(!hidden);
@@ -105,7 +105,7 @@ public:
     void HideUi() { calls.push_back("HideUi"); }
     // Shows (hide false) or hides the interface, at once or with its animation.
     // Instant: the root's object switched at once (alpha and panels untouched); else the slide.
-    void HideUi(bool hide, bool instant);
+    void HideUi(bool hide, bool instant) override;
     // The root's alpha to 1 over `duration` seconds.
     void FadeIn(float duration);
     // The panels slide out while the root fades back to opaque.
@@ -121,12 +121,12 @@ public:
     // Photo mode: the photo dialog, the interface slid out, the photo camera on. The dialog
     // hides and shows the head points itself.
     void OnButtonShowCamera();
-    void ShowHeadPoints(bool visible) {
+    void ShowHeadPoints(bool visible) override {
         calls.push_back(visible ? "ShowHeadPoints(true)" : "ShowHeadPoints(false)");
         SetHeadPoints(visible);
     }
     // Shows the arena hub again (after a battle or a refused start).
-    void OnButtonShowArena();
+    void OnButtonShowArena() override;
     std::vector<std::string> calls;
 
 private:

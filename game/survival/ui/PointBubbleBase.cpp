@@ -10,7 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The well's rules: the activity guide with nothing of its own, opened by the wishing panel's
 // guide button and by the well's entry on the main interface.
-#include "game/activities/ui/ActivityGuideDialog.h"
+#include "game/kit/ui/ActivityGuideDialog.h"
 
 class ShellWishingGuideDialog : public ActivityGuideDialog {
 public:

@@ -22,7 +22,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/kit/ui/TipManager.h"
-#include "game/activities/ui/ActivityGuideDialog.h"
+#include "game/kit/ui/ActivityGuideDialog.h"
 #include "game/battlepass/ui/BattlePassDialog.h"
 #include "game/battlepass/ui/BattlePassPanel.h"
 #include "game/battlepass/ui/BattlePassPayDialog.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
-#include "game/items/ui/RewardDialogContext.h"
+#include "game/items/RewardDialogContext.h"
 #include "game/app/UserStorage.h"
 #include "tests/game/activities/ActivityFixture.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -9,7 +9,7 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/homeland/UnlockConditionTables.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/activities/ActivitiesDialogConfig.h"
 #include "game/activities/ActivityConfigHandler.h"
 #include "game/activities/ActivityEvents.h"

@@ -26,7 +26,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RecordedUiEffects.h"
 #include "engine/ui/RectTransform.h"
-#include "game/activities/ui/ActivityGuideDialog.h"
+#include "game/kit/ui/ActivityGuideDialog.h"
 #include "game/items/BoxConfigs.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
-#include "game/activities/ui/ActivityGuideDialog.h"
+#include "game/kit/ui/ActivityGuideDialog.h"
 #include "game/activities/ui/ActivityRankInfoItem.h"
 #include "game/app/GameData.h"
 #include "game/activities/ui/ActivityLandEntries.h"

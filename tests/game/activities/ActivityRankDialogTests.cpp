@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIShiny.h"
 #include "game/activities/ActivitiesEntrance.h"
-#include "game/activities/ui/ActivityGuideDialog.h"
+#include "game/kit/ui/ActivityGuideDialog.h"
 #include "game/rooms/ui/ActivityRoomRewardClaim.h"
 #include "game/activities/ui/ActivityRankInfoItem.h"
 #include "engine/ui/EventTrigger.h"

@@ -14,7 +14,7 @@
 #include "data/configurator/ConfigLoader.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameData.h"
 #include "game/activities/ActivityConfigHandler.h"
 #include "game/activities/ActivityMgr.h"

@@ -18,7 +18,7 @@
 #include "game/harvestbattle/ui/GamePlayDialog.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/harvestbattle/ui/RankingListDialog.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "data/configurator/ConfigLoader.h"
 #include "engine/ui/Button.h"
 #include "foundation/kit/TimeKit.h"

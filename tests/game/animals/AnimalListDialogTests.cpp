@@ -31,7 +31,7 @@
 #include "game/kit/ui/OneStarInfo.h"
 #include "game/kit/ui/ResRenderDragEvent.h"
 #include "model/Resource.h"
-#include "game/animals/ui/AnimalViewData.h"
+#include "game/animals/AnimalViewData.h"
 #include "game/animals/ui/AnimalListDialog.h"
 #include "game/animals/ui/AnimalListEntry.h"
 #include "game/animals/ui/DrawResultDialogs.h"

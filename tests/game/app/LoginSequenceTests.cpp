@@ -29,7 +29,7 @@
 #include "data/configurator/ConfigLoader.h"
 #include "game/app/ServerClock.h"
 #include "game/account/AccountService.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "social/framework/DefaultSocialRequest.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/GameplayRequests.h"

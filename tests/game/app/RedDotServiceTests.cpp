@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 
 namespace {
 

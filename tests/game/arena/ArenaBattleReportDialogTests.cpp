@@ -10,7 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Graphic.h"
 #include "game/arena/ArenaViewFixture.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"
 #include "game/app/UserStorage.h"

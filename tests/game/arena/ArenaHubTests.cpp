@@ -22,7 +22,7 @@
 #include "game/app/PushRouter.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"
 #include "game/arena/ArenaState.h"

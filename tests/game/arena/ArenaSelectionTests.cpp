@@ -25,7 +25,7 @@
 #include "game/kit/ui/RedDotInstance.h"
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/items/ItemStorageSet.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/animals/AnimalListItemData.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/arena/ArenaState.h"
 #include "game/app/GameData.h"

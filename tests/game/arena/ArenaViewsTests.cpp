@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/kit/ui/StageDisplay.h"
 #include "game/app/ServerClock.h"
 #include "game/app/UserStorage.h"

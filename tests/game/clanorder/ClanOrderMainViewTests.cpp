@@ -32,7 +32,7 @@
 #include "game/clanorder/ui/ClanOrderRewardAdapter.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "game/items/ui/RewardListDisplay.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/kit/ui/SpineAnimController.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "model/Social.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gacha/ClawMachine.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/kit/ui/ResCardRarity.h"
 #include "game/gacha/ui/CaptureViews.h"
 #include "game/kit/ui/ResourceAdapter.h"

@@ -34,7 +34,7 @@
 #include "game/guide/ui/GameConversationDialog.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/guide/ui/HomeGuideRoad.h"
-#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/homeland/ui/LandEntry.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/kit/ViewCameraManager.h"
 #include "game/kit/ui/CommonUnlockDialog.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/survival/WorldObserverFactory.h"
 #include "game/homeland/AccountLevelLookup.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/guide/GuideManager.h"
 #include "game/guide/GuideRunners.h"
 #include "game/guide/MapGuideChain.h"

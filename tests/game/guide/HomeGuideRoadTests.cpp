@@ -34,7 +34,7 @@
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/guide/ui/HomeGuideRoad.h"
-#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/homeland/ui/LandEntry.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/kit/ui/CommonUnlockDialog.h"
 #include "model/Component.h"

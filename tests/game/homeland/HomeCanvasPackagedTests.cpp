@@ -17,7 +17,7 @@
 #include "game/homeland/HomelandFixture.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/ui/PlayerLevelState.h"
-#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/homeland/ui/LandEntry.h"
 #include "game/chat/ui/WorldChatView.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"

@@ -42,7 +42,7 @@
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/ui/HomelandScene.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "model/ElementConfig.h"
 #include "model/Item.h"
 #include "model/LandConfig.h"

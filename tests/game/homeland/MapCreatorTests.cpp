@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/survival/ui/CoreGameCanvas.h"
-#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/homeland/ui/LandEntry.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/LandDetailBuilder.h"
 #include "game/homeland/MapCreator.h"

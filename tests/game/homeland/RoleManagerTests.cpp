@@ -31,7 +31,7 @@
 #include "game/guide/ui/GuideCamera.h"
 #include "game/guide/NpcGreeting.h"
 #include "game/homeland/HomelandGame.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/items/ui/ResStars.h"
 #include "game/homeland/HeadTipStars.h"

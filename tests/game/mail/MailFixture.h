@@ -18,7 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/kit/ui/TipManager.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"

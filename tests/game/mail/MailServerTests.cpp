@@ -9,7 +9,7 @@
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"
 #include "game/mail/MailRequests.h"

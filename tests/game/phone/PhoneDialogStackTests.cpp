@@ -13,8 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/phone/ui/PhoneDialog.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneDialog.h"
+#include "game/phone/PhoneService.h"
 #include "game/prosperity/ui/ProsperityMainDialog.h"
 #include "ui/UiFixture.h"
 

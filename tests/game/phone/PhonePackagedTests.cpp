@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/app/GameData.h"
 #include "game/phone/ui/AppItem.h"
 #include "game/phone/ui/Phone.h"

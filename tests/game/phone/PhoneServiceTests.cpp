@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "model/Component.h"
 #include "ui/dialogs/Dialog.h"
 

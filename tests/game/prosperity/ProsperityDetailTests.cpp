@@ -12,7 +12,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/app/GameData.h"
 #include "game/kit/ui/StageDisplayItem.h"

@@ -11,7 +11,7 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "game/items/ItemStorageSet.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/GameData.h"
 #include "model/Item.h"
 #include "model/Social.h"

@@ -34,7 +34,7 @@
 #include "game/app/RequestSender.h"
 #include "game/kit/AudioController.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/survival/ui/TopInfoSlider.h"
+#include "game/kit/ui/TopInfoSlider.h"
 #include "game/rooms/FurniturePurchase.h"
 #include "game/rooms/ui/RoomBuildingDialog.h"
 #include "game/rooms/ui/RoomBuildingPanel.h"

@@ -17,7 +17,7 @@
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/kit/ui/BubbleController.h"
 #include "game/kit/ui/RewardDisplayItem.h"
-#include "game/survival/ui/TopInfoSlider.h"
+#include "game/kit/ui/TopInfoSlider.h"
 #include "game/rooms/ui/RoomBuildingDialog.h"
 #include "game/rooms/ui/RoomBuildingPanel.h"
 #include "game/rooms/RoomManager.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "foundation/eventbus/EngineEventBus.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/phone/ui/PhoneTemplates.h"
 #include "game/account/ui/GenderSelectItem.h"
 #include "game/kit/ui/PlayerHeadItem.h"

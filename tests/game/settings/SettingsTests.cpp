@@ -31,7 +31,7 @@
 #include "game/social/ProfileRequests.h"
 #include "game/app/LanguageList.h"
 #include "game/app/ui/NotifyService.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/settings/ui/LanguagePhone.h"
 #include "game/app/ServerClock.h"
 #include "game/app/GameData.h"

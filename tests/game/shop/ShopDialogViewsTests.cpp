@@ -10,7 +10,7 @@
 #include "game/shop/ui/QuickPurchase.h"
 #include "game/shop/ShopGoodsSync.h"
 #include "game/items/ui/ResStars.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/shop/ui/ShopPanel.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/shop/ui/ShopGoodsCells.h"

@@ -152,7 +152,7 @@ TEST(ShopWindowTest, FillersCountdownsAndCounts) {
 }  // namespace shop_test
 
 #include "game/items/ItemChangeHandler.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 
 namespace shop_test {
 namespace {
@@ -407,7 +407,7 @@ TEST_F(ShopPanelTest, TheDialogRebuildsOnOpeningAndTheHomePanelHidesWithoutTabs)
 #include "game/animals/ui/RewardListDialog.h"
 #include "game/kit/ui/OneStarInfo.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/shop/ui/BuyConfirmDialog.h"
 
 namespace shop_test {

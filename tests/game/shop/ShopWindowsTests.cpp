@@ -13,7 +13,7 @@
 #include "game/shop/ShopGoodsSync.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/items/ui/ResStars.h"
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/shop/ui/ShopGoodsDisplays.h"
 #include "game/shop/ui/ShopPanel.h"
 #include "game/kit/ui/RewardDisplayItem.h"

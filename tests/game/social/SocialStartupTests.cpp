@@ -4,7 +4,7 @@
 #include "game/social/DefaultSocialSdkSettings.h"
 #include "game/social/DefaultSocialWebsocketImpl.h"
 #include "game/kit/ui/TipManager.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ServerClock.h"
 #include "game/social/SocialStartup.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Transform.h"
 #include "game/survival/CharacterAttributes.h"
 #include "game/survival/Character.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/kit/UiEntity.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/photo/ui/PhotoDialog.h"
 #include "game/rooms/ui/RoomBuildingDialog.h"

@@ -22,7 +22,7 @@
 #include "game/homeland/ui/LandIcons.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/ui/CharacterActions.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/FarmActions.h"
 #include "game/survival/Interactable.h"

@@ -9,7 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/survival/FollowWorldCamera.h"
 #include "game/survival/ui/PointBubbleBase.h"

@@ -18,7 +18,7 @@
 #include "game/homeland/SummonedHarvest.h"
 #include "game/kit/AudioController.h"
 #include "game/kit/EffectPool.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/SurvivalAssets.h"
 #include "game/survival/ui/CropEntity.h"

@@ -33,7 +33,7 @@
 #include "game/app/LocalStorage.h"
 #include "game/app/RequestSender.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/CoreGame.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
-#include "game/survival/ui/TopInfoSlider.h"
+#include "game/kit/ui/TopInfoSlider.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "model/Effect.h"
 #include "model/RoleBird.h"
 #include "engine/anim/Animator.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 
 namespace {
 

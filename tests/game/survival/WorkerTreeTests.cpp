@@ -24,7 +24,7 @@
 #include "game/kit/EffectPool.h"
 #include "game/homeland/BackItemManager.h"
 #include "game/survival/ui/CharacterActions.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPathfind.h"
 #include "game/survival/FarmActions.h"

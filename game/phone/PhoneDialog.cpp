@@ -1,8 +1,8 @@
-#include "game/phone/ui/PhoneDialog.h"
+#include "game/phone/PhoneDialog.h"
 
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 
 void PhoneDialog::AnnounceShown() {
     EventBusObj* bus = EventBusObj::Instance();

@@ -1,13 +1,11 @@
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 
 #include "engine/base/Format.h"
 #include "engine/core/Log.h"
 #include "engine/tasks/Waits.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
-#include "game/app/ui/RedDotService.h"
-#include "game/phone/ui/Phone.h"
-#include "game/prosperity/ui/ProsperityMainDialog.h"
+#include "game/app/RedDotService.h"
 #include "model/Component.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -44,6 +42,11 @@ std::map<ModuleType, std::function<void(bool)>>& Handlers() {
     return handlers;
 }
 
+std::map<ModuleType, std::function<void(bool)>>& ModuleHandlers() {
+    static std::map<ModuleType, std::function<void(bool)>> handlers;
+    return handlers;
+}
+
 void OpenOnPhone(const char* name, int32_t option) { PhoneService::Instance().dialogStack.Show(name, option); }
 
 constexpr int32_t kStack = 0, kToast = 2;
@@ -70,12 +73,9 @@ void PhoneAppRegistry::Reset() {
     };
     h[ModuleType::ActiveTask] = [](bool) { OpenOnPhone("ActiveTaskDialog", kStack); };
     h[ModuleType::Mail] = [](bool) { OpenOnPhone("MailBoxDialog", kStack); };
-    h[ModuleType::Prosperity] = [](bool) {
-        ProsperityMainDialog::RegisterTemplate();
-        OpenOnPhone(ProsperityMainDialog::kName, kToast);
-    };
     h[ModuleType::Friend] = [](bool) { OpenOnPhone("FriendDialog", kToast); };
     h[ModuleType::AniChat] = [](bool) { OpenOnPhone("ChatDialog", kStack); };
+    for (const auto& [module, handler] : ModuleHandlers()) h[module] = handler;
 }
 
 void PhoneAppRegistry::Open(ModuleType module, bool wasNew) {
@@ -98,6 +98,11 @@ bool PhoneAppRegistry::HasHandler(ModuleType module) {
 std::string PhoneAppRegistry::GetRedDotPath(ModuleType module) { return PhoneRedDotPath(static_cast<int32_t>(module)); }
 
 void PhoneAppRegistry::SetHandler(ModuleType module, std::function<void(bool)> handler) {
+    Handlers()[module] = std::move(handler);
+}
+
+void PhoneAppRegistry::SetDefaultHandler(ModuleType module, std::function<void(bool)> handler) {
+    ModuleHandlers()[module] = handler;
     Handlers()[module] = std::move(handler);
 }
 
@@ -162,7 +167,7 @@ engine::Task<void> PhoneService::ShowPhone(engine::Vector3 pos) {
     dialogStack.Clear();
     if (slideInterface) slideInterface(true);
     currentPose = PhonePose{pos, placement.ComputePose(pos), [this] { OnPhoneOpened(); }};
-    view_ = makeView ? makeView() : std::make_unique<PhoneViewHolder>();
+    view_ = makeView ? makeView() : defaultView ? defaultView() : nullptr;
     ++showing_;
     if (view_) view_->Open(currentPose);
     Publish(EventFarmHide{true});

@@ -1,4 +1,4 @@
-#include "game/survival/ui/TopInfoSlider.h"
+#include "game/kit/ui/TopInfoSlider.h"
 
 #include "foundation/components/WrappedSlider.h"
 #include "game/items/ItemAssets.h"

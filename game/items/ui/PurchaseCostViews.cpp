@@ -1,4 +1,4 @@
-#include "game/shop/ui/PurchaseCostViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"

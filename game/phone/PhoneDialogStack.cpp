@@ -1,4 +1,4 @@
-#include "game/phone/ui/PhoneDialogStack.h"
+#include "game/phone/PhoneDialogStack.h"
 
 #include "engine/assets/TemplateData.h"
 #include "engine/core/GameObject.h"

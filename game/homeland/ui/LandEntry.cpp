@@ -1,4 +1,4 @@
-#include "game/homeland/ui/UiModuleEntity.h"
+#include "game/homeland/ui/LandEntry.h"
 
 #include <exception>
 #include <string>
@@ -15,52 +15,14 @@
 #include "game/guide/GuideManager.h"
 #include "game/guide/ui/GameConversationDialog.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
-#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ICoreGameCanvas.h"
 #include "game/kit/ui/CommonUnlockDialog.h"
 #include "model/Component.h"
 #include "ui/dialogs/DialogUtil.h"
 
-namespace CoreGamePlay::Peripheral::View::Basic {
-
-void UiModuleEntity::SetVisible(bool visible) { GetGameObject()->SetActive(visible); }
-
-void UiModuleEntity::OnRegister() {
-    UiEntity::OnRegister();
-    std::shared_ptr<::Core::Model::ModuleGuide::ModuleConfig> config;
-    if (ModuleUnlock::IsModuleUnlocked(moduleType) || !ModuleUnlock::TryGetModuleConfig(moduleType, config) ||
-        !config->unlockCondition) {
-        SetVisible(true);
-        return;
-    }
-    SetVisible(false);
-    live_ = std::make_shared<bool>(true);
-    std::weak_ptr<bool> live = live_;
-    engine::Ref<UiModuleEntity> self(this);
-    ConditionService::WatchAll(*config->unlockCondition, [self, live] {
-        auto open = live.lock();
-        if (!self || !open || !*open) return;
-        self->SetVisible(true);
-        self->OnModuleUnlocked();
-    }, watchers_);
-}
-
-void UiModuleEntity::OnUnregister() {
-    UiEntity::OnUnregister();
-    if (live_) *live_ = false;
-    live_.reset();
-    for (const auto& w : watchers_) {
-        if (!w) continue;
-        w->SetWatching(false);
-        w->Stop();
-    }
-    watchers_.clear();
-}
-
-}  // namespace CoreGamePlay::Peripheral::View::Basic
-
-CoreGameCanvas* LandEntry::Canvas() const {
-    if (auto* canvas = GetGameObject()->GetComponentInParent<CoreGameCanvas>()) return canvas;
-    return HomelandContext::CanvasAs<CoreGameCanvas>();
+ICoreGameCanvas* LandEntry::Canvas() const {
+    if (auto* canvas = GetGameObject()->GetComponentInParent<ICoreGameCanvas>()) return canvas;
+    return HomelandContext::CanvasAs<ICoreGameCanvas>();
 }
 
 void LandEntry::OnModuleUnlocked() {

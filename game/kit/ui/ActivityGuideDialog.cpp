@@ -1,4 +1,4 @@
-#include "game/activities/ui/ActivityGuideDialog.h"
+#include "game/kit/ui/ActivityGuideDialog.h"
 
 #include "engine/core/Transform.h"
 #include "engine/tween/OutBack.h"

@@ -1,4 +1,4 @@
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 
 #include <memory>
 

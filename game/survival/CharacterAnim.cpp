@@ -1,4 +1,4 @@
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 
 #include <algorithm>
 

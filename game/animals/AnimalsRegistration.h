@@ -1,0 +1,7 @@
+#pragma once
+// The component types the animals' packaged dialogs name (a drawn or upgraded animal's reveal,
+// the animals of a multiple draw), and the reveal's capsules built in code (again for each
+// Player); called by the dialog templates' installer.
+
+void RegisterAnimalDialogTypes();
+void RegisterAnimalDialogTemplates();

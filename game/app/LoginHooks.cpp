@@ -1,0 +1,6 @@
+#include "game/app/LoginHooks.h"
+
+LoginHooks& LoginHooks::Instance() {
+    static LoginHooks instance;
+    return instance;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The arena hub other systems open; `onClosed` runs when it closes.
+#include <functional>
+
+void OpenArenaHub(std::function<void()> onClosed);

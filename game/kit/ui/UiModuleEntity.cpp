@@ -1,0 +1,42 @@
+#include "game/kit/ui/UiModuleEntity.h"
+
+#include "engine/core/GameObject.h"
+#include "model/Component.h"
+
+namespace CoreGamePlay::Peripheral::View::Basic {
+
+void UiModuleEntity::SetVisible(bool visible) { GetGameObject()->SetActive(visible); }
+
+void UiModuleEntity::OnRegister() {
+    UiEntity::OnRegister();
+    std::shared_ptr<::Core::Model::ModuleGuide::ModuleConfig> config;
+    if (ModuleUnlock::IsModuleUnlocked(moduleType) || !ModuleUnlock::TryGetModuleConfig(moduleType, config) ||
+        !config->unlockCondition) {
+        SetVisible(true);
+        return;
+    }
+    SetVisible(false);
+    live_ = std::make_shared<bool>(true);
+    std::weak_ptr<bool> live = live_;
+    engine::Ref<UiModuleEntity> self(this);
+    ConditionService::WatchAll(*config->unlockCondition, [self, live] {
+        auto open = live.lock();
+        if (!self || !open || !*open) return;
+        self->SetVisible(true);
+        self->OnModuleUnlocked();
+    }, watchers_);
+}
+
+void UiModuleEntity::OnUnregister() {
+    UiEntity::OnUnregister();
+    if (live_) *live_ = false;
+    live_.reset();
+    for (const auto& w : watchers_) {
+        if (!w) continue;
+        w->SetWatching(false);
+        w->Stop();
+    }
+    watchers_.clear();
+}
+
+}  // namespace CoreGamePlay::Peripheral::View::Basic

@@ -1,0 +1,4 @@
+#pragma once
+// The photo mode's dialog other systems open.
+
+void OpenPhotoMode();

@@ -1,0 +1,5 @@
+#pragma once
+// Gives the phone's prosperity app the action that opens the prosperity road on the phone's
+// screen, and the phone the prosperity's dialogs built in code; called once by the start-up.
+
+void RegisterProsperity();

@@ -1,0 +1,4 @@
+#pragma once
+// The room screen other systems open.
+
+void OpenRoomBuilding();

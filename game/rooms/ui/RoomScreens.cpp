@@ -1,0 +1,6 @@
+#include "game/rooms/RoomScreens.h"
+
+#include "game/rooms/ui/RoomBuildingDialog.h"
+#include "ui/dialogs/DialogUtil.h"
+
+void OpenRoomBuilding() { DialogUtil::ShowDialog<RoomBuildingDialog>(nullptr, DialogShowOption::kStack); }

@@ -1,0 +1,6 @@
+#include "game/storage/StorageScreens.h"
+
+#include "game/storage/ui/PlayerStorageDialog.h"
+#include "ui/dialogs/DialogUtil.h"
+
+void OpenPlayerStorage() { DialogUtil::ShowDialog<PlayerStorageDialog>(DialogShowOption::kStack); }
