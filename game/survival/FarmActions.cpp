@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "game/survival/CharacterVehicle.h"
 #include "game/survival/Character.h"
-#include "game/survival/ui/CharacterAnim.h"
+#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CharacterToolHolder.h"

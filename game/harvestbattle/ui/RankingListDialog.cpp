@@ -11,7 +11,7 @@
 #include "game/ranks/ui/RankItemViews.h"
 #include "game/ranks/ui/WorldRankItemAdapterView.h"
 #include "proto/game/response.pb.h"
-#include "game/phone/ui/PhoneService.h"
+#include "game/phone/PhoneService.h"
 #include "ui/dialogs/DialogUtil.h"
 
 RankingListDialog* RankingListDialog::Open(int32_t gameType, std::function<void()> onPlay) {

@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/ResourceUIUpdater.h"
 #include "game/social/SocialQueries.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/social/SocialInfoCache.h"
 #include "game/app/GameData.h"
 #include "game/kit/ViewCameraManager.h"

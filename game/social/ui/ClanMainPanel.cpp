@@ -14,7 +14,7 @@
 #include "game/social/ui/ClanApplicationDialog.h"
 #include "game/social/ui/ClanCreateDialog.h"
 #include "game/social/SocialQueries.h"
-#include "game/app/ui/RedDotService.h"
+#include "game/app/RedDotService.h"
 #include "game/social/SocialInfoCache.h"
 #include "game/app/EventRequestFactory.h"
 #include "game/app/RequestSender.h"
