@@ -493,8 +493,9 @@ void HarvestField::Contacts() {
             FieldHarvester* b = View(ids_[j]);
             if (!a || !b || a->inTransfer || b->inTransfer) continue;
             if (Dist2(a->x, a->z, b->x, b->z) < heads) {
-                HarvestBattleRules::HeadOn(a->id, b->id);
-                HarvestBattleRules::HeadOn(b->id, a->id);
+                // The first meeting may kill either one and drop its view: the second goes by id.
+                HarvestBattleRules::HeadOn(ids_[i], ids_[j]);
+                HarvestBattleRules::HeadOn(ids_[j], ids_[i]);
             }
         }
     }

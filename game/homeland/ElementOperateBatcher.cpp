@@ -45,12 +45,13 @@ bool ElementOperateMergerRegistry::TryGetMerger(public_::ElementOperate behaviou
 
 void CropUpdateMerger::SumInto(google::protobuf::Map<int32_t, int64_t>& target,
                                const google::protobuf::Map<int32_t, int64_t>& source) {
-    for (const auto& [k, v] : source) target[k] += v;
+    // Sums wrap as the wire's two's complement does, without signed overflow.
+    for (const auto& [k, v] : source) target[k] = static_cast<int64_t>(static_cast<uint64_t>(target[k]) + static_cast<uint64_t>(v));
 }
 
 void CropUpdateMerger::SumInto(google::protobuf::Map<int32_t, int32_t>& target,
                                const google::protobuf::Map<int32_t, int32_t>& source) {
-    for (const auto& [k, v] : source) target[k] += v;
+    for (const auto& [k, v] : source) target[k] = static_cast<int32_t>(static_cast<uint32_t>(target[k]) + static_cast<uint32_t>(v));
 }
 
 namespace {

@@ -20,9 +20,11 @@
 #include "game/survival/Interactable.h"
 
 namespace {
+// Never destroyed: a character that outlives the statics (one held by another static) still
+// leaves it at its end.
 std::vector<Character*>& Reg() {
-    static std::vector<Character*> reg;
-    return reg;
+    static auto* reg = new std::vector<Character*>;
+    return *reg;
 }
 uint64_t g_order = 0;
 }  // namespace

@@ -160,9 +160,15 @@ void PlantActionBase::PlayWater(Character* character) {
         if (growSeq_) growSeq_->Kill(false);
         growSeq_ = tw::NewSequence();
         if (delay > 0) growSeq_->AppendInterval(delay);
-        growSeq_->AppendCallback([m] { m->FadeToFinalColor(); });
+        // The mature model may go before the sequence ends (a harvest swaps it): held by handle.
+        const engine::Ref<PlantMatureBase> held = mature_;
+        growSeq_->AppendCallback([held] {
+            if (PlantMatureBase* alive = held.Get()) alive->FadeToFinalColor();
+        });
         if (m->plantImmature) growSeq_->Append(tw::DOScale(m->plantImmature, engine::Vector3::one * m->initScale, 1.5f));
-        growSeq_->Insert(delay + 0.8f, tw::DelayedCall(0, [m] { m->GrowFruits(); }));
+        growSeq_->Insert(delay + 0.8f, tw::DelayedCall(0, [held] {
+            if (PlantMatureBase* alive = held.Get()) alive->GrowFruits();
+        }));
         growSeq_->SetLink(GetGameObject());
         m->ResetColor();
     }

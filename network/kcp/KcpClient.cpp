@@ -389,7 +389,11 @@ void KcpClient::CloseAsync(ConnectErrorCode errorCode, const std::string& msg, b
             if (netWorkService_->TryDoClose()) ResetState();
             else state_ = KcpStates::Closed;
             Post([this, errorCode, msg] {
-                if (OnClose) OnClose(errorCode, msg);
+                // The handler may drop this client (a new connection in its place): it runs from
+                // a copy, and nothing of the client is touched after it once the client is gone.
+                const auto alive = weak_.GetWeakPtr();
+                if (const auto onClose = OnClose) onClose(errorCode, msg);
+                if (!alive) return;
                 // An automatic attempt that ended without a session (time-out, no address, failed
                 // start) is one failed attempt: the schedule goes on.
                 if (errorCode != ConnectErrorCode::Normal && autoReconnect_ && autoReconnect_->IsReconnecting())

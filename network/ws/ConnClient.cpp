@@ -40,6 +40,9 @@ std::shared_ptr<ConnClient> ConnClient::Conn(std::shared_ptr<ConnConfig> connCon
 ConnClient::~ConnClient() {
     weak_.Revoke();
     handlers_.Revoke();
+    // An open attempt still waiting ends now: its coroutine holds a copy of the attempt's source,
+    // so nothing else would ever end it and its frame would be lost.
+    if (attempt_) attempt_->TrySetResult(false);
     autoReconnect_.reset();
     if (tokenSource_) tokenSource_->Cancel();
 }

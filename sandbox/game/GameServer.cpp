@@ -80,8 +80,9 @@ private:
                 wake_.wait(lock);
                 continue;
             }
-            if (Clock::now() < queue_.top().due) {
-                wake_.wait_until(lock, queue_.top().due);
+            // A copy: the wait reads the time again after waking, when a push may have moved the item.
+            if (const Clock::time_point due = queue_.top().due; Clock::now() < due) {
+                wake_.wait_until(lock, due);
                 continue;
             }
             auto action = queue_.top().action;

@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/CharacterController.h"
@@ -45,6 +46,10 @@
 namespace sandbox {
 
 namespace {
+
+// How long an act waits for the prompt it confirms.
+constexpr double kPromptWaitSeconds = 0.5;
+constexpr int kPromptWaitFrames = 600;
 
 class SurvivalGame : public CoreGame {
 public:
@@ -231,6 +236,13 @@ FarmEnterDialog* SurvivalRoad::Prompt() const {
 
 bool SurvivalRoad::Act(float seconds) {
     FarmEnterDialog* prompt = Prompt();
+    // On the real clock the last frame of a walk can end before the physics step that opens the
+    // prompt: a few more frames, up to half a second of game time.
+    const double until = engine::Time::GameTime() + kPromptWaitSeconds;
+    for (int i = 0; !prompt && i < kPromptWaitFrames && engine::Time::GameTime() < until; ++i) {
+        frame_();
+        prompt = Prompt();
+    }
     if (prompt) {
         Print("act: confirm tool " + std::to_string(prompt->ToolItemKey()) + " seed " + std::to_string(prompt->PlantResId()));
         prompt->Confirm();

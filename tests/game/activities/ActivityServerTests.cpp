@@ -52,7 +52,8 @@ TEST_F(ActivityServerTest, PassClaimFromCodeIsGrantedIntoTheBagRecordOnce) {
     ASSERT_TRUE(resp.ParseFromString(replies[0].data()));
     ASSERT_EQ(resp.rewards_size(), 1);
     EXPECT_EQ(resp.rewards(0).count(), 10);
-    auto* held = server.User(123)->baseData->items.Find(kCoinKey);
+    const auto user = server.User(123);  // a copy: held while its item is read
+    auto* held = user->baseData->items.Find(kCoinKey);
     ASSERT_TRUE(held && *held);
     EXPECT_EQ((*held)->count, 10);  // the server's record
 

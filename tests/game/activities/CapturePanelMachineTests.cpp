@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 #include "game/app/GameMessageRouter.h"
@@ -159,9 +160,10 @@ TEST_F(CapturePanelMachineTest, ThePackagedDialogDrawsOnTheMachineByItsButtons) 
     EXPECT_TRUE(shown->content3D->GetGameObject()->ActiveSelf());
 
     const int bodies = engine::RigidBodyWorld::BodyCount();
+    const engine::Ref<CaptureGachaPanel> held(shown);  // the panel may go with the dialog
     dialog->GetTransform()->Find("Panel/Back")->GetGameObject()->GetComponent<engine::ui::Button>()->Click();
     Frame();
-    EXPECT_FALSE(shown->content3D);
+    EXPECT_TRUE(!held.Get() || !held.Get()->content3D);
     EXPECT_LT(engine::RigidBodyWorld::BodyCount(), bodies);
 }
 

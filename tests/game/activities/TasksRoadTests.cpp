@@ -103,7 +103,8 @@ TEST_F(TasksRoadTest, FilledTaskIsClaimedOnceIntoTheBag) {
     EXPECT_EQ(flights, 1);             // the third stage's one item
     EXPECT_EQ(activities.TaskClaimed(1), 3);
     EXPECT_EQ(activities.GrantCount(), 1);
-    auto* held = server.User(9)->baseData->items.Find(TasksRoad::kCoinKey);
+    const auto user = server.User(9);  // a copy: held while its item is read
+    auto* held = user->baseData->items.Find(TasksRoad::kCoinKey);
     ASSERT_TRUE(held && *held);
     EXPECT_EQ((*held)->count, 30);
     EXPECT_NE(Printed().find("bag: coins 0 -> 30 (+30); task 1 claimed 3 of 3"), std::string::npos) << Printed();

@@ -225,6 +225,28 @@ TEST_F(HarvestBattle, FlagsDecideKillsAndCuts) {
     }
 }
 
+TEST_F(HarvestBattle, AHeadOnInAStepKillsTheSmallerShareWhicheverIdComesFirst) {
+    struct Case {
+        int32_t larger, smaller;
+    };
+    for (const Case c : {Case{2, 3}, Case{3, 2}}) {
+        core->Quit();
+        StartInBattle();
+        E(c.larger)->AddPlants(2101, 60);
+        E(c.smaller)->AddPlants(2101, 10);
+        FieldHarvester* winner = core->Field().View(c.larger);
+        FieldHarvester* loser = core->Field().View(c.smaller);
+        ASSERT_TRUE(winner && loser);
+        loser->x = winner->x;
+        loser->z = winner->z;
+        core->Tick(0.02f);
+        EXPECT_TRUE(E(c.larger)) << c.larger << " against " << c.smaller;
+        EXPECT_FALSE(E(c.smaller)) << c.larger << " against " << c.smaller;
+        EXPECT_TRUE(core->Field().View(c.larger));
+        EXPECT_FALSE(core->Field().View(c.smaller));
+    }
+}
+
 TEST_F(HarvestBattle, OwnGearVibratesAndLosesOnce) {
     StartInBattle();
     E(1)->AddPlants(2101, 25);

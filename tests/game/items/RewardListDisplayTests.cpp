@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
@@ -104,13 +105,12 @@ TEST_F(RewardListDisplayTest, TheDialogShowsItsTitleAndClosesOnceAfterATap) {
     Run(0.6f);
     EXPECT_NEAR(dialog->bgExit->color.a, 0.99f, 1e-3f);
     ASSERT_TRUE(dialog->display->Ready());
+    const engine::Ref<RewardListDisplayDialog> held(dialog);
     dialog->OnClickNext();
     dialog->OnClickNext();
     Run(0.6f);
     EXPECT_EQ(closes, 1);
-    EXPECT_NEAR(dialog->bgExit->color.a, 0.0f, 1e-3f);
-    EXPECT_EQ(dialog->display->Views()[1]->GetTransform()->LocalScale().x, 0.0f);
-    EXPECT_EQ(dialog->titleRoot->GetTransform()->LocalScale().x, 0.0f);
+    EXPECT_FALSE(held.Get());  // faded out and gone
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ protected:
             events.push_back(name + (p ? "=" + *p : std::string()));
         });
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
-        for (auto [name, build] : std::vector<std::pair<std::string, std::function<void(engine::GameObject&)>>>{
+        for (const auto& entry : std::vector<std::pair<std::string, std::function<void(engine::GameObject&)>>>{
                  {"RateUsDialog", [](engine::GameObject& r) { RateUsDialog::Build(&r); }},
                  {"RateUsSummitDialog", [](engine::GameObject& r) { RateUsSummitDialog::Build(&r); }}})
-            engine::Template::Register("Dialog/" + name, [build](engine::GameObject& root) {
+            engine::Template::Register("Dialog/" + entry.first, [build = entry.second](engine::GameObject& root) {
                 root.AddComponent<engine::ui::RectTransform>();
                 root.AddComponent<engine::ui::Canvas>();
                 build(root);

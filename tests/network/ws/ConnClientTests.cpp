@@ -158,6 +158,19 @@ TEST_F(ConnClientTest, RefusedHandshakeAndUnreachableNetworkReportFailures) {
     EXPECT_EQ(client->State(), ConnStates::Closed);
 }
 
+// The sanitizer run's leak check sees an attempt left waiting (its coroutine frame and source).
+TEST_F(ConnClientTest, AClientDroppedWhileOpeningEndsItsAttemptAndReportsNothing) {
+    for (const bool opened : {false, true}) {
+        events.clear();
+        Connect();
+        if (opened) ASSERT_TRUE(WaitOpen());
+        const size_t before = events.size();
+        client.reset();
+        for (int i = 0; i < 3; ++i) player.Tick(0.05f);
+        EXPECT_EQ(events.size(), before) << (opened ? "open" : "opening");
+    }
+}
+
 TEST_F(ConnClientTest, MessagesAreDeliveredOnlyInsideTheDispatch) {
     Connect();
     ASSERT_TRUE(WaitOpen());
