@@ -265,11 +265,12 @@ const std::vector<IChatSubContent*>& ChatContent::SubContents() {
     return subContents_;
 }
 
-void ChatContent::Bind(const ChatItemData& data, ChatItemOperate onItemOperate, ChatRefreshItem onRefreshItem) {
+void ChatContent::Bind(const ChatItemData& data, const ChatItemOperate& onItemOperate,
+                       const ChatRefreshItem& onRefreshItem) {
     ++binds_;
     data_ = data;
-    onItemOperate_ = std::move(onItemOperate);
-    onRefreshItem_ = std::move(onRefreshItem);
+    onItemOperate_ = onItemOperate;
+    onRefreshItem_ = onRefreshItem;
     RefreshSubContents();
 }
 

@@ -111,7 +111,7 @@ public:
     engine::ui::RectTransform* ContentRect() const { return contentRect.Get(); }
     const ChatItemData& Data() const { return data_; }
 
-    void Bind(const ChatItemData& data, ChatItemOperate onItemOperate, ChatRefreshItem onRefreshItem);
+    void Bind(const ChatItemData& data, const ChatItemOperate& onItemOperate, const ChatRefreshItem& onRefreshItem);
     void RefreshSubContents();
     void OnTranslateClick();
     void ShowTranslation(const std::string& text);
