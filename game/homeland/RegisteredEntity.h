@@ -19,22 +19,31 @@ public:
         return found ? *found : nullptr;
     }
     static engine::Dictionary<int32_t, RegisteredEntity*>& Map() {
-        static engine::Dictionary<int32_t, RegisteredEntity*> map;
-        return map;
+        // Lives for the process: an entity may go after the static objects.
+        static auto* map = new engine::Dictionary<int32_t, RegisteredEntity*>();
+        return *map;
     }
 };
 
 class RegisteredEntity : public LifecycleBehaviour {
 public:
+    // One destroyed while initialised leaves the registry too.
+    ~RegisteredEntity() override {
+        if (Initialized()) EntityRegistry::Unregister(registeredId_, this);
+    }
     virtual int32_t Id() const = 0;
 
 protected:
     void OnRegister() override {
         LifecycleBehaviour::OnRegister();
-        EntityRegistry::Register(Id(), this);
+        registeredId_ = Id();
+        EntityRegistry::Register(registeredId_, this);
     }
     void OnUnregister() override {
         LifecycleBehaviour::OnUnregister();
-        EntityRegistry::Unregister(Id(), this);
+        EntityRegistry::Unregister(registeredId_, this);
     }
+
+private:
+    int32_t registeredId_ = 0;
 };
