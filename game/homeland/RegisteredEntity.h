@@ -1,5 +1,6 @@
 #pragma once
-// A world entity: registered under its Id in one process-wide registry while initialised.
+// A world entity: registered under its Id in one process-wide registry while initialised; one
+// destroyed without a Release (a scene change, the world's end) leaves the registry with it.
 #include <cstdint>
 
 #include "engine/base/Dictionary.h"
@@ -26,15 +27,22 @@ public:
 
 class RegisteredEntity : public LifecycleBehaviour {
 public:
+    ~RegisteredEntity() override {
+        if (Initialized()) EntityRegistry::Unregister(registeredId_, this);
+    }
     virtual int32_t Id() const = 0;
 
 protected:
     void OnRegister() override {
         LifecycleBehaviour::OnRegister();
-        EntityRegistry::Register(Id(), this);
+        registeredId_ = Id();
+        EntityRegistry::Register(registeredId_, this);
     }
     void OnUnregister() override {
         LifecycleBehaviour::OnUnregister();
-        EntityRegistry::Unregister(Id(), this);
+        EntityRegistry::Unregister(registeredId_, this);
     }
+
+private:
+    int32_t registeredId_ = 0;
 };
