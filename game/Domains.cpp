@@ -1,5 +1,9 @@
 #include "game/Domains.h"
 
+#include "engine/core/PlayerEnd.h"
+#include "game/app/GameData.h"
+#include "game/items/ItemStorageSet.h"
+
 #include "game/account/AccountRegistration.h"
 #include "game/activities/ActivitiesRegistration.h"
 #include "game/arena/ArenaRegistration.h"
@@ -20,6 +24,11 @@ void RegisterDomains() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    // The player's record, tables and item storages end with the world that used them.
+    engine::AddPlayerEndHook([] {
+        GameData::Reset();
+        ItemStorageSet::Player() = ItemStorageSet();
+    });
     RegisterHomeland();
     RegisterShop();
     RegisterGacha();
