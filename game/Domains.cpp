@@ -2,6 +2,7 @@
 
 #include "engine/core/PlayerEnd.h"
 #include "game/app/GameData.h"
+#include "game/app/UserStorage.h"
 #include "game/items/ItemStorageSet.h"
 
 #include "game/account/AccountRegistration.h"
@@ -24,10 +25,12 @@ void RegisterDomains() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    // The player's record, tables and item storages end with the world that used them.
+    // The player's record, tables, item storages and settings prefix end with the world that
+    // used them.
     engine::AddPlayerEndHook([] {
         GameData::Reset();
         ItemStorageSet::Player() = ItemStorageSet();
+        UserStorage::Clear();
     });
     RegisterHomeland();
     RegisterShop();
