@@ -1,5 +1,10 @@
 #include "game/Domains.h"
 
+#include "engine/core/PlayerEnd.h"
+#include "game/app/GameData.h"
+#include "game/app/UserStorage.h"
+#include "game/items/ItemStorageSet.h"
+
 #include "game/account/AccountRegistration.h"
 #include "game/activities/ActivitiesRegistration.h"
 #include "game/arena/ArenaRegistration.h"
@@ -22,6 +27,13 @@ void RegisterDomains() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    // The player's record, tables, item storages and settings prefix end with the world that
+    // used them.
+    engine::AddPlayerEndHook([] {
+        GameData::Reset();
+        ItemStorageSet::Player() = ItemStorageSet();
+        UserStorage::Clear();
+    });
     RegisterHomeland();
     RegisterShop();
     RegisterGacha();

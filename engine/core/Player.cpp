@@ -1,10 +1,13 @@
 #include "engine/core/Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerEnd.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneRegistry.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -18,6 +21,11 @@ void (*g_fixedStepHook)(float) = nullptr;
 void (*g_renderHook)() = nullptr;
 
 Player* g_current = nullptr;
+
+std::vector<void (*)()>& EndHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
 
 void RunTasks(PlayerLoopTiming timing) {
     try {
@@ -59,6 +67,8 @@ void Broadcast(F&& f) {
 
 Player::Player(std::shared_ptr<IClock> clock) {
     if (g_current) throw InvalidOperationException("A Player is already running; only one drives the world at a time");
+    // The scenes an earlier world unloaded (kept while a stale Scene& of that world could be read).
+    Runtime::Get().unloadedScenes.clear();
     Runtime::Get().Reset();
     if (clock) Time::SetClock(std::move(clock));
     Time::Reset();
@@ -67,10 +77,22 @@ Player::Player(std::shared_ptr<IClock> clock) {
 
 Player::~Player() {
     Runtime::Get().Reset();
-    // The next Player starts from the registrations and texts its own start makes.
+    // The next Player starts from the scenes, templates and texts its own start registers.
     ClearTemplates();
+    ClearSceneRecipes();
     Localization::Clear();
+    for (auto* hook : EndHooks()) {
+        try {
+            hook();
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+    }
     g_current = nullptr;
+}
+
+void AddPlayerEndHook(void (*hook)()) {
+    if (hook && std::find(EndHooks().begin(), EndHooks().end(), hook) == EndHooks().end()) EndHooks().push_back(hook);
 }
 
 Player* Player::Current() { return g_current; }

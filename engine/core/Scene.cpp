@@ -6,6 +6,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/RuntimeInit.h"
+#include "engine/core/SceneRegistry.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,8 @@ std::map<std::string, SceneManager::Recipe, std::less<>>& Recipes() {
 }  // namespace
 
 void SceneManager::RegisterScene(std::string name, Recipe recipe) { Recipes()[std::move(name)] = std::move(recipe); }
+
+void ClearSceneRecipes() { Recipes().clear(); }
 
 bool SceneManager::IsRegistered(std::string_view name) { return Recipes().find(name) != Recipes().end(); }
 

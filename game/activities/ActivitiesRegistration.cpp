@@ -1,5 +1,7 @@
 #include "game/activities/ActivitiesRegistration.h"
 
+#include "engine/core/PlayerEnd.h"
+#include "game/activities/ActivityConfigHandler.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/activities/ActivityMsgHandler.h"
 #include "game/app/PushRouter.h"
@@ -10,4 +12,10 @@ void RegisterActivities() {
     PushRouter::Add("game.activity.center.change", &ActivityMgr::HandleActivityCenterDataChange);
     PushRouter::Add("activity.join", &ActivityMgr::HandleActivityCenterDataSync);  // a join is answered by the room's sync
     LoginHooks::Instance().requestSenders.push_back([](const LoginHooks::Enqueue& enqueue) { ActivityMsgHandler::Sender = enqueue; });
+    // The player's activity records and any tables set over the configuration go with the world
+    // they served.
+    engine::AddPlayerEndHook([] {
+        ActivityMgr::BindData(nullptr);
+        ActivityConfigHandler::SetTables(nullptr, nullptr);
+    });
 }

@@ -30,8 +30,8 @@ const std::shared_ptr<Bundle>& Current(std::shared_ptr<Bundle> loaded) {
 }
 }  // namespace
 
-// A table set here (a test's fixture) holds; else the game's configuration tables, so a
-// configuration update or a new login is followed.
+// A table set here (a test's fixture) holds until the Player ends; else the game's configuration
+// tables, so a configuration update or a new login is followed.
 const std::shared_ptr<ActivityCfgBundle>& ActivityConfigHandler::Cfg() {
     if (const auto& given = KeptCfg()) return given;
     return Current(GameData::Config().activity());

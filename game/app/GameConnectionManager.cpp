@@ -288,6 +288,7 @@ engine::Task<bool> GameConnectionManager<T>::WaitConnect() {
 
 template <class T>
 engine::Task<bool> GameConnectionManager<T>::InsureConnect() {
+    if (!enabled_) co_return false;  // closed for good: no reconnect
     if (kcpClient_) {
         auto client = kcpClient_;
         co_return co_await client->Reconnect(1, false);

@@ -40,6 +40,7 @@ GameMessageRouter::~GameMessageRouter() = default;
 void GameMessageRouter::Init() {
     pushRouter_ = std::make_unique<PushRouter>();
     subscribers_.clear();
+    ++generation_;
 }
 
 uint64_t GameMessageRouter::Subscribe(const std::string& eventName, Handler handler) {

@@ -31,6 +31,8 @@ public:
     // A fresh routing table, no subscriptions.
     void Init();
     bool Initialized() const { return pushRouter_ != nullptr; }
+    // Counts the Inits: a subscriber made once sees by it that its subscription is gone.
+    uint64_t Generation() const { return generation_; }
     // Returns the subscription's id, the key of Unsubscribe (a handler may be subscribed twice).
     uint64_t Subscribe(const std::string& eventName, Handler handler);
     void Unsubscribe(const std::string& eventName, uint64_t subscriptionId);
@@ -51,5 +53,6 @@ private:
     std::unique_ptr<PushRouter> pushRouter_;
     std::unordered_map<std::string, std::vector<std::pair<uint64_t, Handler>>> subscribers_;
     uint64_t nextId_ = 0;
+    uint64_t generation_ = 0;
     std::shared_ptr<Core::Model::Base::UserData> target_;
 };

@@ -30,6 +30,13 @@ void UserStorage::SetUp(int32_t userId) {
 void UserStorage::Clear() {
     keyPrefix.clear();
     rootDirectory.clear();
+    // Logged out: nothing reads or writes another user's settings until the next SetUp.
+    getString = nullptr;
+    getFloat = nullptr;
+    getInt = nullptr;
+    setString = nullptr;
+    setFloat = nullptr;
+    setInt = nullptr;
 }
 
 namespace {

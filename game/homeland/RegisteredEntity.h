@@ -1,5 +1,6 @@
 #pragma once
-// A world entity: registered under its Id in one process-wide registry while initialised.
+// A world entity: registered under its Id in one process-wide registry while initialised; one
+// destroyed without a Release (a scene change, the world's end) leaves the registry with it.
 #include <cstdint>
 
 #include "engine/base/Dictionary.h"

@@ -18,6 +18,7 @@ struct State {
     std::map<int32_t, int64_t> sent, answered;
     int32_t lastSentType = 0;
     bool installed = false;
+    uint64_t routerGeneration = 0;  // the router table the answers are subscribed on
     uint64_t nextListener = 1;
     struct Listener {
         uint64_t id;
@@ -59,9 +60,17 @@ GameplayRankUtil::Answer GameplayRankUtil::OnAnswer(const ws_proto::GeneralMsgDa
 }
 
 void GameplayRankUtil::Install() {
-    if (S().installed) return;
+    GameMessageRouter& router = GameMessageRouter::Instance();
+    if (S().installed && S().routerGeneration == router.Generation()) return;
+    // A fresh router (a new connection): the subscription went with the old table, and so did
+    // the sends still unanswered on it.
+    if (S().installed) {
+        S().sent.clear();
+        S().answered.clear();
+    }
     S().installed = true;
-    GameMessageRouter::Instance().Subscribe("gameplay.common.settle", [](const ws_proto::GeneralMsgData& m) {
+    S().routerGeneration = router.Generation();
+    router.Subscribe("gameplay.common.settle", [](const ws_proto::GeneralMsgData& m) {
         const Answer a = OnAnswer(m);
         const auto listeners = S().listeners;
         for (const auto& l : listeners) l.fn(a, l.self);

@@ -24,6 +24,7 @@ namespace {
 struct State {
     std::string signatures;
     std::optional<std::string> guestPath;
+    std::string guestFolder;  // the data folder guestPath was made in
     UserInfoRef cache;
 };
 State& S() {
@@ -82,7 +83,11 @@ std::string LoginHelper::UserInfoDirPath() {
 }
 
 const std::string& LoginHelper::GuestUserInfoPath() {
-    if (!S().guestPath) S().guestPath = UserInfoDirPath() + "/UserInfo_Guest";
+    // Fixed at first use in each data folder: an earlier folder's path would read another's guest.
+    if (!S().guestPath || S().guestFolder != engine::Paths::PersistentDataPath()) {
+        S().guestFolder = engine::Paths::PersistentDataPath();
+        S().guestPath = UserInfoDirPath() + "/UserInfo_Guest";
+    }
     return *S().guestPath;
 }
 

@@ -22,6 +22,7 @@
 #include "game/app/RequestSender.h"
 #include "game/app/GameSettings.h"
 #include "game/app/ui/SplashPage.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "platform/AnalyticsUtil.h"
@@ -254,6 +255,7 @@ void LoginSequence::Teardown() {
     controller().Stop();
     DialogUtil::CloseAll();
     GameData::Reset();
+    ItemStorageSet::Player() = ItemStorageSet();  // the storages of the record just dropped
     LocalUserDataStore::Clear();
     UserStorage::Clear();
     RedDotService::Instance().Reset();

@@ -3,6 +3,8 @@
 // the file registers; the resolver asked once for a missing name.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -365,6 +367,31 @@ TEST_F(TemplateDataTest, AnUnregisteredNameIsResolvedAgainAndHeldTemplatesStillB
     EXPECT_EQ(asked, std::vector<std::string>{"Data/Stand"});
     made.push_back(engine::Instantiate(held));
     EXPECT_EQ(made.back()->GetComponent<Label>()->text, "stand-in");
+}
+
+}  // namespace
+
+namespace {
+
+// The template reader's fuzz loop: each input registered and built under a Player of its own.
+// What one input registers ends with its Player, so the heap stays flat over any number of them.
+TEST(TemplateDataMemoryTest, TemplatesOfEachPlayerDoNotAccumulate) {
+    auto round = [](int i) {
+        const engine::Player player;
+        const std::string name = "Data/Round" + std::to_string(i);  // a new name each time
+        std::string json = R"({"templates": [{"name": ")" + name + R"(", "root": {"children": [)";
+        for (int c = 0; c < 16; ++c) json += (c ? "," : "") + std::string(R"({"name": "Child)") + std::to_string(c) + std::string(48, 'x') + "\"}";
+        json += "]}}]}";
+        const auto r = TemplateData::RegisterFromJson(json);
+        ASSERT_EQ(r.registered, std::vector<std::string>{name}) << (r.errors.empty() ? "" : r.errors[0]);
+        engine::DestroyImmediate(engine::Instantiate(engine::Template::Get(name)));
+    };
+    for (int i = 0; i < 200; ++i) round(i);  // allocator and caches warm
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 200; i < 2200; ++i) round(i);
+    const size_t after = mallinfo2().uordblks;
+    // Kept, the 2000 templates would hold well over a megabyte.
+    EXPECT_LT(after, before + 64 * 1024) << "heap in use grew by " << (after - before) << " bytes over 2000 inputs";
 }
 
 }  // namespace

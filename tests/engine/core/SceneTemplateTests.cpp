@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "engine/base/Exceptions.h"
+#include "engine/core/PlayerEnd.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -207,6 +209,29 @@ TEST_F(SceneTest, AnEndedPlayerTakesItsTemplatesAndResolverWithItHeldOnesStillBu
     EXPECT_EQ(engine::Instantiate(held)->Name(), "Lamp(Clone)");
     Template::Register("Lamp", [](GameObject&) {});
     EXPECT_TRUE(Template::IsRegistered("Lamp"));
+}
+
+}  // namespace
+
+namespace {
+
+int g_endRuns = 0;
+void CountEnd() { ++g_endRuns; }
+
+TEST_F(SceneTest, AnEndedPlayerTakesItsSceneRecipesAndRunsEachEndHookOnce) {
+    engine::AddPlayerEndHook(&CountEnd);
+    engine::AddPlayerEndHook(&CountEnd);  // added twice: still one run per Player
+    SceneManager::LoadScene("Town");
+    const int before = g_endRuns;
+
+    player.reset();
+    EXPECT_EQ(g_endRuns, before + 1);
+    player = std::make_unique<engine::Player>(clock);
+    EXPECT_FALSE(SceneManager::IsRegistered("Town"));
+    EXPECT_FALSE(SceneManager::IsRegistered("Forest"));
+    EXPECT_THROW(SceneManager::LoadScene("Town"), engine::KeyNotFoundException);
+    SceneManager::RegisterScene("Town", [](engine::Scene&) { GameObject::Create("Inn"); });
+    EXPECT_EQ(SceneManager::LoadScene("Town").GetRootGameObjects().at(0)->Name(), "Inn");
 }
 
 }  // namespace

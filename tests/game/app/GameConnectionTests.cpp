@@ -508,6 +508,10 @@ TEST(GameConnectionFallbackTest, ClosedKcpFallsBackToWebSocket) {
     EXPECT_EQ(connection.GetKcpClient(), nullptr);
     connection.Close();
     const size_t handshakes = server.Handshakes().size();
+    // Asked to make sure of the link after Close (a send, a return from the background): no.
+    auto again = connection.InsureConnect();
+    ASSERT_TRUE(again.IsCompleted());
+    EXPECT_FALSE(again.GetResult());
     for (int i = 0; i < 50; ++i) {
         player.Tick(0.1f);
         connection.DispatchMessageQueue();

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -142,8 +141,7 @@ protected:
         DataSync::Startup::DataSyncStartup::Initialize(MessagePack::Resolvers::GeneratedResolver::Instance);
     }
     void SetUp() override {
-        dataDir = (std::filesystem::temp_directory_path() / ("login_seq_" + std::to_string(::getpid()))).string();
-        engine::Paths::SetPersistentDataPath(dataDir);
+        dataDir = engine::Paths::PersistentDataPath();  // the test's own folder
         engine::Prefs::ResetShared();
         engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         ThreadMediator::RunPending();

@@ -509,8 +509,6 @@ protected:
         engine::DontDestroyOnLoad(canvas->GetGameObject());
     }
     void TearDown() override {
-        // Later tests load the arena scene as an empty one (the registry outlives the test).
-        engine::SceneManager::RegisterScene(ArenaBattleService::kScene, [](engine::Scene&) {});
         TimeKit::SetupServerTimeGetter(nullptr);
         engine::DestroyImmediate(busObject);
         ArenaCompleteTest::TearDown();

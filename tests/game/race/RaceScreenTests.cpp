@@ -24,6 +24,7 @@
 #include "game/race/TrackBuilder.h"
 #include "game/race/RacerParts.h"
 #include "game/app/GameData.h"
+#include "game/app/GameMessageRouter.h"
 #include "game/homeland/CharacterPlayerSkin.h"
 #include "game/homeland/CharacterMesh.h"
 #include "engine/render/Mesh.h"
@@ -160,6 +161,26 @@ TEST_F(RaceScreenTest, AnswersForAnEarlierRaceWhileHiddenOrRefusedShowNothing) {
     v->playerScore->text = "";
     v->OnSettleMessage(Answer(1, 30));
     EXPECT_EQ(v->playerScore->text, "");
+}
+
+// A new login starts the router afresh: the answers are heard on the new one, numbered from its
+// first send (the old connection's unanswered sends went with it).
+TEST(GameplayRankUtilTest, AnswersAreHeardAgainAfterTheRouterStartsAnew) {
+    GameplayRankUtil::ResetForTests();
+    auto& router = GameMessageRouter::Instance();
+    router.Init();
+    std::vector<int64_t> heard;
+    const uint64_t id = GameplayRankUtil::Listen(
+        [](const GameplayRankUtil::Answer& a, void* self) { static_cast<std::vector<int64_t>*>(self)->push_back(a.number); }, &heard);
+    EXPECT_EQ(GameplayRankUtil::SendSettle(1, 1), 1);
+    router.OnMessage(Answer(1, 30));
+    EXPECT_EQ(GameplayRankUtil::SendSettle(1, 2), 2);  // never answered: the connection ends
+    router.Init();
+    EXPECT_EQ(GameplayRankUtil::SendSettle(1, 1), 1);
+    router.OnMessage(Answer(1, 20));
+    EXPECT_EQ(heard, (std::vector<int64_t>{1, 1}));
+    GameplayRankUtil::Unlisten(id);
+    router.Init();
 }
 
 TEST_F(RaceScreenTest, ExitShowsLoadingAndAFailedChangeBringsThePanelBack) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
+#include "engine/io/Paths.h"
 #include "platform/account/AccountTestSupport.h"
 
 using namespace account_test;
@@ -27,6 +28,20 @@ TEST_F(LoginHelperTest, SignaturesChangeTheKeyButNotTheGuestPath) {
     LoginHelper::SaveUserInfo(Record(7, "t7"));
     EXPECT_TRUE(engine::Prefs::Shared().HasKey("UserAuth_abc"));
     EXPECT_FALSE(engine::Prefs::Shared().HasKey("UserAuth"));
+}
+
+TEST_F(LoginHelperTest, TheGuestPathFollowsTheDataFolder) {
+    LoginHelper::SaveGuestUserInfo(Record(3, "tok-3"));
+    const std::string first = LoginHelper::GuestUserInfoPath();
+    const std::string folder = engine::Paths::PersistentDataPath();
+    engine::Paths::SetPersistentDataPath((dir / "other").string());
+    EXPECT_NE(LoginHelper::GuestUserInfoPath(), first);
+    EXPECT_FALSE(LoginHelper::GetGuestUserInfo());  // another folder's guest is not this one's
+    engine::Paths::SetPersistentDataPath(folder);
+    EXPECT_EQ(LoginHelper::GuestUserInfoPath(), first);
+    auto guest = LoginHelper::GetGuestUserInfo();
+    ASSERT_TRUE(guest);
+    EXPECT_EQ(guest->userId, 3);
 }
 
 TEST_F(LoginHelperTest, CacheRulesAndQueries) {
