@@ -57,7 +57,8 @@ struct Fixture {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Fixture fixture;
+    // Never destroyed: at exit its Player would end the game's stores after they are gone.
+    static Fixture& fixture = *new Fixture;
     size_t at = 0;
     while (at + 2 <= size) {
         const uint8_t event = data[at] % std::size(kEvents);

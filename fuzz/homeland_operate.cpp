@@ -108,7 +108,8 @@ struct Fixture {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Fixture f;
+    // Never destroyed: at exit its Player would end the game's stores after they are gone.
+    static Fixture& f = *new Fixture;
     f.Reset();
     request::ElementOperateBatchReq batch;
     if (!batch.ParseFromArray(data, static_cast<int>(size))) return 0;
