@@ -27,7 +27,7 @@ public:
 
     void Serialize(engine::MessagePackWriter& writer, const Property& value,
                    const engine::MessagePackSerializerOptions& options) const override {
-        options.Resolver().template GetFormatterWithVerify<T>().Serialize(writer, value.Value(), options);
+        engine::detail::SerializeWith(options.Resolver().template GetFormatterWithVerify<T>(), writer, value.Value(), options);
     }
     Property Deserialize(engine::MessagePackReader& reader, const engine::MessagePackSerializerOptions& options) const override {
         engine::MessagePackReader::DepthScope depth(reader);
@@ -75,7 +75,7 @@ public:
         writer.WriteArrayHeader(static_cast<uint32_t>(value.size()));
         for (size_t i = 0; i < value.size(); ++i) {
             writer.ThrowIfCancellationRequested();
-            f.Serialize(writer, value[i], options);
+            engine::detail::SerializeWith(f, writer, value[i], options);
         }
     }
     // A new list has no listeners: its elements go in without announcing.
@@ -125,8 +125,8 @@ public:
         writer.WriteMapHeader(static_cast<uint32_t>(value.Count()));
         for (const auto& kv : value) {
             writer.ThrowIfCancellationRequested();
-            kf.Serialize(writer, kv.first, options);
-            vf.Serialize(writer, kv.second, options);
+            engine::detail::SerializeWith(kf, writer, kv.first, options);
+            engine::detail::SerializeWith(vf, writer, kv.second, options);
         }
     }
     // A repeated key fails.

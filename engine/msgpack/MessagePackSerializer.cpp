@@ -74,8 +74,7 @@ struct StandardTable {
 
     template <class T>
     void AddScalar() {
-        static const detail::ScalarFormatter<T> f;
-        formatters.emplace(std::type_index(typeid(T)), &f);
+        formatters.emplace(std::type_index(typeid(T)), &detail::kStandardScalar<T>);
     }
     StandardTable() {
         AddScalar<bool>();

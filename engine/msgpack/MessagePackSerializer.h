@@ -110,10 +110,10 @@ public:
 
     // Typed look-up: asked of the resolver once per type, then answered from the type's slot.
     template <class T>
-    const IMessagePackFormatter<T>* GetFormatter() const;
+    [[gnu::always_inline]] const IMessagePackFormatter<T>* GetFormatter() const;
     // The formatter, or MessagePackSerializationException naming the type.
     template <class T>
-    const IMessagePackFormatter<T>& GetFormatterWithVerify() const {
+    [[gnu::always_inline]] const IMessagePackFormatter<T>& GetFormatterWithVerify() const {
         const IMessagePackFormatter<T>* f = GetFormatter<T>();
         if (!f) detail::ThrowNoFormatter(typeid(T));
         return *f;
@@ -123,6 +123,10 @@ public:
     uint64_t ResolverId() const noexcept { return id_; }
 
 private:
+    // GetFormatter past the newest entry (`first`, the list's head when read).
+    template <class T>
+    const IMessagePackFormatter<T>* FindFormatter(const void* first) const;
+
     uint64_t id_;
 };
 
@@ -198,13 +202,15 @@ inline constexpr bool kIsStandardScalar =
 template <class T>
 class ScalarFormatter final : public IMessagePackFormatter<T> {
 public:
-    void Serialize(MessagePackWriter& w, const T& v, const MessagePackSerializerOptions&) const override {
+    void Serialize(MessagePackWriter& w, const T& v, const MessagePackSerializerOptions&) const override { Write(w, v); }
+    T Deserialize(MessagePackReader& r, const MessagePackSerializerOptions&) const override { return Read(r); }
+    // The write itself, for callers that know the formatter is this one.
+    [[gnu::always_inline]] static void Write(MessagePackWriter& w, const T& v) {
         if constexpr (std::is_same_v<T, std::vector<uint8_t>>)
             w.WriteBytes(v);
         else
             w.Write(v);
     }
-    T Deserialize(MessagePackReader& r, const MessagePackSerializerOptions&) const override { return Read(r); }
     // The read itself, for callers that know the formatter is this one.
     static T Read(MessagePackReader& r) {
         if constexpr (std::is_same_v<T, bool>) return r.ReadBoolean();
@@ -222,6 +228,20 @@ public:
         else return r.ReadBytes();
     }
 };
+
+// The standard table's formatter of a scalar T.
+template <class T>
+inline const ScalarFormatter<T> kStandardScalar{};
+
+// f.Serialize(w, v, o); written in place when f is the standard scalar formatter.
+template <class T>
+[[gnu::always_inline]] inline void SerializeWith(const IMessagePackFormatter<T>& f, MessagePackWriter& w, const T& v,
+                          const MessagePackSerializerOptions& o) {
+    if constexpr (kIsStandardScalar<T>) {
+        if (&f == &kStandardScalar<T>) return ScalarFormatter<T>::Write(w, v);
+    }
+    f.Serialize(w, v, o);
+}
 
 template <class E>
 class EnumFormatter final : public IMessagePackFormatter<E> {
@@ -250,7 +270,7 @@ public:
         w.WriteArrayHeader(static_cast<uint32_t>(v.size()));
         for (const auto& e : v) {
             w.ThrowIfCancellationRequested();
-            f.Serialize(w, e, o);
+            SerializeWith(f, w, e, o);
         }
     }
     V Deserialize(MessagePackReader& r, const MessagePackSerializerOptions& o) const override {
@@ -301,8 +321,8 @@ public:
         w.WriteMapHeader(count);
         for (const auto& kv : m) {
             w.ThrowIfCancellationRequested();
-            kf.Serialize(w, kv.first, o);
-            vf.Serialize(w, kv.second, o);
+            SerializeWith(kf, w, kv.first, o);
+            SerializeWith(vf, w, kv.second, o);
         }
     }
     M Deserialize(MessagePackReader& r, const MessagePackSerializerOptions& o) const override {
@@ -335,7 +355,7 @@ public:
             w.WriteNil();
             return;
         }
-        o.Resolver().template GetFormatterWithVerify<T>().Serialize(w, *v, o);
+        SerializeWith(o.Resolver().template GetFormatterWithVerify<T>(), w, *v, o);
     }
     std::optional<T> Deserialize(MessagePackReader& r, const MessagePackSerializerOptions& o) const override {
         if (r.TryReadNil()) return std::nullopt;
@@ -353,7 +373,7 @@ public:
             w.WriteNil();
             return;
         }
-        o.Resolver().template GetFormatterWithVerify<T>().Serialize(w, *v, o);
+        SerializeWith(o.Resolver().template GetFormatterWithVerify<T>(), w, *v, o);
     }
     std::shared_ptr<T> Deserialize(MessagePackReader& r, const MessagePackSerializerOptions& o) const override {
         if (r.TryReadNil()) return nullptr;
@@ -445,9 +465,19 @@ void StandardResolver::Prepare() {
 }
 
 template <class T>
-const IMessagePackFormatter<T>* IFormatterResolver::GetFormatter() const {
+inline const IMessagePackFormatter<T>* IFormatterResolver::GetFormatter() const {
+    // The newest entry answers at once (one resolver in use is the common case).
     using Slot = detail::FormatterSlot<T>;
     const typename Slot::Entry* head = Slot::head.load(std::memory_order_acquire);
+    if (head && head->resolver == id_) [[likely]]
+        return head->formatter;
+    return FindFormatter<T>(head);
+}
+
+template <class T>
+[[gnu::noinline]] const IMessagePackFormatter<T>* IFormatterResolver::FindFormatter(const void* first) const {
+    using Slot = detail::FormatterSlot<T>;
+    const auto* head = static_cast<const typename Slot::Entry*>(first);
     for (const auto* e = head; e; e = e->next)
         if (e->resolver == id_) return e->formatter;
     StandardResolver::Prepare<T>();

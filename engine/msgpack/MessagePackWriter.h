@@ -46,8 +46,8 @@ public:
         if (token_.CanBeCanceled()) token_.ThrowIfCancellationRequested();
     }
 
-    void WriteNil() { Byte(MessagePackCode::Nil); }
-    void WriteArrayHeader(uint32_t count) {
+    [[gnu::always_inline]] void WriteNil() { Byte(MessagePackCode::Nil); }
+    [[gnu::always_inline]] void WriteArrayHeader(uint32_t count) {
         if (count <= 15)
             Byte(static_cast<uint8_t>(MessagePackCode::MinFixArray | count));
         else if (count <= 0xffff)
@@ -55,7 +55,7 @@ public:
         else
             Put(MessagePackCode::Array32, count, 4);
     }
-    void WriteMapHeader(uint32_t count) {
+    [[gnu::always_inline]] void WriteMapHeader(uint32_t count) {
         if (count <= 15)
             Byte(static_cast<uint8_t>(MessagePackCode::MinFixMap | count));
         else if (count <= 0xffff)
@@ -66,8 +66,8 @@ public:
     void Write(bool value) { Byte(value ? MessagePackCode::True : MessagePackCode::False); }
     void Write(int8_t value) { Write(static_cast<int64_t>(value)); }
     void Write(int16_t value) { Write(static_cast<int64_t>(value)); }
-    void Write(int32_t value) { Write(static_cast<int64_t>(value)); }
-    void Write(int64_t value) {
+    [[gnu::always_inline]] void Write(int32_t value) { Write(static_cast<int64_t>(value)); }
+    [[gnu::always_inline]] void Write(int64_t value) {
         if (value >= 0) {
             Write(static_cast<uint64_t>(value));
         } else if (value >= -32) {
@@ -85,7 +85,7 @@ public:
     void Write(uint8_t value) { Write(static_cast<uint64_t>(value)); }
     void Write(uint16_t value) { Write(static_cast<uint64_t>(value)); }
     void Write(uint32_t value) { Write(static_cast<uint64_t>(value)); }
-    void Write(uint64_t value) {
+    [[gnu::always_inline]] void Write(uint64_t value) {
         if (value <= 0x7f)
             Byte(static_cast<uint8_t>(value));
         else if (value <= 0xff)
@@ -136,15 +136,18 @@ public:
     void WriteRaw(std::span<const uint8_t> bytes) { Append(bytes.data(), bytes.size()); }
 
 private:
-    // code, then `bytes` big-endian bytes of value.
-    uint8_t* Room(size_t n) {
-        if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n) + 64);
+    // The fast paths are forced inline: a value is a handful of instructions.
+    [[gnu::always_inline]] uint8_t* Room(size_t n) {
+        if (out_.size() - used_ < n) [[unlikely]]
+            Grow(n);
         uint8_t* at = out_.data() + used_;
         used_ += n;
         return at;
     }
-    void Byte(uint8_t b) { *Room(1) = b; }
-    void Put(uint8_t code, uint64_t value, int bytes) {
+    [[gnu::noinline]] void Grow(size_t n) { out_.resize(std::max(out_.size() * 2, used_ + n) + 64); }
+    [[gnu::always_inline]] void Byte(uint8_t b) { *Room(1) = b; }
+    // code, then `bytes` big-endian bytes of value.
+    [[gnu::always_inline]] void Put(uint8_t code, uint64_t value, int bytes) {
         uint8_t* at = Room(static_cast<size_t>(bytes) + 1);
         *at++ = code;
         for (int i = bytes - 1; i >= 0; --i) *at++ = static_cast<uint8_t>(value >> (8 * i));
