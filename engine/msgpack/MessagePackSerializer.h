@@ -503,11 +503,19 @@ public:
     }
     template <class T>
     static std::vector<uint8_t> Serialize(const T& value, const MessagePackSerializerOptions* options = nullptr) {
+        // A large value is written into room for the size the last one of its type took, not
+        // grown into; a result under half its room is shrunk (growing leaves no more spare).
+        static std::atomic<size_t> lastSize{0};
+        constexpr size_t kReserveFrom = size_t{64} << 10;
         std::vector<uint8_t> out;
+        const size_t hint = lastSize.load(std::memory_order_relaxed);
+        if (hint >= kReserveFrom) out.reserve(hint);
         {
             MessagePackWriter w(out);
             Serialize(w, value, options ? *options : DefaultOptions());
         }
+        lastSize.store(out.size(), std::memory_order_relaxed);
+        if (hint >= kReserveFrom && out.size() < out.capacity() / 2) out.shrink_to_fit();
         return out;
     }
 

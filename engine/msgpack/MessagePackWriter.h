@@ -144,7 +144,10 @@ private:
         used_ += n;
         return at;
     }
-    [[gnu::noinline]] void Grow(size_t n) { out_.resize(std::max(out_.size() * 2, used_ + n) + 64); }
+    // Doubles, or takes the room already reserved.
+    [[gnu::noinline]] void Grow(size_t n) {
+        out_.resize(std::max(std::max(out_.size() * 2, used_ + n) + 64, out_.capacity()));
+    }
     [[gnu::always_inline]] void Byte(uint8_t b) { *Room(1) = b; }
     // code, then `bytes` big-endian bytes of value.
     [[gnu::always_inline]] void Put(uint8_t code, uint64_t value, int bytes) {

@@ -200,6 +200,21 @@ TEST(MessagePackSerializerTest, StandardGenericsRoundTrip) {
                  ArgumentException);  // a repeated key
 }
 
+TEST(MessagePackSerializerTest, LargeAndSmallValuesOfOneTypeKeepTheirBytesAndLittleSpareRoom) {
+    // One type, sizes that grow, repeat, drop far below the last one and rise again.
+    for (const size_t count : {50000u, 50000u, 3u, 120000u, 40000u, 0u, 90000u}) {
+        std::vector<int16_t> v(count);
+        for (size_t i = 0; i < count; ++i) v[i] = static_cast<int16_t>(i * 37);
+        const Bytes expected = Write([&](MessagePackWriter& w) {
+            w.WriteArrayHeader(static_cast<uint32_t>(count));
+            for (int16_t e : v) w.Write(e);
+        });
+        const Bytes got = MessagePackSerializer::Serialize(v);
+        ASSERT_EQ(got, expected) << count << " elements";
+        EXPECT_LE(got.capacity(), 2 * got.size() + 128) << count << " elements";
+    }
+}
+
 enum class Color : int32_t { Red = 1, Blue = 2 };
 
 struct Unknown {};
