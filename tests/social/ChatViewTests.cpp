@@ -29,6 +29,7 @@
 #include "game/chat/ui/ChatContent.h"
 #include "game/chat/ui/ChatContentGuildInvite.h"
 #include "game/chat/ui/ChatDialog.h"
+#include "tests/ui/TapButton.h"
 #include "game/chat/ui/ChatField.h"
 #include "game/chat/ui/ChatList.h"
 #include "model/SocialMail.h"
@@ -508,12 +509,21 @@ TEST_F(ChatViewTest, MentionsAndBubble) {
     EXPECT_EQ(input->Text(), "");
     EXPECT_TRUE(field->Composed()->AtElem->AtUserList.empty());
 
-    // The bubble: another's message hides revoke; a group chat offers mention.
+    // The bubble: another's message hides revoke; a group chat offers mention, and its tap mentions.
     field->OnMessageOperation(nullptr, item);
     ChatMsgBubble* bubble = field->bubble.Get();
     EXPECT_TRUE(bubble->IsShown());
     EXPECT_FALSE(bubble->revokes[0]->ActiveSelf());
     EXPECT_TRUE(bubble->mention->ActiveSelf());
+    ASSERT_TRUE(TapButton(bubble->GetGameObject(), "Mention"));
+    EXPECT_EQ(input->Text(), "@Mira ");
+    EXPECT_FALSE(bubble->IsShown());
+    Type("");
+    // A tap beside the operations closes the bubble and does nothing else.
+    field->OnMessageOperation(nullptr, item);
+    ASSERT_TRUE(TapButton(bubble->GetGameObject(), "Empty"));
+    EXPECT_FALSE(bubble->IsShown());
+    EXPECT_EQ(input->Text(), "");
     // Revoking another's message sends nothing and removes nothing.
     list->AddOrUpdate(item);
     websocket->sent.clear();
@@ -587,8 +597,10 @@ TEST_F(ChatViewTest, DialogTabs) {
     EXPECT_EQ(dialog->chatTabButtons[3]->RedDotKey(), "MainUI.Phone.17.");  // the notice tab's empty key
     EXPECT_TRUE(dialog->chatTabButtons[0]->Selected());
 
-    // The clan tab without a clan.
-    dialog->chatTabButtons[1]->OnClick();
+    // The clan tab without a clan, tapped.
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "Tab"));  // the first tab: the world again
+    EXPECT_EQ(dialog->CurrentTab(), ChatTab::World);
+    ASSERT_TRUE(dialog->chatTabButtons[1]->GetGameObject()->GetComponent<engine::ui::Button>()->Click());
     EXPECT_TRUE(dialog->noMessageView->ActiveSelf());
     EXPECT_EQ(dialog->noMessageText->text, "label_ui_no_guild");
     EXPECT_FALSE(ChatDialog::IsShown(dialog->chatCanvas.Get()));
@@ -612,6 +624,14 @@ TEST_F(ChatViewTest, DialogTabs) {
     EXPECT_TRUE(ChatDialog::IsShown(dialog->chatListCanvas.Get()));
     EXPECT_EQ(field->SourceId(), "");
     EXPECT_EQ(dialog->title->text, "label_ui_chat_friend_title");
+
+    // The chat panel's back button closes the chat and the dialog.
+    dialog->ShowWithContext(context);
+    int closed = 0;
+    dialog->chatPanel->onBack = [&] { ++closed; };
+    ASSERT_TRUE(TapButton(dialog->chatPanel->GetGameObject(), "Back"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(field->SourceId(), "");
 }
 
 TEST_F(ChatViewTest, InviteCard) {

@@ -25,6 +25,7 @@
 #include "social/controller/SocialHelper.h"
 #include "social/group/LocalGroup.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -204,14 +205,19 @@ ChatDialog* ChatDialog::Build(engine::GameObject& root) {
     dialog->conversationPanel =
         engine::Ref<ConversationPanel>(ConversationPanel::Build(*dialog->chatListCanvas->GetGameObject()));
     for (int32_t i = 0; i < 4; ++i) {
-        auto* b = Node("Tab", root)->AddComponent<ChatTabButton>();
+        engine::ui::Button* tap = ui::AddButton(root, "Tab");
+        auto* b = tap->GetGameObject()->AddComponent<ChatTabButton>();
+        tap->onClick += engine::Delegate<void()>(b, &ChatTabButton::OnClick);
         b->tabIndex = i;
         dialog->chatTabButtons.emplace_back(b);
     }
+    ui::AddButton(root, "MuteSetting", dialog, &ChatDialog::ShowChatMuteSetting);
 
     engine::GameObject* area = dialog->chatCanvas->GetGameObject();
     auto* panel = Node("ChatPanel", *area)->AddComponent<ChatPanel>();
     dialog->chatPanel = engine::Ref<ChatPanel>(panel);
+    ui::AddButton(*panel->GetGameObject(), "Back", panel, &ChatPanel::OnBackClick);
+    ui::AddButton(*dialog->chatInputCanvas->GetGameObject(), "Send", panel, &ChatPanel::OnSendClick);
     engine::GameObject* fieldObject = Node("ChatField", *panel->GetGameObject());
     auto* field = fieldObject->AddComponent<ChatField>();
     panel->chatField = engine::Ref<ChatField>(field);
@@ -243,8 +249,14 @@ ChatDialog* ChatDialog::Build(engine::GameObject& root) {
 
     engine::GameObject* bubbleObject = Node("Bubble", *fieldObject);
     auto* bubble = bubbleObject->AddComponent<ChatMsgBubble>();
-    bubble->revokes.emplace_back(Node("Revoke", *bubbleObject));
-    bubble->mention = engine::Ref<engine::GameObject>(Node("Mention", *bubbleObject));
+    // A tap beside the operations closes the bubble; the mask lies under them.
+    ui::AddButton(*bubbleObject, "Empty", bubble, &ChatMsgBubble::OnEmptyClick, {1080, 1920});
+    ui::AddButton(*bubbleObject, "Copy", bubble, &ChatMsgBubble::OnCopyClick);
+    ui::AddButton(*bubbleObject, "Quote", bubble, &ChatMsgBubble::OnQuoteClick);
+    bubble->revokes.emplace_back(ui::AddButton(*bubbleObject, "Revoke", bubble, &ChatMsgBubble::OnRevokeClick)->GetGameObject());
+    bubble->mention = engine::Ref<engine::GameObject>(
+        ui::AddButton(*bubbleObject, "Mention", bubble, &ChatMsgBubble::OnMentionClick)->GetGameObject());
+    ui::AddButton(*bubbleObject, "Delete", bubble, &ChatMsgBubble::OnDeleteClick);
     bubbleObject->SetActive(false);
     field->bubble = engine::Ref<ChatMsgBubble>(bubble);
     return dialog;
@@ -263,5 +275,6 @@ void ChatDialog::SendLine(const std::string& line) {
     ChatField* field = Field();
     if (!field) return;
     if (auto* input = field->chatInput.Get()) input->SetText(line);
-    if (auto* panel = chatPanel.Get()) panel->OnSendClick();
+    engine::Transform* send = GetGameObject()->GetTransform()->Find("InputLine/Send");
+    if (auto* button = send ? send->GetGameObject()->GetComponent<engine::ui::Button>() : nullptr) button->Click();
 }
