@@ -1,6 +1,9 @@
 #include "game/social/SocialQueries.h"
 
+#include "foundation/contexts/Context.h"
 #include "model/SocialMail.h"
+#include "social/friend/Friend.h"
+#include "social/user/User.h"
 #include "social/clan/ClanManager.h"
 #include "social/conversation/ConversationDBUtil.h"
 #include "social/conversation/LocalConversation.h"
@@ -59,4 +62,14 @@ bool SocialQueries::TryGetVerifyOption(int option, Core::Model::Social::OptionDa
         }
     }
     return false;
+}
+
+std::shared_ptr<Com::Vantor::SocialSdk::Friend> SocialQueries::Friend() {
+    auto context = Com::Vantor::Contexts::Context::GetPlayerCtx();
+    return context ? context->GetService<Com::Vantor::SocialSdk::Friend>() : nullptr;
+}
+
+std::shared_ptr<Com::Vantor::SocialSdk::User> SocialQueries::Users() {
+    auto context = Com::Vantor::Contexts::Context::GetPlayerCtx();
+    return context ? context->GetService<Com::Vantor::SocialSdk::User>() : nullptr;
 }

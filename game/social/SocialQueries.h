@@ -1,5 +1,6 @@
 #pragma once
-// Which world channel, which clan and which role, read from the social kit's local data.
+// Which world channel, which clan and which role, read from the social kit's local data; the
+// player context's friend and user services.
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,8 @@ namespace Com::Vantor::SocialSdk {
 struct LocalGroup;
 struct LocalGroupRole;
 class ClanConfig;
+class Friend;
+class User;
 }  // namespace Com::Vantor::SocialSdk
 namespace Core::Model::Social {
 struct OptionData;
@@ -19,6 +22,9 @@ public:
     static constexpr int kNotMemberLevel = 99;
 
     // The joined world channel; else the group of the first stored world conversation; else "".
+    // The current player context's friend service; null before the social set-up.
+    static std::shared_ptr<Com::Vantor::SocialSdk::Friend> Friend();
+    static std::shared_ptr<Com::Vantor::SocialSdk::User> Users();
     static std::string GetWorldChannelGroupId();
     static std::optional<Com::Vantor::SocialSdk::LocalGroup> GetJoinedClan();
     static bool IsInClan();

@@ -15,6 +15,7 @@
 #include "social/group/Group.h"
 #include "social/group/GroupTypes.h"
 #include "ui/dialogs/Dialog.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -99,13 +100,13 @@ TEST_F(ClanMemberPanelTest, ButtonsFollowTheViewersRole) {
         Role(c.level, c.power);
         panel->Show();
         ASSERT_EQ(panel->Rows().size(), 3u);
-        Row(*panel, "m1")->OnClickEvent();
+        ASSERT_TRUE(TapButton(Row(*panel, "m1")->GetGameObject(), ""));
         ClanMemberBubble* bubble = panel->memberBubble.Get();
         EXPECT_TRUE(bubble->IsShowing);
         EXPECT_EQ(bubble->User().UserID, "m1");
         EXPECT_EQ(bubble->transferBtn->ActiveSelf(), c.transfer);
         EXPECT_EQ(bubble->kickOutBtn->ActiveSelf(), c.kick);
-        bubble->OnPlayerInfoClick();
+        ASSERT_TRUE(TapButton(bubble->GetGameObject(), "PlayerInfo"));
         EXPECT_FALSE(bubble->IsShowing);
     }
     EXPECT_EQ(Opened(), (std::vector<std::string>{"m1", "m1", "m1"}));

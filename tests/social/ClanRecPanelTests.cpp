@@ -27,6 +27,7 @@
 #include "social/group/Group.h"
 #include "ui/dialogs/Dialog.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -124,11 +125,11 @@ TEST_F(ClanRecPanelTest, ClearingTheFieldReloadsOnlyAfterASearch) {
     field->SetText("");
     EXPECT_EQ(Requests("group.recommend.clan"), 1u);  // no search made: nothing reloaded
     field->SetText("abc");
-    bar->OnSearchClick();
+    ASSERT_TRUE(TapButton(bar->GetGameObject(), "Search"));
     EXPECT_EQ(Requests("group.search"), 1u);
     field->SetText("");
     EXPECT_EQ(Requests("group.recommend.clan"), 2u);
-    panel->OnClickRefresh();
+    ASSERT_TRUE(TapButton(panel->GetGameObject(), "Refresh"));
     EXPECT_EQ(Requests("group.recommend.clan"), 3u);
 }
 

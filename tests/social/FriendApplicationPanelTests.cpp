@@ -7,6 +7,7 @@
 #include "game/social/ui/FriendApplicationPanel.h"
 #include "social/SocialStoreFixture.h"
 #include "social/friend/LocalFriend.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ TEST_F(FriendApplicationPanelTest, NoneShowsEmptyAndSendsNothing) {
     EXPECT_TRUE(panel->empty->ActiveSelf());
     EXPECT_FALSE(panel->numText->GetGameObject()->ActiveSelf());
     socket->Take();
-    panel->OnAcceptAllClick();
-    panel->OnRejectAllClick();
+    EXPECT_TRUE(TapButton(panel->GetGameObject(), "AcceptAll"));
+    EXPECT_TRUE(TapButton(panel->GetGameObject(), "RejectAll"));
     EXPECT_TRUE(socket->Take().empty());
 }
 
@@ -61,7 +62,7 @@ TEST_F(FriendApplicationPanelTest, LiveRowsHandledAtOnce) {
     EXPECT_EQ(Ids(), (std::vector<std::string>{"a1", "a2"}));
     // Accepting one removes it before any reply.
     socket->Take();
-    panel->ActiveItems()[0]->OnClickAccept();
+    ASSERT_TRUE(TapButton(panel->ActiveItems()[0]->GetGameObject(), "Accept"));
     EXPECT_EQ(socket->Of("friend.response").size(), 1u);
     EXPECT_EQ(Ids(), std::vector<std::string>{"a2"});
     // A withdrawn application leaves.

@@ -7,6 +7,7 @@
 #include "game/social/ui/FriendRecommendPanel.h"
 #include "social/SocialStoreFixture.h"
 #include "social/user/User.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST_F(FriendRecommendPanelTest, RecommendationsThenTheOwnSearchOnly) {
     EXPECT_EQ(RowIds().size(), 3u);
 
     panel->inputField->SetText("mi");
-    panel->OnClickSearch();
+    ASSERT_TRUE(TapButton(panel->GetGameObject(), "Search"));
     ASSERT_EQ(socket->Of("user.info").size(), 1u);
     EXPECT_TRUE(panel->loadingObj->ActiveSelf());
     auto result = UserInfo({"s1"});
@@ -89,7 +90,7 @@ TEST_F(FriendRecommendPanelTest, RecommendationsThenTheOwnSearchOnly) {
 TEST_F(FriendRecommendPanelTest, AddingShowsTheToastAndTheAppliedMarkAtOnce) {
     user->listener->OnUserRecommend(Users({"r1"}));
     RecommendFriendView* row = panel->Rows().at(0);
-    row->OnClickAddFriend();
+    ASSERT_TRUE(TapButton(row->GetGameObject(), "Apply"));
     EXPECT_EQ(socket->Of("friend.add").size(), 1u);
     EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"label_ui_toast_applied_success"});
     EXPECT_FALSE(row->applyBtn->ActiveSelf());

@@ -10,6 +10,7 @@
 #include "proto/general_proto_msg.pb.h"
 #include "social/SocialStoreFixture.h"
 #include "social/friend/LocalFriend.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -71,13 +72,13 @@ TEST_F(PlayerInfoPanelTest, RelationButtons) {
 TEST_F(PlayerInfoPanelTest, IdCopyChatAndDelete) {
     panel->Open("friend", [this] { ++closes; });
     EXPECT_EQ(panel->playerId->text.rfind("ID: ", 0), 0u);
-    panel->OnIdClick();
+    ASSERT_TRUE(TapButton(panel->GetGameObject(), "Id"));
     const auto copies = desktop->CallsNamed("CopyToClipboard");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].args, std::vector<std::string>{"friend"});
     EXPECT_EQ(tips.back(), "label_ui_copy_success");
 
-    panel->OnChatClick();
+    ASSERT_TRUE(TapButton(panel->GetGameObject(), "Chat"));
     EXPECT_EQ(closes, 1);
     ASSERT_EQ(chats.size(), 1u);
     EXPECT_EQ(chats[0], panel->User().DisplayName() + "|friend");

@@ -1,6 +1,6 @@
 #pragma once
-// Taps the button at `path` under `root` (a child path as Transform::Find takes it); false when
-// there is none there or it does not take the tap.
+// Taps the button at `path` under `root` (a child path as Transform::Find takes it; empty: the
+// root itself); false when there is none there or it does not take the tap.
 #include <string_view>
 
 #include "engine/core/GameObject.h"
@@ -8,7 +8,8 @@
 #include "engine/ui/Button.h"
 
 inline bool TapButton(const engine::GameObject* root, std::string_view path) {
-    engine::Transform* at = root ? root->GetTransform()->Find(path) : nullptr;
+    if (!root) return false;
+    engine::Transform* at = path.empty() ? root->GetTransform() : root->GetTransform()->Find(path);
     auto* button = at ? at->GetGameObject()->GetComponent<engine::ui::Button>() : nullptr;
     return button && button->Click();
 }

@@ -12,4 +12,10 @@ engine::ui::Button* AddButton(engine::GameObject& parent, const char* name, engi
     return go->AddComponent<engine::ui::Button>();
 }
 
+engine::ui::Button* MakeButton(engine::GameObject& go) {
+    if (!go.GetComponent<engine::ui::Graphic>()) go.AddComponent<engine::ui::Image>();
+    if (auto* existing = go.GetComponent<engine::ui::Button>()) return existing;
+    return go.AddComponent<engine::ui::Button>();
+}
+
 }  // namespace ui

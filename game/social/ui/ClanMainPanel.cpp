@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -32,6 +33,7 @@
 #include "social/group/GroupDB.h"
 #include "social/protocol/SocialProto.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -250,6 +252,7 @@ ClanMainPanel* ClanMainPanel::Build(engine::GameObject& root) {
     auto* info = infoObject->AddComponent<ClanInfoPanel>();
     info->clanIcon = engine::Ref<ClanAvatarFrame>(Node("Icon", *infoObject)->AddComponent<ClanAvatarFrame>());
     info->clanIDText = Label("Id", *infoObject);
+    ui::MakeButton(*info->clanIDText->GetGameObject(), info, &ClanInfoPanel::OnIdClick);
     info->clanNameText = Label("Name", *infoObject);
     info->clanMemberText = Label("Members", *infoObject);
     info->sumScoreText = Label("Prosperity", *infoObject);
@@ -259,8 +262,16 @@ ClanMainPanel* ClanMainPanel::Build(engine::GameObject& root) {
     info->appRed = engine::Ref<engine::GameObject>(Node("AppRed", *infoObject));
     engine::GameObject* bubbleObject = Node("Menu", *infoObject);
     auto* bubble = bubbleObject->AddComponent<ClanMainBubble>();
-    auto menuButton = [bubbleObject, ref = engine::Ref<ClanMainBubble>(bubble)](const char* name, void (ClanMainBubble::*click)()) {
-        engine::GameObject* go = Node(name, *bubbleObject);
+    ui::AddButton(*infoObject, "MenuBtn", bubble, &ClanMainBubble::OnClickBubble);
+    // The menu's body, hidden until the menu button shows it; a tap beside its buttons (on the
+    // mask under them) closes it.
+    engine::GameObject* menuObject = Node("Panel", *bubbleObject);
+    auto* tips = menuObject->AddComponent<TipsBubbleBase>();
+    tips->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(menuObject->AddComponent<engine::ui::CanvasGroup>());
+    bubble->panelBubble = engine::Ref<TipsBubbleBase>(tips);
+    ui::AddButton(*menuObject, "Empty", bubble, &ClanMainBubble::OnClickEmpty, {1080, 1920});
+    auto menuButton = [menuObject, ref = engine::Ref<ClanMainBubble>(bubble)](const char* name, void (ClanMainBubble::*click)()) {
+        engine::GameObject* go = Node(name, *menuObject);
         go->AddComponent<engine::ui::Button>()->onClick.Add([ref, click] {
             if (ref) (ref.Get()->*click)();
         });

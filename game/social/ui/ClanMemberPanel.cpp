@@ -23,6 +23,7 @@
 #include "social/group/Group.h"
 #include "social/group/GroupDB.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -87,6 +88,7 @@ ClanMemberItem* ClanMemberItem::Build(engine::GameObject& root) {
     item->roleText = Label("Role", root);
     item->trophyText = Label("Trophy", root);
     item->stage = engine::Ref<StageDisplayItem>(Node("Stage", root)->AddComponent<StageDisplayItem>());
+    ui::MakeButton(root, item, &PlayerView::OnClickEvent);
     return item;
 }
 
@@ -201,8 +203,11 @@ ClanMemberMainPanel* ClanMemberMainPanel::Build(engine::GameObject& root) {
     panel->memberParent = engine::Ref<engine::GameObject>(Node("Members", root));
     engine::GameObject* bubbleObject = Node("Bubble", root);
     auto* bubble = bubbleObject->AddComponent<ClanMemberBubble>();
-    bubble->transferBtn = engine::Ref<engine::GameObject>(Node("Transfer", *bubbleObject));
-    bubble->kickOutBtn = engine::Ref<engine::GameObject>(Node("Kick", *bubbleObject));
+    ui::AddButton(*bubbleObject, "PlayerInfo", bubble, &ClanMemberBubble::OnPlayerInfoClick);
+    bubble->transferBtn =
+        engine::Ref<engine::GameObject>(ui::AddButton(*bubbleObject, "Transfer", bubble, &ClanMemberBubble::OnTransferClick)->GetGameObject());
+    bubble->kickOutBtn =
+        engine::Ref<engine::GameObject>(ui::AddButton(*bubbleObject, "Kick", bubble, &ClanMemberBubble::OnKickOutClick)->GetGameObject());
     panel->memberBubble = engine::Ref<ClanMemberBubble>(bubble);
     return panel;
 }

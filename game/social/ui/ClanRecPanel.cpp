@@ -22,6 +22,7 @@
 #include "social/controller/SocialController.h"
 #include "social/group/Group.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -120,13 +121,16 @@ ClanRecPanel* ClanRecPanel::Build(engine::GameObject& root) {
     search->inputPlaceHolder = engine::Ref<engine::GameObject>(placeholder);
     search->placeholderText = engine::Ref<engine::ui::Text>(placeholder->AddComponent<engine::ui::Text>());
     search->cancelSearchButton = engine::Ref<engine::GameObject>(Node("Cancel", *bar));
-    search->searchButton = engine::Ref<engine::GameObject>(Node("Search", *bar));
+    search->searchButton = engine::Ref<engine::GameObject>(ui::AddButton(*bar, "Search", search, &SearchBar::OnSearchClick)->GetGameObject());
     panel->searchBar = engine::Ref<SearchBar>(search);
     panel->recTeamParent = engine::Ref<engine::GameObject>(Node("Rows", root));
     if (!engine::Template::IsRegistered(GroupRecItem::kTemplate)) GroupRecItem::RegisterTemplate();
     panel->recItemPrefab = engine::Template::Get(GroupRecItem::kTemplate);
     panel->noResult = engine::Ref<engine::GameObject>(Node("NoResult", root));
     panel->loadingObj = engine::Ref<engine::GameObject>(Node("Loading", root));
+    ui::AddButton(root, "Refresh", panel, &ClanRecPanel::OnClickRefresh);
+    ui::AddButton(root, "Create", panel, &ClanRecPanel::OnClickCreate);
+    ui::AddButton(root, "AutoJoin", panel, &ClanRecPanel::OnClickAutoJoin);
     panel->Init();
     return panel;
 }

@@ -15,6 +15,7 @@
 #include "social/clan/ClanConfig.h"
 #include "social/controller/SocialController.h"
 #include "social/friend/LocalFriend.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -35,6 +36,9 @@ ApplicationPlayerView* ApplicationPlayerView::Build(engine::GameObject& root) {
     player->userOnlineState =
         engine::Ref<UserOnlineState>(Node("Online", *player->GetGameObject())->AddComponent<UserOnlineState>());
     row->playerView = engine::Ref<PlayerView>(player);
+    ui::MakeButton(*player->GetGameObject(), player, &PlayerView::OnClickEvent);
+    ui::AddButton(root, "Accept", row, &ApplicationPlayerView::OnClickAccept);
+    ui::AddButton(root, "Reject", row, &ApplicationPlayerView::OnClickReject);
     return row;
 }
 
@@ -177,5 +181,7 @@ FriendApplicationPanel* FriendApplicationPanel::Build(engine::GameObject& root) 
     panel->content = engine::Ref<engine::GameObject>(Node("Content", root));
     panel->numText = engine::Ref<engine::ui::Text>(Node("Num", root)->AddComponent<engine::ui::Text>());
     panel->empty = engine::Ref<engine::GameObject>(Node("Empty", root));
+    ui::AddButton(root, "AcceptAll", panel, &FriendApplicationPanel::OnAcceptAllClick);
+    ui::AddButton(root, "RejectAll", panel, &FriendApplicationPanel::OnRejectAllClick);
     return panel;
 }

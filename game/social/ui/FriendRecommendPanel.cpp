@@ -17,6 +17,7 @@
 #include "social/controller/SocialHelper.h"
 #include "social/friend/Friend.h"
 #include "social/user/User.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -144,7 +145,7 @@ void FriendRecommendPanel::ShowUsers(const std::vector<social_sdk_ws::CmsUser>& 
         engine::GameObject* row = Node("RecommendFriendView", *parent);
         auto* view = row->AddComponent<RecommendFriendView>();
         view->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(row->AddComponent<engine::ui::CanvasGroup>());
-        view->applyBtn = engine::Ref<engine::GameObject>(Node("Apply", *row));
+        view->applyBtn = engine::Ref<engine::GameObject>(ui::AddButton(*row, "Apply", view, &RecommendFriendView::OnClickAddFriend)->GetGameObject());
         view->applyEd = engine::Ref<engine::GameObject>(Node("Applied", *row));
         pool_.emplace_back(view);
     }
@@ -179,5 +180,6 @@ FriendRecommendPanel* FriendRecommendPanel::Build(engine::GameObject& root) {
     panel->content = engine::Ref<engine::GameObject>(Node("Content", root));
     panel->noSearchResult = engine::Ref<engine::GameObject>(Node("NoResult", root));
     panel->loadingObj = engine::Ref<engine::GameObject>(Node("Loading", root));
+    ui::AddButton(root, "Search", panel, &FriendRecommendPanel::OnClickSearch);
     return panel;
 }

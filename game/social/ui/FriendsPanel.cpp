@@ -19,6 +19,8 @@
 #include "social/clan/ClanConfig.h"
 #include "social/friend/LocalFriend.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
+#include "game/phone/PhoneService.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -46,6 +48,14 @@ void FriendList::RegisterRowTemplate() {
         name->nameText = engine::Ref<engine::ui::Text>(name->GetGameObject()->AddComponent<engine::ui::Text>());
         view->userName = engine::Ref<UserNameText>(name);
         view->userOnlineState = engine::Ref<UserOnlineState>(Node("Online", root)->AddComponent<UserOnlineState>());
+        ui::MakeButton(root, view, &PlayerView::OnClickEvent);
+        engine::GameObject* gift = Node("Gift", root);
+        auto* giftView = gift->AddComponent<GiftView>();
+        giftView->sendGiftBtn = engine::Ref<engine::GameObject>(gift);
+        giftView->canSend = engine::Ref<engine::GameObject>(Node("CanSend", *gift));
+        giftView->alreadySend = engine::Ref<engine::GameObject>(Node("Sent", *gift));
+        ui::MakeButton(*gift, giftView, &GiftView::OnSendGiftClick);
+        view->giftView = engine::Ref<GiftView>(giftView);
     });
 }
 
@@ -176,11 +186,12 @@ void FriendsPanel::OnRemainingCountChanged(int32_t value) {
     if (auto* t = remainCount.Get()) t->text = std::to_string(value);
 }
 
+// On the phone's stack, which closes an instance already open first.
 void FriendsPanel::OnApplicationClick() {
-    DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kStack, "FriendApplicationDialog");
+    PhoneService::Instance().dialogStack.Show("FriendApplicationDialog", int32_t(DialogShowOption::kStack));
 }
 
-void FriendsPanel::OnRecommendClick() { DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kStack, "FriendRecDialog"); }
+void FriendsPanel::OnRecommendClick() { PhoneService::Instance().dialogStack.Show("FriendRecDialog", int32_t(DialogShowOption::kStack)); }
 
 FriendsPanel* FriendsPanel::Build(engine::GameObject& root) {
     root.GetOrAddComponent<engine::ui::RectTransform>();
@@ -193,5 +204,7 @@ FriendsPanel* FriendsPanel::Build(engine::GameObject& root) {
     panel->friendList = engine::Ref<FriendList>(list);
     panel->EmptyContent = engine::Ref<engine::GameObject>(Node("Empty", root));
     panel->remainCount = engine::Ref<engine::ui::Text>(Node("Remain", root)->AddComponent<engine::ui::Text>());
+    ui::AddButton(root, "ApplicationBtn", panel, &FriendsPanel::OnApplicationClick);
+    ui::AddButton(root, "RecommendBtn", panel, &FriendsPanel::OnRecommendClick);
     return panel;
 }

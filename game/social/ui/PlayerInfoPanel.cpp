@@ -18,6 +18,10 @@
 #include "social/group/LocalGroup.h"
 #include "social/sdk/SocialSdk.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
+#include "game/phone/PhoneService.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/survival/ICoreGameCanvas.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -139,7 +143,10 @@ void PlayerInfoPanel::OnChatClick() {
     context->Title = user_.DisplayName();
     context->TargetId = user_.UserID;
     if (!engine::Template::IsRegistered("Dialog/ChatDialog")) ChatDialog::RegisterTemplate();
-    DialogUtil::ShowDialog<ChatDialog>(context, DialogShowOption::kStack);
+    PhoneService& phone = PhoneService::Instance();
+    if (!phone.isShown)
+        if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->OnButtonShowPhone();
+    phone.dialogStack.ShowWithContext("ChatDialog", context, int32_t(DialogShowOption::kStack));
 }
 
 void PlayerInfoPanel::OnIdClick() {
@@ -160,12 +167,15 @@ PlayerInfoPanel* PlayerInfoPanel::Build(engine::GameObject& root) {
     panel->clanView = engine::Ref<PlayerInfoClanView>(clanView);
     panel->trophy = engine::Ref<engine::ui::Text>(Label("Trophy", root));
     panel->playerId = engine::Ref<engine::ui::Text>(Label("Id", root));
+    ui::MakeButton(*panel->playerId->GetGameObject(), panel, &PlayerInfoPanel::OnIdClick);
     panel->experience = engine::Ref<engine::ui::Text>(Label("Exp", root));
-    panel->chatBtn = engine::Ref<engine::GameObject>(Node("Chat", root));
-    panel->deleteBtn = engine::Ref<engine::GameObject>(Node("Delete", root));
-    panel->applyBtn = engine::Ref<engine::GameObject>(Node("Apply", root));
+    panel->chatBtn = engine::Ref<engine::GameObject>(ui::AddButton(root, "Chat", panel, &PlayerInfoPanel::OnChatClick)->GetGameObject());
+    panel->deleteBtn = engine::Ref<engine::GameObject>(ui::AddButton(root, "Delete", panel, &PlayerInfoPanel::OnDeleteClick)->GetGameObject());
+    panel->applyBtn = engine::Ref<engine::GameObject>(ui::AddButton(root, "Apply", panel, &PlayerInfoPanel::OnClickAddFriend)->GetGameObject());
+    ui::AddButton(root, "VisitHome", panel, &PlayerInfoPanel::OnClickVisitHome);
     engine::GameObject* gift = Node("Gift", root);
     auto* giftView = gift->AddComponent<GiftView>();
+    ui::MakeButton(*gift, giftView, &GiftView::OnSendGiftClick);
     giftView->sendGiftBtn = engine::Ref<engine::GameObject>(gift);
     giftView->canSend = engine::Ref<engine::GameObject>(Node("CanSend", *gift));
     giftView->alreadySend = engine::Ref<engine::GameObject>(Node("Sent", *gift));

@@ -51,8 +51,8 @@ public:
     engine::Ref<engine::GameObject> applyBtn;
     engine::Ref<GiftView> giftView;
     std::shared_ptr<Com::Vantor::SocialSdk::Friend> friendService;
-    // Opens the private chat (the phone's chat app with a private-tab context); the default
-    // shows "Dialog/ChatDialog" stacked.
+    // Opens the private chat; the default opens the phone when it is closed and stacks the
+    // phone's chat app on it with a private-tab context.
     std::function<void(const std::string& title, const std::string& userId)> openChat;
 
     ~PlayerInfoPanel() override;

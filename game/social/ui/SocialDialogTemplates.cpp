@@ -4,6 +4,7 @@
 #include "game/social/ui/ClanHall.h"
 #include "game/social/ui/ClanJoinDetailDialog.h"
 #include "game/social/ui/ClanMainDialog.h"
+#include "game/social/ui/FriendDialogs.h"
 
 void SocialDialogTemplates::Register() {
     ClanHallDialog::RegisterTemplate();
@@ -11,4 +12,6 @@ void SocialDialogTemplates::Register() {
     ClanMainDialog::RegisterTemplate();
     ClanJoinDetailDialog::RegisterTemplate();
     ClanApplicationDialog::RegisterTemplate();
+    PlayerInfoDialog::RegisterTemplate();
+    FriendDialogs::Register();
 }
