@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ui/ResStars.h"
+#include "engine/ui/Button.h"
 #include "game/shop/ui/ShopGoodsCells.h"
 #include "game/shop/ui/ShopPanel.h"
 #include "game/kit/ui/RewardDisplayItem.h"
@@ -32,7 +33,8 @@ engine::TemplateData::Binder<T> BindGoodsCell(const std::string& name) {
         .Ref("purchasedView", &ShopGoodsItemBase::purchasedView)
         .Ref("animalInfoRoot", &ShopGoodsItemBase::animalInfoRoot)
         .Ref("canUpgrade", &ShopGoodsItemBase::canUpgrade)
-        .Ref("stars", &ShopGoodsItemBase::stars);
+        .Ref("stars", &ShopGoodsItemBase::stars)
+        .Listen("onBuy", &engine::ui::Button::onClick, &ShopGoodsItemBase::OnButtonClick);
 }
 
 void RegisterTypes() {
@@ -41,6 +43,7 @@ void RegisterTypes() {
     if (!TemplateData::IsRegistered("RectTransform")) TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
     if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
     if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<engine::ui::Image>("Image");
+    if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<engine::ui::Button>("Button");
     if (!TemplateData::IsRegistered("GridLayoutGroup"))
         TemplateData::RegisterComponent<engine::ui::GridLayoutGroup>("GridLayoutGroup")
             .Field("constraintCount", &engine::ui::GridLayoutGroup::constraintCount);

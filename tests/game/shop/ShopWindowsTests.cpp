@@ -291,6 +291,7 @@ TEST_F(ShopWindowsTest, TheStarCellShowsAnAnimalOrAnItemAndTheValentinesGoodsIts
 #include "game/shop/ui/ShopGoodsCells.h"
 #include "game/shop/ui/ShopTemplates.h"
 #include "game/shop/ui/ShopWidgets.h"
+#include "tests/ui/TapButton.h"
 
 namespace shop_test {
 namespace {
@@ -311,7 +312,10 @@ TEST_F(ShopWindowsTest, PackagedTemplatesWireTheirPartsAndStayInsideTheResources
     ASSERT_TRUE(goods->costView && goods->costView->costCount && goods->limitText && goods->discountText && goods->stars);
     auto g = Model(4, {Item(kCoin, 12345)});
     g->Discount = 25;
-    goods->Init(g, nullptr);
+    std::vector<int32_t> bought;
+    goods->Init(g, [&](const std::shared_ptr<GoodsViewModel>& offer, const std::string&) { bought.push_back(offer->GoodsId); });
+    ASSERT_TRUE(TapButton(goods->GetGameObject(), "Buy"));  // a tap on the cell buys
+    EXPECT_EQ(bought, std::vector<int32_t>{4});
     EXPECT_EQ(goods->costView->costCount->text, "100");
     EXPECT_EQ(goods->discountText->text, "25%");
     EXPECT_FALSE(goods->limitObj->ActiveSelf());
