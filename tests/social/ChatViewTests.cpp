@@ -148,6 +148,10 @@ TEST_F(ChatViewTest, RowsShowOnlyThePartOfTheirKind) {
     // Resend only at status 3.
     EXPECT_TRUE(list->VisibleRow("failed")->chatContentChat->rightChatItem.resendBtn->ActiveSelf());
     EXPECT_FALSE(chat->rightChatItem.resendBtn->ActiveSelf());
+
+    // A tap on a message opens its operations.
+    ASSERT_TRUE(TapButton(theirs->leftChatItem.msgContentTextTMP->GetGameObject(), ""));
+    EXPECT_TRUE(field->bubble->IsShown());
 }
 
 // A long conversation of mixed rows scrolled down and back: recycled rows are taken again for
@@ -584,6 +588,15 @@ TEST_F(ChatViewTest, SendFailuresTipAndShowARow) {
         ASSERT_GE(i, 0);
         EXPECT_EQ(list->ItemAt(i)->Message->Status, 3);
     }
+    // The last failed one's resend sends it again.
+    Tick();
+    const std::string id = Sent().back().clientmsgid();
+    ChatContent* row = list->VisibleRow(id);
+    ASSERT_NE(row, nullptr);
+    websocket->sent.clear();
+    ASSERT_TRUE(TapButton(row->chatContentChat->rightChatItem.resendBtn.Get(), ""));
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].clientmsgid(), id);
 }
 
 TEST_F(ChatViewTest, DialogTabs) {
@@ -668,7 +681,7 @@ TEST_F(ChatViewTest, InviteCard) {
     // Join at the limit: full; one below: the join request; in a clan: already in one.
     std::vector<ws_proto::Req> sent;
     DefaultSocialRequest::EnqueueFunc = [&](ws_proto::Req r) { sent.push_back(std::move(r)); };
-    card->OnButtonJoin();
+    ASSERT_TRUE(TapButton(root, "Join"));
     EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"label_ui_toast_guild_full"});
     EXPECT_TRUE(sent.empty());
     config->clanMemberLimit = 31;

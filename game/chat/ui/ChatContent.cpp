@@ -22,6 +22,7 @@
 #include "social/chat/ChatConst.h"
 #include "social/sdk/Constant.h"
 #include "social/translate/TranslateHandler.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -56,11 +57,14 @@ void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem
     side.nameText = engine::Ref<engine::ui::Text>(Label(*root, "Name"));
     side.timeText = engine::Ref<engine::ui::Text>(Label(*root, "Time"));
     side.msgContentTextTMP = engine::Ref<engine::ui::Text>(Label(*root, "Message"));
+    // A tap on the message opens its operations; a failed one's resend sends it again.
+    ui::MakeButton(*side.msgContentTextTMP->GetGameObject(), &side, &ChatContentChatItem::OnMessageClick);
     engine::GameObject* quote = Child(*root, "QuoteBg");
     side.quoteBg = engine::Ref<engine::GameObject>(quote);
     side.quoteTextTMP = engine::Ref<engine::ui::Text>(Label(*quote, "Quote"));
     quote->SetActive(false);
     engine::GameObject* resend = Child(*root, "Resend");
+    ui::MakeButton(*resend, &side, &ChatContentChatItem::OnResendClick);
     side.resendBtn = engine::Ref<engine::GameObject>(resend);
     resend->SetActive(false);
     if (!withTranslation) return;

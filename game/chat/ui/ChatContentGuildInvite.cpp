@@ -20,6 +20,7 @@
 #include "social/group/GroupDB.h"
 #include "social/sdk/Constant.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -48,6 +49,8 @@ void ChatContentGuildInvite::Build(engine::GameObject& root) {
     card->clanMember = engine::Ref<engine::ui::Text>(Label(root, "ClanMember"));
     card->title = engine::Ref<engine::ui::Text>(Label(root, "Title"));
     card->contentText = engine::Ref<engine::ui::Text>(Label(root, "Content"));
+    ui::AddButton(root, "Info", card, &ChatContentGuildInvite::OnButtonShowInfo);
+    ui::AddButton(root, "Join", card, &ChatContentGuildInvite::OnButtonJoin);
 }
 
 ChatContentGuildInvite::~ChatContentGuildInvite() { Unsubscribe(); }
