@@ -31,6 +31,7 @@
 #include "model/RoleBird.h"
 #include "protocol/model/activity/ActivityType.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 ICoreGameCanvas* Canvas() { return dynamic_cast<ICoreGameCanvas*>(HomelandContext::Canvas); }
@@ -41,9 +42,12 @@ PhotoCameraControl* Control() { return Cameras() ? Cameras()->GetPhotoControl() 
 void PhotoDialog::RegisterTemplate() {
     if (engine::Template::IsRegistered(kTemplate)) return;
     engine::Template::Register(kTemplate, [](engine::GameObject& root) {
-        root.AddComponent<PhotoDialog>();
+        auto* dialog = root.AddComponent<PhotoDialog>();
         for (const char* child : {"exitBtn", "photoBtn", "flashImage", "progressBar", "photoGuide", "photoRect"})
             engine::GameObject::Create(child, root.GetTransform());
+        // The exit and the shutter are the mode's two buttons.
+        ui::MakeButton(*root.GetTransform()->Find("exitBtn")->GetGameObject(), dialog, &PhotoDialog::ExitClick);
+        ui::MakeButton(*root.GetTransform()->Find("photoBtn")->GetGameObject(), dialog, &PhotoDialog::OnShutterClick);
     });
 }
 

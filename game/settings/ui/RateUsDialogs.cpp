@@ -16,6 +16,7 @@
 #include "platform/AnalyticsUtil.h"
 #include "platform/PlatformAPI.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 using Com::Vantor::Platform::PlatformAPI;
 using Vantor::Framework::FireBaseBundles::Basic::AnalyticsUtil;
@@ -177,6 +178,8 @@ RateUsSummitDialog* RateUsSummitDialog::Build(engine::GameObject* root) {
     d->title = engine::GameObject::Create("title", t)->AddComponent<engine::ui::Text>();
     d->msg = engine::GameObject::Create("msg", t)->AddComponent<engine::ui::Text>();
     d->stars = MakeStars(engine::GameObject::Create("stars", t)->GetTransform(), false);
+    ui::AddButton(*root, "submitBtn", d, &RateUsSummitDialog::OnSummitClick);
+    ui::AddButton(*root, "closeBtn", d, &RateUsSummitDialog::OnCloseClick);
     return d;
 }
 

@@ -23,6 +23,7 @@
 #include "tests/game/app/AnalyticsObserver.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(RateUsTest, SummitShowsTheGivenRating) {
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(Lit(d->stars), c.lit);
         EXPECT_EQ(d->title->text, c.title);
-        d->OnSummitClick();
+        ASSERT_TRUE(TapButton(d->GetGameObject(), "submitBtn"));
         EXPECT_EQ(submits, 1);
         EXPECT_EQ(Contacts() - before, c.contacts);
         EXPECT_EQ(events.back(), "button_click=rate_submit_" + std::to_string(c.rating));
