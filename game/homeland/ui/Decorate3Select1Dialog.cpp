@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/tween/Tween.h"
@@ -29,6 +30,7 @@
 #include "model/Effect.h"
 #include "model/ElementConfig.h"
 #include "model/Resource.h"
+#include "ui/widgets/ButtonNode.h"
 
 using Core::Model::WorldV2::Effect::BuffCfg;
 using Core::Model::WorldV2::Effect::BuffType;
@@ -275,4 +277,57 @@ void Decorate3Select1Dialog::RestoreScene() {
     if (auto* game = HomelandContext::GameAs<CoreGame>())
         if (CharacterPlayer* player = game->Player()) player->SetModelVisible(true);
     if (auto* cameras = SceneCameraManager::Instance()) cameras->RestoreCullingMask();
+}
+
+// ---- the dialog's tree ----
+
+namespace {
+engine::GameObject* Part(const char* name, engine::GameObject& parent, engine::Vector2 size = {200, 60}) {
+    auto* go = engine::GameObject::Create(name, parent.GetTransform());
+    go->AddComponent<engine::ui::RectTransform>()->sizeDelta = size;
+    return go;
+}
+
+DecorateCellInfo* CellInfo(const char* name, engine::GameObject& cell) {
+    engine::GameObject* go = Part(name, cell, {300, 300});
+    auto* info = go->AddComponent<DecorateCellInfo>();
+    info->mainIcon = Part("Icon", *go, {200, 200})->AddComponent<engine::ui::Image>();
+    info->buffInfo = go->AddComponent<BuffInfo>();
+    info->buffInfo->text1 = Part("Buff", *go, {300, 60})->AddComponent<engine::ui::Text>();
+    return info;
+}
+}  // namespace
+
+Decorate3Select1Dialog* Decorate3Select1Dialog::Build(engine::GameObject& root) {
+    auto* rect = root.GetOrAddComponent<engine::ui::RectTransform>();
+    rect->sizeDelta = {1080, 1920};
+    auto* d = root.AddComponent<Decorate3Select1Dialog>();
+    d->uiRoot = root.AddComponent<engine::ui::CanvasGroup>();
+    d->uiRootRect = rect;
+    engine::GameObject* body = Part("Body", root, {1080, 600});
+    d->landMark = body->AddComponent<LandMarkInfo>();
+    d->landMark->titleRoot = Part("Title", *body, {600, 80});
+    d->landMark->title = d->landMark->titleRoot->AddComponent<engine::ui::Text>();
+    for (int i = 0; i < kCells; ++i) {
+        engine::GameObject* go = Part("Cell", *body, {320, 520});
+        auto* cell = go->AddComponent<LandMarkCell>();
+        ui::MakeButton(*go, cell, &LandMarkCell::OnClickCell);
+        cell->select = Part("Select", *go);
+        cell->normalInfo = CellInfo("Info", *go);
+        cell->landmarkInfo = CellInfo("LandmarkInfo", *go);
+        cell->costRoot = Part("Cost", *go);
+        cell->costIcon = Part("CostIcon", *cell->costRoot, {60, 60})->AddComponent<engine::ui::Image>();
+        cell->costValue = Part("CostValue", *cell->costRoot)->AddComponent<engine::ui::Text>();
+        // Replace (owned) and get (first time) take the shown skin.
+        cell->replace = ui::AddButton(*go, "Replace", cell, &LandMarkCell::onConfirmClick)->GetGameObject();
+        cell->get = ui::AddButton(*go, "Get", cell, &LandMarkCell::onConfirmClick)->GetGameObject();
+        ui::MakeButton(*cell->costRoot, cell, &LandMarkCell::onConfirmClick);
+        d->landMark->cells.push_back(cell);
+    }
+    d->closeBtn = ui::AddButton(root, "Close", d, &Decorate3Select1Dialog::Btn_CloseClick)->GetGameObject();
+    return d;
+}
+
+void Decorate3Select1Dialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kTemplate)) engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
 }

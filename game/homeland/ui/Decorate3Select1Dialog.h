@@ -125,6 +125,15 @@ public:
     engine::ui::CanvasGroup* uiRoot = nullptr;
     engine::ui::RectTransform* uiRootRect = nullptr;
 
+    static constexpr const char* kTemplate = "Dialog/Decorate3Select1Dialog";
+    static constexpr int kCells = 4;  // a decoration's skins, as a rule three
+
+    // The dialog's tree: the body with its title and kCells skin cells (each with its select,
+    // confirm, cost and buff parts, a tap selecting it and its confirm button taking it) and the
+    // close button. RegisterTemplate registers it as kTemplate unless it is.
+    static Decorate3Select1Dialog* Build(engine::GameObject& root);
+    static void RegisterTemplate();
+
     void Close() override;
     void Btn_CloseClick();
     void InitView();

@@ -20,6 +20,8 @@
 #include "model/Component.h"
 #include "model/Effect.h"
 #include "model/ElementConfig.h"
+#include "engine/core/TemplateRegistry.h"
+#include "tests/ui/TapButton.h"
 
 namespace homeland_views_test {
 namespace {
@@ -60,25 +62,8 @@ protected:
         skins->skinCfg.Set(12, Skin(12, 500, BuffType::ProductOutputPer, 5.5f));
         skins->skinCfg.Set(13, Skin(13, 500));
         ConfigTables::Skins = skins;
-        engine::Template::Register("Dialog/Decorate3Select1Dialog", [](engine::GameObject& root) {
-            auto* d = root.AddComponent<Decorate3Select1Dialog>();
-            d->closeBtn = engine::GameObject::Create("Close", root.GetTransform());
-            d->landMark = engine::GameObject::Create("Body", root.GetTransform())->AddComponent<LandMarkInfo>();
-            for (int i = 0; i < 4; ++i) {
-                auto* go = engine::GameObject::Create("Cell", root.GetTransform());
-                auto* cell = go->AddComponent<LandMarkCell>();
-                auto child = [go](const char* name) { return engine::GameObject::Create(name, go->GetTransform()); };
-                cell->select = child("Select");
-                cell->costRoot = child("Cost");
-                cell->replace = child("Replace");
-                cell->get = child("Get");
-                cell->costValue = child("CostValue")->AddComponent<engine::ui::Text>();
-                cell->normalInfo = child("Info")->AddComponent<DecorateCellInfo>();
-                cell->normalInfo->buffInfo = cell->normalInfo->GetGameObject()->AddComponent<BuffInfo>();
-                cell->normalInfo->buffInfo->text1 = child("Buff")->AddComponent<engine::ui::Text>();
-                d->landMark->cells.push_back(cell);
-            }
-        });
+        engine::UnregisterTemplate(Decorate3Select1Dialog::kTemplate);
+        Decorate3Select1Dialog::RegisterTemplate();  // the dialog's own tree, as the decoration opens it
         auto* camGo = engine::GameObject::Create("Cameras");
         cameras_ = camGo->AddComponent<SceneCameraManager>();
         cameras_->worldCamera = camGo->AddComponent<engine::Camera>();
@@ -167,14 +152,14 @@ TEST_F(SkinChoiceTest, ShortOfThePriceFailsAndKeepsThePreview) {
     ItemStorageAccess::SetCount(kCoin, 300);
     decoration->OpenSelect(false);
     auto* dialog = Dialog();
-    Cell(2)->onConfirmClick();
+    ASSERT_TRUE(TapButton(Cell(2)->GetGameObject(), "Cost"));
     EXPECT_EQ(Sounds(), (std::vector<std::string>{LandMarkInfo::kSoundFail}));
     EXPECT_TRUE(SkinOperations().empty());
     EXPECT_EQ(decoration->skinId, 13);  // previewed
     const auto stack = DialogUtil::Stack();
     EXPECT_NE(std::find(stack.begin(), stack.end(), dialog), stack.end());
 
-    dialog->Btn_CloseClick();  // the stored skin again, the scene back
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "Close"));  // the stored skin again, the scene back
     EXPECT_EQ(decoration->skinId, 11);
     EXPECT_FALSE(decoration->virCamera->ActiveSelf());
     EXPECT_TRUE(PlayerShown());
@@ -195,7 +180,7 @@ TEST_F(SkinChoiceTest, AConfirmBuysWhatIsNotOwnedOncePerShowing) {
         ItemStorageAccess::SetCount(kCoin, 500);
         decoration->OpenSelect(false);
         LandMarkCell* cell = Cell(c.cell);
-        cell->onConfirmClick();
+        ASSERT_TRUE(TapButton(cell->GetGameObject(), c.cell == 0 ? "Replace" : "Cost"));
         cell->onConfirmClick();  // the same showing
         const auto all = SkinOperations();
         using Sent = std::vector<std::pair<int, int>>;
