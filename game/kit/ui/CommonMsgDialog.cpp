@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
@@ -92,7 +95,37 @@ void CommonMsgDialog::Close() {
     if (context->OnClosed) context->OnClosed();
 }
 
+CommonMsgDialog* CommonMsgDialog::Build(engine::GameObject& root) {
+    root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+    auto* d = root.AddComponent<CommonMsgDialog>();
+    d->canvas = engine::Ref<engine::ui::Canvas>(root.AddComponent<engine::ui::Canvas>());
+    ui::AddButton(root, "Mask", d, &CommonMsgDialog::OnEmptyClick, {1080, 1920});
+    auto node = [](const char* name, engine::GameObject& parent, engine::Vector2 size) {
+        auto* go = engine::GameObject::Create(name, parent.GetTransform());
+        go->AddComponent<engine::ui::RectTransform>()->sizeDelta = size;
+        return go;
+    };
+    engine::GameObject* box = node("Box", root, {800, 600});
+    d->titleTxt = engine::Ref<engine::ui::Text>(node("Title", *box, {700, 80})->AddComponent<engine::ui::Text>());
+    d->msgTxt = engine::Ref<engine::ui::Text>(node("Message", *box, {700, 300})->AddComponent<engine::ui::Text>());
+    auto button = [&](const char* name, engine::Ref<engine::ui::Text>& label) {
+        engine::ui::Button* b = ui::AddButton(*box, name, {300, 100});
+        label = engine::Ref<engine::ui::Text>(node("Text", *b->GetGameObject(), {300, 100})->AddComponent<engine::ui::Text>());
+        return engine::Ref<engine::ui::Button>(b);
+    };
+    // Show binds the three buttons to their handlers.
+    d->positiveBtn = button("Positive", d->btnPositiveTxt);
+    d->negativeBtn = button("Negative", d->btnNegativeTxt);
+    d->closeBtn = engine::Ref<engine::ui::Button>(ui::AddButton(*box, "Close", {80, 80}));
+    return d;
+}
+
+void CommonMsgDialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kTemplate)) engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
+}
+
 CommonMsgDialog* CommonMsgDialog::ShowMessage(CommonMsgContext context) {
+    RegisterTemplate();
     return DialogUtil::ShowDialog<CommonMsgDialog>(std::make_shared<CommonMsgContext>(std::move(context)),
                                                    DialogShowOption::kToast);
 }

@@ -46,8 +46,15 @@ public:
     engine::Ref<engine::ui::Button> negativeBtn;
     engine::Ref<engine::ui::Button> closeBtn;  // may be absent
 
-    // Opens the box as a toast; none when the dialog cannot be loaded.
+    static constexpr const char* kTemplate = "Dialog/CommonMsgDialog";
+
+    // Opens the box as a toast (its template registered first unless it is); none when the
+    // dialog cannot be loaded.
     static CommonMsgDialog* ShowMessage(CommonMsgContext context);
+    // The box's tree: a mask taking taps outside the box, the box with its title, message, two
+    // labelled buttons and a close button.
+    static CommonMsgDialog* Build(engine::GameObject& root);
+    static void RegisterTemplate();
 
     void OnPositiveBtnClick();
     void OnNegativeBtnClick();

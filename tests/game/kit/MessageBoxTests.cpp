@@ -17,6 +17,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/kit/ui/CommonMsgDialog.h"
+#include "engine/core/TemplateRegistry.h"
+#include "tests/ui/TapButton.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {
@@ -138,6 +140,40 @@ TEST_F(MessageBoxTest, SortingOrderAndAlignmentAreAppliedWhenShown) {
         box->Close();
         player_->Tick(0.02f);
     }
+}
+
+// The box's own tree, as ShowMessage registers it: its buttons and the mask outside the box are
+// what a tap reaches.
+class OwnMessageBoxTest : public MessageBoxTest {
+protected:
+    void SetUp() override {
+        MessageBoxTest::SetUp();
+        engine::UnregisterTemplate(CommonMsgDialog::kTemplate);
+    }
+};
+
+TEST_F(OwnMessageBoxTest, TapsOnTheButtonsAndOutsideTheBox) {
+    CommonMsgContext context = Counting();
+    context.Title = "Leave?";
+    context.ConfirmText = "OK";
+    auto* box = CommonMsgDialog::ShowMessage(context);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->titleTxt->text, "Leave?");
+    EXPECT_EQ(box->btnPositiveTxt->text, "OK");
+    EXPECT_FALSE(Shown(box->negativeBtn));
+    EXPECT_FALSE(TapButton(box->GetGameObject(), "Box/Close"));  // hidden
+    ASSERT_TRUE(TapButton(box->GetGameObject(), "Mask"));       // no cancel: the tap is ignored
+    EXPECT_TRUE(IsOpen(box));
+    ASSERT_TRUE(TapButton(box->GetGameObject(), "Box/Positive"));
+    EXPECT_EQ(ran, (std::vector<std::string>{"closed", "confirm"}));
+    player_->Tick(0.02f);
+
+    ran.clear();
+    context.CancelText = "No";
+    box = CommonMsgDialog::ShowMessage(context);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(TapButton(box->GetGameObject(), "Mask"));  // with a cancel text: the cancel
+    EXPECT_EQ(ran, (std::vector<std::string>{"closed", "cancel"}));
 }
 
 }  // namespace
