@@ -5,6 +5,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
 #include "engine/math/ColorUtility.h"
 #include "engine/ui/Button.h"
@@ -22,6 +23,7 @@
 #include "proto/game/request.pb.h"
 #include "protocol/model/ItemKey.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 
@@ -137,7 +139,19 @@ PlayerStorageDialog* PlayerStorageDialog::Build(engine::GameObject* root) {
     panel->nullState = engine::GameObject::Create("nullState", root->GetTransform());
     panel->countText = engine::GameObject::Create("countText", root->GetTransform())->AddComponent<engine::ui::Text>();
     d->playerStorageItemPanel = panel;
+    engine::ui::Button* normal = ui::AddButton(*root, "NormalTab");
+    normal->onClick += engine::Delegate<void()>([d] { d->SelectTab(StorageTab::Normal); });
+    engine::ui::Button* advance = ui::AddButton(*root, "AdvanceTab");
+    advance->onClick += engine::Delegate<void()>([d] { d->SelectTab(StorageTab::Advance); });
+    ui::AddButton(*root, "Close", d, &PlayerStorageDialog::Close);
     return d;
+}
+
+void PlayerStorageDialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kTemplate))
+        engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(&root); });
+    if (!engine::Template::IsRegistered(StorageItemDropDialog::kTemplate))
+        engine::Template::Register(StorageItemDropDialog::kTemplate, [](engine::GameObject& root) { StorageItemDropDialog::Build(&root); });
 }
 
 void PlayerStorageDialog::Show() { SelectTab(StorageTab::Normal); }
@@ -151,6 +165,10 @@ void PlayerStorageDialog::SelectTab(StorageTab tab) {
 StorageItemDropDialog* StorageItemDropDialog::Build(engine::GameObject* root) {
     auto* d = root->AddComponent<StorageItemDropDialog>();
     d->itemCountDesc = engine::GameObject::Create("itemCountDesc", root->GetTransform())->AddComponent<engine::ui::Text>();
+    ui::AddButton(*root, "Minus")->onClick += engine::Delegate<void()>([d] { d->OnButtonChangeCount(-1); });
+    ui::AddButton(*root, "Plus")->onClick += engine::Delegate<void()>([d] { d->OnButtonChangeCount(1); });
+    ui::AddButton(*root, "Drop", d, &StorageItemDropDialog::OnButtonDropItem);
+    ui::AddButton(*root, "Close", d, &StorageItemDropDialog::Close);
     return d;
 }
 

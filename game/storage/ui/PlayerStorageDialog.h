@@ -62,9 +62,13 @@ private:
 
 class PlayerStorageDialog : public Dialog<> {
 public:
+    static constexpr const char* kTemplate = "Dialog/PlayerStorageDialog";
     engine::Ref<PlayerStorageItemPanel> playerStorageItemPanel;
 
+    // The panel with its two tab buttons and the close button; RegisterTemplate registers the
+    // dialog and the discard dialog unless they are.
     static PlayerStorageDialog* Build(engine::GameObject* root);
+    static void RegisterTemplate();
     void SelectTab(StorageTab tab);
 
 protected:
@@ -83,6 +87,8 @@ public:
     int64_t selected = 0;
     int64_t owned = 0;
 
+    static constexpr const char* kTemplate = "Dialog/StorageItemDropDialog";
+    // The amount with its minus and plus buttons, the drop and the close buttons.
     static StorageItemDropDialog* Build(engine::GameObject* root);
     void OnButtonChangeCount(int64_t delta);
     void OnSliderChanged(float value);

@@ -3,4 +3,7 @@
 #include "game/storage/ui/PlayerStorageDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 
-void OpenPlayerStorage() { DialogUtil::ShowDialog<PlayerStorageDialog>(DialogShowOption::kStack); }
+void OpenPlayerStorage() {
+    PlayerStorageDialog::RegisterTemplate();
+    DialogUtil::ShowDialog<PlayerStorageDialog>(DialogShowOption::kStack);
+}

@@ -17,6 +17,7 @@
 #include "tests/game/homeland/HomelandFixture.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "tests/ui/TapButton.h"
 
 namespace homeland_test {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(PlayerStorageTest, TabsListTaggedMaterialsAndTheUsedAmountTurnsRedWhenFul
     dialog->SelectTab(StorageTab::Normal);
     EXPECT_EQ(Keys(), (std::vector<int32_t>{kWood, kStone}));
     EXPECT_EQ(Panel().countText->text, "Carried <color=#FFFFFF>49</color>/50");
-    dialog->SelectTab(StorageTab::Advance);
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "AdvanceTab"));
     EXPECT_TRUE(Keys().empty());
     EXPECT_TRUE(Panel().nullState->ActiveSelf());
     Give(kPlank, 1);
@@ -109,8 +110,8 @@ TEST_F(PlayerStorageTest, TheAmountPickerStaysWithinWhatIsOwned) {
         std::function<void()> act;
         int64_t selected;
     };
-    for (const Step& s : std::vector<Step>{{"below 0", [&] { drop->OnButtonChangeCount(-1); }, 0},
-                                          {"one up", [&] { drop->OnButtonChangeCount(1); }, 1},
+    for (const Step& s : std::vector<Step>{{"below 0", [&] { EXPECT_TRUE(TapButton(drop->GetGameObject(), "Minus")); }, 0},
+                                          {"one up", [&] { EXPECT_TRUE(TapButton(drop->GetGameObject(), "Plus")); }, 1},
                                           {"past the owned", [&] { drop->OnButtonChangeCount(100); }, 7},
                                           {"slider 0.01", [&] { drop->OnSliderChanged(0.01f); }, 1},
                                           {"slider end", [&] { drop->OnSliderChanged(1.0f); }, 7},
@@ -130,7 +131,7 @@ TEST_F(PlayerStorageTest, DiscardingAllRemovesTheRowAPartUpdatesItOncePerShowing
     dialog->ShowWithContext(nullptr);
     auto* drop = Open(kWood);
     drop->OnButtonChangeCount(3);
-    drop->OnButtonDropItem();
+    ASSERT_TRUE(TapButton(drop->GetGameObject(), "Drop"));
     drop->OnButtonDropItem();  // a second tap while it closes
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].sendmsgreq().event(), "item.destroy");
