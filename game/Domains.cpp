@@ -22,6 +22,7 @@
 #include "game/settings/SettingsRegistration.h"
 #include "game/shop/ShopRegistration.h"
 #include "game/social/SocialRegistration.h"
+#include "game/wishing/WishingRegistration.h"
 
 void RegisterDomains() {
     static bool registered = false;
@@ -52,4 +53,5 @@ void RegisterDomains() {
     RegisterGuide();
     RegisterAccount();
     RegisterSettings();
+    RegisterWishing();
 }

@@ -1,10 +1,12 @@
 #include "game/app/ConfigSync.h"
 
+#include <optional>
 #include <vector>
 
 #include "data/configurator/ConfigUpdateModes.h"
 #include "data/configurator/ConfigVersions.h"
 #include "engine/base/Exceptions.h"
+#include "engine/io/Prefs.h"
 #include "engine/tasks/Waits.h"
 #include "network/http/HttpClient.h"
 #include "platform/PlatformAPI.h"
@@ -85,3 +87,24 @@ engine::Task<void> ConfigSync::HandleConfigSync(std::shared_ptr<ConfigVersions> 
     auto drained = engine::WaitUntil([remaining] { return remaining->empty(); }, cancellation);
     co_await std::move(drained);
 }
+
+namespace {
+std::optional<std::string>& CachedEnvironment() {
+    static std::optional<std::string> name;
+    return name;
+}
+}  // namespace
+
+const std::string& NacosEnvironment::Get() {
+    auto& name = CachedEnvironment();
+    if (!name) name = engine::Prefs::Shared().GetString(kPrefKey, kDefault);
+    return *name;
+}
+
+void NacosEnvironment::Set(const std::string& name) {
+    CachedEnvironment() = name;
+    engine::Prefs::Shared().SetString(kPrefKey, name);
+    engine::Prefs::Shared().Save();
+}
+
+void NacosEnvironment::Reset() { CachedEnvironment().reset(); }

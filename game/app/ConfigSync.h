@@ -35,3 +35,15 @@ public:
     // calls onSuccess on the main thread with a non-empty body, nothing otherwise.
     static void ReqConfigByHttp(const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess);
 };
+
+// The name of the configuration environment, kept in the stored setting "key_nacos" ("al-env-0"
+// until one is set); read once, then cached.
+class NacosEnvironment {
+public:
+    static constexpr const char* kPrefKey = "key_nacos";
+    static constexpr const char* kDefault = "al-env-0";
+    static const std::string& Get();
+    static void Set(const std::string& name);
+    // Forgets the cached name (tests, a new store).
+    static void Reset();
+};

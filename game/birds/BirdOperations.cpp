@@ -4,10 +4,14 @@
 
 #include "game/birds/HomelandBird.h"
 #include "game/crafting/ui/CraftingQueueActions.h"
+#include "game/homeland/DynamicOutputCalculator.h"
 #include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/LandDetail.h"
+#include "game/homeland/LocalOutputEvent.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/app/RequestSender.h"
 #include "game/homeland/EleEntity.h"
+#include "foundation/eventbus/EngineEventBus.h"
 #include "model/Element.h"
 #include "proto/game/request.pb.h"
 #include "protocol/envelope/EventRequest.h"
@@ -24,18 +28,6 @@ void BirdOperations::SendBirdTerrify(int32_t count) {
     request::ElementBirdTerrifyReq req;
     req.set_terrifycnt(count);
     Send("element.bird.terrify", req);
-}
-
-void BirdOperations::BirdPhotoReport(const std::vector<std::pair<int32_t, float>>& entries,
-                                     const std::map<int32_t, int64_t>& outputs) {
-    request::GameplayBirdSettle req;
-    for (const auto& [id, coeff] : entries) {
-        auto* s = req.add_settlelist();
-        s->set_birdid(id);
-        s->set_coeff(coeff);
-    }
-    for (const auto& [key, n] : outputs) (*req.mutable_outputmap())[key] = n;
-    Send("gameplay.bird.settle", req);
 }
 
 void BirdOperations::SendBirdCropUpdate(int32_t elementId) {
@@ -65,6 +57,8 @@ void BirdOperations::SettlePhotoByGroup(const std::vector<PhotoEntry>& birds) {
 
 void BirdOperations::SettlePhotoGroup(const std::vector<PhotoEntry>& birds) {
     request::GameplayBirdSettle req;
+    const auto land = ElementDataExtensions::LandDetail();
+    const int32_t landType = land ? land->LandType : 0;
     for (const auto& b : birds) {
         auto* s = req.add_settlelist();
         std::shared_ptr<homeland_model::ProductStageData> stage;
@@ -74,7 +68,10 @@ void BirdOperations::SettlePhotoGroup(const std::vector<PhotoEntry>& birds) {
                 break;
             }
         s->set_coeff(b.coeff);
+        DynamicOutputCalculator::AddOutputForKey("game_bird_photo", landType, s->birdid(), 1, *req.mutable_outputmap());
     }
+    if (EventBusObj* o = EventBusObj::Instance())
+        if (EngineEventBus* bus = o->MyEventBus.Get()) bus->Publish(LocalOutputEvent{&req.outputmap()});
     Send("gameplay.bird.settle", req);
 }
 

@@ -27,13 +27,10 @@ public:
     static void SendBirdTerrify(int32_t count);
     // A CropUpdate of the bird's element: its stage and, per product, what is still to come.
     static void SendBirdCropUpdate(int32_t elementId);
-    // (birdId, coefficient) per photographed bird, in order; the outputs (item key -> count).
-    static void BirdPhotoReport(const std::vector<std::pair<int32_t, float>>& entries,
-                                const std::map<int32_t, int64_t>& outputs = {});
     // One settlement per element group, in first-seen order.
     static void SettlePhotoByGroup(const std::vector<PhotoEntry>& birds);
-    // The birds of one group: each named by its element's first product. outputMap stays empty
-    // until the dynamic outputs of "game_bird_photo" are available to fill it.
+    // The birds of one group: each named by its element's first product, each rolling the event
+    // extras of "game_bird_photo" with one point; the extras are published, then sent.
     static void SettlePhotoGroup(const std::vector<PhotoEntry>& birds);
     // Each named by its bird configuration; no outputs.
     static void SettlePhotoPlain(const std::vector<PhotoEntry>& birds);

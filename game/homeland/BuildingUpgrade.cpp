@@ -14,6 +14,7 @@
 #include "game/homeland/ui/BuildingEntity.h"
 #include "game/kit/ViewFx.h"
 #include "game/survival/ui/ConstructionTopInfo.h"
+#include "game/survival/CharacterModelBindDict.h"
 #include "game/survival/CharacterPlayer.h"
 #include "model/ElementConfig.h"
 #include "proto/game/request.pb.h"
@@ -71,6 +72,7 @@ void BuildingUpgrade::Start() {
 }
 
 void BuildingUpgrade::OnDestroy() {
+    StopDeployers();
     ElementUpgrade::OnDestroy();
     if (engine::Ref<BuildingUpgradeTipArea> area(tipArea); area) {
         area->onPlayerEnter.Remove(engine::Delegate<void()>(this, &BuildingUpgrade::OnTipAreaEntered));
@@ -126,6 +128,7 @@ void BuildingUpgrade::ReleaseSite() {
 
 void BuildingUpgrade::OnActorEnter(Character* actor) {
     if (!dynamic_cast<CharacterPlayer*>(actor)) return;
+    visitor_ = engine::Ref<Character>(actor);
     waitingStill_ = true;  // Update starts once the joystick is released
 }
 
@@ -146,6 +149,47 @@ void BuildingUpgrade::Update() {
         }
     }
     EntityUpgrade::Update();
+    if (!Allocating()) StopDeployers();  // the visit ended, by the player or by itself
+}
+
+engine::Vector3 BuildingUpgrade::LaunchPosition() const {
+    Character* player = visitor_.Get();
+    if (!player) return GetTransform()->Position();
+    engine::Transform* point = nullptr;
+    if (player->ModelBindDict().TryGetValue(kLaunchPoint, point) && point) return point->Position();
+    return player->GetTransform()->Position();
+}
+
+void BuildingUpgrade::RefreshDeployers() {
+    if (!model || !model->unlockCfg) return StopDeployers();
+    for (const auto& [key, required] : model->unlockCfg->requiredItems) {
+        const bool wanted = required - model->investedShown[key] > 0 && ItemStorageAccess::GetTotalCount(key) >= 1;
+        auto found = deployers_.find(key);
+        if (wanted && found == deployers_.end()) {
+            auto deployer = std::make_unique<ResourceDeployer>();
+            deployer->SetResourceKey(key);
+            engine::Transform* panel = topInfo ? topInfo->GetTransform() : uiRoot ? uiRoot->GetTransform() : GetTransform();
+            const engine::Vector3 costs = panel->Position();
+            engine::Ref<BuildingUpgrade> self(this);
+            deployer
+                ->StartDeployment(
+                    [self] {
+                        const BuildingUpgrade* b = self.Get();
+                        return b ? b->LaunchPosition() : engine::Vector3{};
+                    },
+                    costs - engine::Vector3{0, kDeployTargetDrop, 0}, nullptr, kDeployIntervalMs)
+                .Forget();
+            deployers_.emplace(key, std::move(deployer));
+        } else if (!wanted && found != deployers_.end()) {
+            found->second->Stop();
+            deployers_.erase(found);
+        }
+    }
+}
+
+void BuildingUpgrade::StopDeployers() {
+    for (auto& [key, deployer] : deployers_) deployer->Stop();
+    deployers_.clear();
 }
 
 ElementUpgradeData* ElementUpgrade::ElementModel() const { return dynamic_cast<ElementUpgradeData*>(Model()); }
@@ -217,6 +261,7 @@ void BuildingUpgrade::FillUpFlow() {
 }
 
 void BuildingUpgrade::OnAllocationFrame(float dt) {
+    RefreshDeployers();
     tickTimer_ -= dt;
     if (tickTimer_ < 0) {
         tickTimer_ = animalInterval;

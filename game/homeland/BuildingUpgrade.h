@@ -5,8 +5,12 @@
 // nothing more can move). The top widget shows the name, costs with progress, the timer and the
 // fill-up bubble when resources are missing.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+
+#include "engine/core/Ref.h"
+#include "game/kit/ResourceDeployer.h"
 
 #include "game/survival/TriggerRelay.h"
 #include "game/homeland/EntityUpgrade.h"
@@ -68,6 +72,9 @@ private:
 class BuildingUpgrade : public ElementUpgrade, public ITriggerListener {
 public:
     static constexpr float kProgressOffset = 80;
+    static constexpr int32_t kDeployIntervalMs = 120;
+    static constexpr int32_t kLaunchPoint = 3;       // the player's head bind point
+    static constexpr float kDeployTargetDrop = 3.0f;  // the pieces land this far below the costs
     BuildingEntity* building = nullptr;
     ConstructionTopInfo* topInfo = nullptr;
     engine::GameObject* uiRoot = nullptr;
@@ -79,6 +86,8 @@ public:
     BuildingUpgradeTipArea* tipArea = nullptr;
 
     bool PlayerInside() const { return playerInside_; }
+    // While paying: one stream of pieces per resource still owed and held (by item key).
+    const std::map<int32_t, std::unique_ptr<ResourceDeployer>>& Deployers() const { return deployers_; }
     bool CanFill() const { return canFill_; }
     std::unique_ptr<BuildingUpgradeModel> model;
 
@@ -107,6 +116,11 @@ protected:
 private:
     UpgradeData::Amounts Lacking() const;
     void OnTipAreaEntered();
+    void RefreshDeployers();
+    void StopDeployers();
+    engine::Vector3 LaunchPosition() const;
+    std::map<int32_t, std::unique_ptr<ResourceDeployer>> deployers_;
+    engine::Ref<Character> visitor_;
     bool playerInside_ = false;
     bool waitingStill_ = false;  // entered; waiting for the joystick's release
     bool canFill_ = false;

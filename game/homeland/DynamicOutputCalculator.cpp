@@ -8,12 +8,16 @@
 
 #include "engine/core/Random.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/guide/OperationsLands.h"
 #include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/LandRegistry.h"
+#include "game/homeland/OfflineRewardCalculator.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/GameData.h"
 #include "model/Component.h"
+#include "model/Operations.h"
 #include "model/Resource.h"
 #include "model/Social.h"
 #include "model/UserData.h"
@@ -152,14 +156,27 @@ void DynamicOutputCalculator::AddStarPointsOutput(std::string_view trigger, int3
     }
 }
 
-void DynamicOutputCalculator::AddIdleScoreOutput(std::string_view trigger, int32_t landType, int32_t elementId, OutputMap&) {
-    // The idle score belongs to activity lands, whose idle records this client does not hold:
-    // every other case adds nothing.
+void DynamicOutputCalculator::AddIdleScoreOutput(std::string_view trigger, int32_t landType, int32_t elementId,
+                                                 OutputMap& outputMap) {
     auto cfg = trigger == "ele_res_take" && AnyActive() ? GetDynamicCfg() : nullptr;
     if (!cfg || !cfg->activityLandScore || cfg->activityLandScore->trigger != trigger) return;
+    const auto& score = *cfg->activityLandScore;
     std::shared_ptr<Data> data;
-    const Cfg* c = Running(*cfg, cfg->activityLandScore->outputId, landType, data);
+    const Cfg* c = Running(*cfg, score.outputId, landType, data);
     if (!c || !MatchesElementTags(*c, elementId)) return;
+    // Only on an activity land with an idle record of this land holding the element.
+    const auto* land = HomelandContext::LandDetail.get();
+    if (!land || land->LandType != static_cast<int32_t>(LandType::Activity)) return;
+    std::shared_ptr<OperationsLands::LandData> activity;
+    if (!OperationsLands::TryGetCurrent(activity)) return;
+    const auto* idle = activity->idle.Find(land->LandId);
+    const auto* found = idle && *idle ? (*idle)->idleInfo.Find(elementId) : nullptr;
+    if (!found || !*found) return;
+    auto& record = **found;
+    const auto earned = OfflineRewardCalculator::Compute(record, record.capacity.Value(), score.idleRateUnits);
+    if (earned.total <= 0) return;
+    OfflineRewardCalculator::Reset(record, earned.leftover);
+    RollOutput(*c, *data, earned.total, outputMap);
 }
 
 void DynamicOutputCalculator::AddBpScoreOutput(std::string_view trigger, int32_t landType, int32_t elementId,

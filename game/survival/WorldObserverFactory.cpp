@@ -82,6 +82,21 @@ public:
     public_::ElementOperate Behaviour() const override { return public_::ElementOperateExchange; }
 };
 
+// What the element holds changed: any applied operation answer that names it (a take, a claim,
+// an exchange at it), whatever its behaviour.
+class BalanceChangeObserver final : public AfterOperateWatcher {
+protected:
+    void OnInit() override { Subscribe(); }
+    void OnRelease() override { Unsubscribe(); }
+    void OnResp(const response::ElementOperateResp& resp) override {
+        for (const auto& d : resp.resplist())
+            if (d.id() == Id()) {
+                Complete(*this);
+                return;
+            }
+    }
+};
+
 class TileUnlockObserver final : public AfterOperateWatcher {
 protected:
     void OnInit() override {
@@ -223,6 +238,7 @@ bool WorldObserverFactory::TryCreateObserver(ObserveKind kind, std::shared_ptr<W
         case ObserveKind::Take: watcher = std::make_shared<TakeObserver>(); return true;
         case ObserveKind::Exchange: watcher = std::make_shared<ExchangeObserver>(); return true;
         case ObserveKind::TileUnlock: watcher = std::make_shared<TileUnlockObserver>(); return true;
+        case ObserveKind::BalanceChange: watcher = std::make_shared<BalanceChangeObserver>(); return true;
         default: watcher.reset(); return false;
     }
 }

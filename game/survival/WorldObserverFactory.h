@@ -1,6 +1,6 @@
 #pragma once
 // Watchers of what the player does to one element or tile of the current land: produced with it,
-// upgraded it, took from it, exchanged at it, unlocked a tile. A watcher lives in the user's
+// upgraded it, took from it, exchanged at it, unlocked a tile, changed what it holds. A watcher lives in the user's
 // observer bundle from Observe until ReleaseObserver (ObserveOnce releases it after its first
 // delivery); completions reach the caller at the end of the frame, never inside Observe.
 #include <cstdint>

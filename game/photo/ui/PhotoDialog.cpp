@@ -13,7 +13,10 @@
 #include "engine/tween/Tween.h"
 #include "game/birds/DepthTextureCheck.h"
 #include "game/birds/HomelandBird.h"
+#include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/HomelandContext.h"
+#include "game/homeland/ModelAliases.h"
+#include "model/ElementConfig.h"
 #include "game/birds/BirdOperations.h"
 #include "game/photo/PhotoTargetBoxes.h"
 #include "game/kit/AudioController.h"
@@ -219,10 +222,21 @@ void PhotoDialog::TakePhoto() {
     card_->sheet = sheet_;
     card_->back = [this] { RestartNormalMode(); };
     if (!sheet_.entries.empty()) {
-        std::vector<std::pair<int32_t, float>> report;
-        for (const auto& e : sheet_.entries)
-            if (e.Config) report.emplace_back(e.Config->id, e.coefficient);
-        BirdOperations::BirdPhotoReport(report);
+        // A guided photo names the birds by their configuration; an ordinary one settles per
+        // element group with the event extras.
+        std::vector<BirdOperations::PhotoEntry> report;
+        for (const auto& e : sheet_.entries) {
+            if (!e.Config) continue;
+            std::shared_ptr<homeland_model::ElementInfoProfile> profile;
+            const int32_t group = ElementDataExtensions::TryGetProfile(e.ElementId, profile) && profile && profile->basic
+                                      ? profile->basic->groupId
+                                      : 0;
+            report.push_back({e.ElementId, group, e.Config->id, e.coefficient});
+        }
+        if (dialogContext && dialogContext->isGuide)
+            BirdOperations::SettlePhotoPlain(report);
+        else
+            BirdOperations::SettlePhotoByGroup(report);
     }
     const engine::Ref<PhotoDialog> self(this);
     CaptureFrame(ViewfinderPixels(), [self](std::shared_ptr<engine::Texture2D> picture) {

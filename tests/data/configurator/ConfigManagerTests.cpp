@@ -4,6 +4,7 @@
 
 #include "data/configurator/ConfigUpdateModes.h"
 #include "data/configurator/PublishConfigResult.h"
+#include "engine/io/Prefs.h"
 #include "game/app/ConfigSync.h"
 #include "platform/DesktopAPI.h"
 #include "sandbox/config/ConfigServer.h"
@@ -361,4 +362,20 @@ TEST(PublishConfigResultTest, KeyIsTheModelNameAndBadDocumentsFailClearly) {
 }
 
 }  // namespace
+// The environment name survives a restart through the stored settings; a fresh install reads
+// the default.
+TEST_F(ConfigManagerTest, TheConfigurationEnvironmentIsStoredAndDefaultsOnAFreshInstall) {
+    engine::Prefs::ResetShared();
+    NacosEnvironment::Reset();
+    EXPECT_EQ(NacosEnvironment::Get(), "al-env-0");
+    NacosEnvironment::Set("al-env-2");
+    EXPECT_EQ(NacosEnvironment::Get(), "al-env-2");
+    engine::Prefs::ResetShared();  // as at the next start
+    NacosEnvironment::Reset();
+    EXPECT_EQ(NacosEnvironment::Get(), "al-env-2");
+    EXPECT_EQ(engine::Prefs::Shared().GetString("key_nacos"), "al-env-2");
+    NacosEnvironment::Reset();
+    engine::Prefs::ResetShared();
+}
+
 }  // namespace configtest

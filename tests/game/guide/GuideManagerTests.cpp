@@ -10,6 +10,10 @@
 #include "game/survival/WorldObserverFactory.h"
 #include "game/homeland/AccountLevelLookup.h"
 #include "game/phone/PhoneService.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
+#include "game/clanorder/ClanOrderRegistration.h"
+#include "game/settings/ui/RateUsDialogs.h"
+#include "game/wishing/WishingRegistration.h"
 #include "game/guide/GuideManager.h"
 #include "game/guide/GuideRunners.h"
 #include "game/guide/MapGuideChain.h"
@@ -17,6 +21,7 @@
 #include "game/app/RequestSender.h"
 #include "game/homeland/HomelandFixture.h"
 #include "game/guide/GuideArrowManager.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -386,6 +391,41 @@ TEST_F(GuideManagerTest, TheGestureHintOfTheFirstMoveClosesOnADragPastFiftyPixel
         EXPECT_EQ(DialogUtil::GetTopMostDialog() == nullptr, closes);
         input.Up({100, 100 + drag});
         Run(0.05f, 0.05f);
+        DialogUtil::CloseAll();
+    }
+}
+
+// Each guide that is a dialog opens one in the client as started (its domains registered, the
+// packaged dialogs resolvable), before the screen that also shows it has ever been opened.
+TEST_F(GuideManagerTest, EveryDialogGuideOpensItsDialog) {
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    // What the start-up registers before its world (an earlier test's world took the templates).
+    RegisterRateUsTemplates();
+    RegisterClanOrder();
+    RegisterWishing();
+    ActivityDialogTemplates::Install();
+    const GuideType types[] = {GuideType::RateUs,          GuideType::FirstMove,          GuideType::GuildOrder,
+                               GuideType::ShellWish,       GuideType::ActivityLandRank,   GuideType::ActivityLandReward,
+                               GuideType::ActivityLandBp,  GuideType::Arena,              GuideType::ArenaBp};
+    for (GuideType type : types) {
+        SCOPED_TRACE(static_cast<int32_t>(type));
+        GuideDefinition* definition = GuideManager::Find(type);
+        ASSERT_NE(definition, nullptr);
+        auto count = [] {
+            size_t n = 0;
+            std::vector<engine::Scene*> scenes{&engine::SceneManager::DontDestroyOnLoadScene()};
+            for (int i = 0; i < engine::SceneManager::SceneCount(); ++i) scenes.push_back(&engine::SceneManager::GetSceneAt(i));
+            for (engine::Scene* scene : scenes)
+                for (engine::GameObject* root : scene->GetRootGameObjects())
+                    for (DialogBase* d : root->GetComponentsInChildren<DialogBase>(true)) n += d->GetGameObject()->ActiveInHierarchy();
+            return n;
+        };
+        DialogUtil::CloseAll();
+        const size_t before = count();
+        int done = 0;
+        definition->Runner().RunStep(1, [&done] { ++done; }, [&done] { ++done; });
+        EXPECT_EQ(done, 2);
+        EXPECT_EQ(count(), before + 1);
         DialogUtil::CloseAll();
     }
 }

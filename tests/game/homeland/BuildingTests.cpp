@@ -7,9 +7,11 @@
 #include "tests/game/homeland/HomelandSceneFixture.h"
 #include "engine/ai/BehaviourTree.h"
 #include "engine/ai/BehaviourTreeRunner.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/homeland/ui/LandIcons.h"
+#include "game/kit/ResourceDeployer.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/ui/BuildingEntity.h"
 #include "game/homeland/BuildingUpgrade.h"
@@ -254,6 +256,49 @@ TEST_F(SiteTest, EachMovedItemRefreshesItsCounter) {
     Run(120);
     ASSERT_EQ(OperationsOf(public_::ElementOperateUpgrade).size(), 1u);
     EXPECT_EQ(counters.Take(), std::vector<int32_t>(11, 201));
+}
+
+// While the player pays, pieces of each resource still owed and held stream to the site; the
+// stream of a resource stops when it is paid and all stop when the visit ends.
+TEST_F(SiteTest, PiecesStreamToTheSiteWhileAResourceIsOwedAndHeld) {
+    int launched = 0;
+    engine::Template::Register("CollectItem3d/201", [&launched](engine::GameObject&) { ++launched; });
+    struct Case {
+        const char* name;
+        int64_t held, required;
+        bool leaves;  // the player walks out half way
+    };
+    // In this order: only the last one completes the level.
+    const Case cases[] = {
+        {"nothing held", 0, 10, false},
+        {"left half way", 200, 10, true},
+        {"paid in full", 200, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launched = 0;
+        ResourceDeployer::ClearPool();
+        SetHeld(201, c.held);
+        Require(c.required);
+        area->Enter(player);
+        bool streamed = false;
+        for (int i = 0; i < 150; ++i) {
+            Frames(1);
+            if (!site->Deployers().empty()) {
+                streamed = true;
+                EXPECT_EQ(site->Deployers().begin()->first, 201);
+                EXPECT_LT(site->model->investedShown[201], c.required);  // a paid resource streams no more
+            }
+            if (c.leaves && i == 36) area->Exit(player);
+        }
+        EXPECT_EQ(streamed, c.held > 0);
+        EXPECT_TRUE(site->Deployers().empty());
+        EXPECT_EQ(launched > 0, c.held > 0);
+        area->Exit(player);
+        Frames(2);
+    }
+    engine::UnregisterTemplate("CollectItem3d/201");
+    ResourceDeployer::ClearPool();
 }
 
 TEST_F(SiteTest, FiveThousandMoveATenthThenHalfPerSecondNeverMoreThanHeld) {

@@ -115,6 +115,27 @@ TEST_F(WorldObserverTest, AnUpgradeCountsOnlyLevelsAboveTheFirstSeen) {
     EXPECT_EQ(done, 1);
 }
 
+// A guide waiting on a balance is called back only once the element's holdings change: never inside
+// ObserveOnce, where its retry would ask again at once.
+TEST_F(WorldObserverTest, ABalanceWatcherWaitsForAnAnswerNamingItsElement) {
+    int done = 0;
+    WorldObserverFactory::ObserveOnce(ObserveKind::BalanceChange, kShop, [&] { ++done; });
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(Live(), 1u);
+    Publish(public_::ElementOperateTake, kShop + 1);
+    Run(0.5f);
+    EXPECT_EQ(done, 0);
+    for (const auto behaviour : {public_::ElementOperateClaimIdleRwd, public_::ElementOperateTake}) {
+        std::shared_ptr<WorldObserverFactory::WorldObserver> w;
+        ASSERT_TRUE(WorldObserverFactory::Observe(ObserveKind::BalanceChange, kShop, [&] { ++done; }, w));
+        Publish(behaviour, kShop);
+        Run(0.5f);
+        WorldObserverFactory::ReleaseObserver(w);
+    }
+    EXPECT_EQ(done, 1 + 2);  // the once watcher on the first answer only, one per kept watcher
+    EXPECT_EQ(Live(), 0u);
+}
+
 TEST_F(WorldObserverTest, AThrowingCompletionStillReleasesTheOnceWatcher) {
     WorldObserverFactory::ObserveOnce(ObserveKind::Take, kShop, [] { throw std::runtime_error("guide step failed"); });
     ASSERT_EQ(Live(), 1u);

@@ -4,11 +4,17 @@
 
 #include "tests/game/homeland/HomelandFixture.h"
 #include "engine/l10n/Localization.h"
+#include "data/configurator/ConfigLoader.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "game/app/GameData.h"
 #include "game/birds/BirdOperations.h"
+#include "game/homeland/LocalOutputEvent.h"
 #include "game/survival/ElementEventRequests.h"
 #include "game/survival/RoleQuery.h"
 #include "game/app/RequestSender.h"
 #include "model/Element.h"
+#include "model/Social.h"
+#include "model/UserData.h"
 #include "model/ElementConfig.h"
 #include "model/LandConfig.h"
 #include "model/Resource.h"
@@ -68,22 +74,56 @@ TEST_F(WorldRequestsTest, PhotoSettlementsGoOnePerGroupOrOneInAll) {
         stage->productInfoMap.SetItem(1, info);
         detail_->LocalData->eleProduct->productMap.SetItem(id, stage);
     }
+    // A running photo extra of this land's type: every point one roll, each roll two of item 1205.
+    const auto previousLoader = ConfigLoader::AssetFileLoader;
+    ConfigLoader::AssetFileLoader = [previousLoader](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        static const std::string json = R"({"dynamicOutputMap": {"4": {"outputId": 4, "trigger": "game_bird_photo",
+            "requiredCount": 1, "rate": 1, "items": [{"Id": 12, "Type": 5, "Count": 2}]}}})";
+        if (name.find("dynamic_output_config") != std::string::npos) return std::vector<uint8_t>(json.begin(), json.end());
+        return previousLoader ? previousLoader(name) : std::nullopt;
+    };
+    ConfigLoader::ClearCache();
+    GameData::SetConfig(nullptr);
+    auto output = std::make_shared<::Core::Model::Dynamic::DynamicOutputData>();
+    output->startTs = 0;
+    output->endTs = -1;
+    output->landType = detail_->LandType;
+    GameData::User().outputData->outputData[4] = output;
+
+    auto* busObject = engine::GameObject::Create("Bus");
+    auto* bus = busObject->AddComponent<EngineEventBus>();
+    busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
+    std::vector<int64_t> published;
+    bus->Bus()->Subscribe<LocalOutputEvent>(EventHandler<LocalOutputEvent>([&published](const LocalOutputEvent& e) {
+        published.push_back(e.outputMap && e.outputMap->contains(1205) ? e.outputMap->at(1205) : 0);
+    }));
+
     const std::vector<BirdOperations::PhotoEntry> birds{{51, 1, 7001, 1.5f}, {52, 2, 7002, 1.0f}, {53, 1, 7003, 0.5f}};
     BirdOperations::SettlePhotoByGroup(birds);
     BirdOperations::SettlePhotoPlain(birds);
+    engine::DestroyImmediate(busObject);
+    GameData::User().outputData->outputData.Clear();
+    ConfigLoader::AssetFileLoader = previousLoader;
+    ConfigLoader::ClearCache();
+    GameData::SetConfig(nullptr);
+
     const auto& q = RequestSender::Instance().queue();
     ASSERT_EQ(q.size(), 3u);
     std::vector<std::vector<int32_t>> ids;
+    std::vector<int64_t> extras;
     for (const auto& r : q) {
         EXPECT_EQ(r.sendmsgreq().event(), "gameplay.bird.settle");
         request::GameplayBirdSettle s;
         ASSERT_TRUE(s.ParseFromString(r.sendmsgreq().data()));
-        EXPECT_TRUE(s.outputmap().empty());
+        extras.push_back(s.outputmap().contains(1205) ? s.outputmap().at(1205) : 0);
         std::vector<int32_t> v;
         for (const auto& b : s.settlelist()) v.push_back(b.birdid());
         ids.push_back(v);
     }
     EXPECT_EQ(ids, (std::vector<std::vector<int32_t>>{{951, 953}, {952}, {7001, 7002, 7003}}));
+    // One point per bird in a group; the plain settlement carries and publishes nothing.
+    EXPECT_EQ(extras, (std::vector<int64_t>{4, 2, 0}));
+    EXPECT_EQ(published, (std::vector<int64_t>{4, 2}));
 }
 
 TEST_F(WorldRequestsTest, CareerAndRoleLookups) {

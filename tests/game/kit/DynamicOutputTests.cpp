@@ -4,11 +4,17 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "foundation/kit/TimeKit.h"
 #include "game/app/ConfigTables.h"
+#include "data/configurator/ConfigLoader.h"
 #include "game/app/GameData.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/LandDetail.h"
+#include "model/Operations.h"
 #include "model/Resource.h"
 #include "model/Social.h"
 #include "model/UserData.h"
@@ -101,6 +107,76 @@ TEST(DynamicOutputTest, BattlePassScoreAndItemTags) {
     EXPECT_TRUE(Calc::MatchesItemTags(cfg, 1101));
     EXPECT_FALSE(Calc::MatchesItemTags(cfg, 999));  // no model: fails a filter
     ConfigTables::Res.reset();
+}
+
+// The idle score of an activity land: the element's earnings since its last claim are the points,
+// and the claim restarts its accrual; anywhere else, or for another trigger, nothing happens.
+TEST(DynamicOutputTest, IdleScoreClaimsTheEarningsOfAnActivityLandElement) {
+    int64_t now = 1000;
+    TimeKit::SetupServerTimeGetter([&now] { return now; });
+    const auto previousLoader = ConfigLoader::AssetFileLoader;
+    ConfigLoader::AssetFileLoader = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+        static const std::string json = R"({"dynamicOutputMap": {"3": {"outputId": 3, "trigger": "ele_res_take",
+            "requiredCount": 10, "rate": 1, "items": [{"Id": 7, "Type": 1, "Count": 1}]}},
+            "activityLandScore": {"trigger": "ele_res_take", "outputId": 3, "idleRateUnits": 60}})";
+        if (name.find("dynamic_output_config") == std::string::npos) return std::nullopt;
+        return std::vector<uint8_t>(json.begin(), json.end());
+    };
+    struct Case {
+        const char* name;
+        const char* trigger;
+        int32_t landType;
+        int32_t elementId;
+        int64_t granted;    // of item 701
+        int64_t calTime;    // after the call
+        int64_t cache;      // points carried
+    };
+    // 25 stored + 600 s at 2 per 60 s = 20 earned (capacity 100): 45 points, 4 rolls, 5 carried.
+    const Case cases[] = {
+        {"claimed on the activity land", "ele_res_take", 3, 40, 4, 1000, 5},
+        {"another trigger", "ele_upgrade", 3, 40, 0, 400, 0},
+        {"not an activity land", "ele_res_take", 2, 40, 0, 400, 0},
+        {"an element without idle data", "ele_res_take", 3, 41, 0, 400, 0},
+    };
+    for (const Case& c : cases) {
+        ConfigLoader::ClearCache();
+        GameData::Reset();
+        GameData::SetConfig(nullptr);
+        auto output = std::make_shared<DynamicOutputData>();
+        output->endTs = -1;
+        output->landType = c.landType;
+        GameData::User().outputData->outputData[3] = output;
+        auto idle = std::make_shared<::Core::Model::WorldOperations::OperationsLandIdleData>();
+        idle->capacity.SetValue(100);
+        idle->storedEarn.SetValue(25);
+        idle->revenue.SetValue(2);
+        idle->calTime.SetValue(400);
+        auto landIdle = std::make_shared<::Core::Model::WorldOperations::OperationsLandIdle>();
+        landIdle->idleInfo[40] = idle;
+        auto activity = std::make_shared<::Core::Model::WorldOperations::OperationsLandData>();
+        activity->startTime = 0;
+        activity->endTime = -1;
+        activity->idle[5001] = landIdle;
+        GameData::User().operationsLand->activityLands.SetItem(1, activity);
+        auto land = std::make_shared<LandDetail>();
+        land->LandId = 5001;
+        land->LandType = c.landType;
+        const auto previousLand = HomelandContext::LandDetail;
+        HomelandContext::LandDetail = land;
+
+        Calc::OutputMap out;
+        Calc::AddIdleScoreOutput(c.trigger, c.landType, c.elementId, out);
+        HomelandContext::LandDetail = previousLand;
+        EXPECT_EQ(out.contains(701) ? out.at(701) : 0, c.granted) << c.name;
+        EXPECT_EQ(idle->calTime.Value(), c.calTime) << c.name;
+        EXPECT_EQ(idle->storedEarn.Value(), c.granted ? 0 : 25) << c.name;
+        EXPECT_EQ(output->cacheCount, c.cache) << c.name;
+    }
+    ConfigLoader::AssetFileLoader = previousLoader;
+    ConfigLoader::ClearCache();
+    GameData::Reset();
+    GameData::SetConfig(nullptr);
+    TimeKit::SetupServerTimeGetter(nullptr);
 }
 
 }  // namespace
