@@ -15,6 +15,7 @@
 #include "game/arena/ArenaRegistration.h"
 #include "game/battlepass/BattlePassRegistration.h"
 #include "game/gacha/GachaRegistration.h"
+#include "game/guide/GuideRegistration.h"
 #include "game/social/SocialRegistration.h"
 #include "game/storage/StorageScreens.h"
 #include "game/wishing/WishingRegistration.h"
@@ -102,6 +103,7 @@ void HomeCanvasTemplates::RegisterTypes() {
     RegisterArenaHomeTypes();
     RegisterClanHomeTypes();
     RegisterAnimalHomeTypes();
+    RegisterGuideHomeTypes();
     RegisterGachaHomeTypes();
     RegisterStorageHomeTypes();
     RegisterWishingHomeTypes();

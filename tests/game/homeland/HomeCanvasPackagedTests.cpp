@@ -17,6 +17,7 @@
 #include "game/animals/ui/AnimalListEntry.h"
 #include "game/arena/ui/ArenaEntry.h"
 #include "game/gacha/ui/CaptureGachaEntry.h"
+#include "game/guide/ui/GuideTargets.h"
 #include "game/kit/ui/RedDotInstance.h"
 #include "game/social/ui/ClanHall.h"
 #include "game/storage/ui/PlayerStorageEntry.h"
@@ -177,7 +178,13 @@ TEST_F(HomeCanvasPackagedTest, TheRightEdgeEntriesOpenTheirScreens) {
     EXPECT_EQ(wishing->countRestType, 8501);
     auto* storage = canvas->GetComponentInChildren<PlayerStorageEntry>(true);
     ASSERT_TRUE(storage && storage->fullTipRect);
-    EXPECT_TRUE(canvas->GetComponentInChildren<AnimalListEntry>(true)->redDot);
+    auto* animals = canvas->GetComponentInChildren<AnimalListEntry>(true);
+    EXPECT_TRUE(animals->redDot);
+    // The hub's unlock guide finds its entry and the entry's button to press.
+    GuideClickTarget* target = GuideClickRegistry::Find(GuideType::AnimalListUnlock, 1);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->TargetTransform(), animals->GetTransform());
+    EXPECT_EQ(target->TargetButton(), animals->GetGameObject()->GetComponent<engine::ui::Button>());
     EXPECT_TRUE(canvas->GetComponentInChildren<CaptureGachaEntry>(true)->redDot);
 }
 
