@@ -103,6 +103,8 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_FALSE(pass->GetGameObject()->ActiveSelf());
     EXPECT_EQ(pass->bpActivityType, 7);
     EXPECT_TRUE(pass->effectRootTrans);
+    ASSERT_TRUE(pass->bpRedDot && pass->bpRedDot->redDotUI);
+    EXPECT_TRUE(pass->bpRedDot->redDotUI->GetTransform()->IsChildOf(pass->GetTransform()));
     // Its bar and count are its own parts: the level progress lands on them.
     ASSERT_TRUE(pass->sliderImage && pass->currencyText && pass->currencyIcon);
     EXPECT_EQ(pass->sliderImage->GetGameObject()->Name(), "Fill");
