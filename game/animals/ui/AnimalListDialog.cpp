@@ -20,6 +20,7 @@
 #include "game/items/ItemKeys.h"
 #include "game/gacha/ClawMachine.h"
 #include "game/guide/GuideManager.h"
+#include "game/guide/GuideScreens.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/kit/UIShinyScale.h"
@@ -188,8 +189,11 @@ void AnimalListDialog::RegisterTemplates() {
         auto* count = ButtonNode("DrawCount", t, d, &AnimalListDialog::OnButtonChangeDrawCount);
         d->drawTimesRoot = engine::Ref<engine::GameObject>(count);
         d->canDrawTimes = engine::Ref<engine::ui::Text>(Node("Text", draw->GetTransform(), {100, 40})->AddComponent<engine::ui::Text>());
-        d->upgradeRedDot = engine::Ref<engine::GameObject>(
-            Node("RedDot", ButtonNode("Upgrade", t, d, &AnimalListDialog::OnButtonUpgradePanelOpen)->GetTransform(), {20, 20}));
+        auto* upgrade = ButtonNode("Upgrade", t, d, &AnimalListDialog::OnButtonUpgradePanelOpen);
+        d->upgradeRedDot = engine::Ref<engine::GameObject>(Node("RedDot", upgrade->GetTransform(), {20, 20}));
+        // The draw-card guide presses the draw, the evolution guide the merge panel's button.
+        MarkGuideTarget(*draw, GuideType::DrawCard, draw->GetComponent<engine::ui::Button>());
+        MarkGuideTarget(*upgrade, GuideType::Evolution, upgrade->GetComponent<engine::ui::Button>());
         d->managementRedDot = engine::Ref<engine::GameObject>(
             Node("RedDot", ButtonNode("Management", t, d, &AnimalListDialog::OnButtonOpenManagement)->GetTransform(), {20, 20}));
         auto* gacha = ButtonNode("RarityDraw", t, d, &AnimalListDialog::OnButtonOpenGacha);

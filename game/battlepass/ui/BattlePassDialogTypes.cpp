@@ -1,6 +1,8 @@
 #include "game/battlepass/BattlePassRegistration.h"
 
 #include "engine/assets/TemplateData.h"
+#include "game/kit/ui/RedDotInstance.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -49,14 +51,28 @@ void RegisterBattlePassDialogTypes() {
         .Ref("unlockMask", &BpTierReward::unlockMask)
         .Ref("content", &BpTierReward::content)
         .Field("displayTemplates", &BpTierReward::displayTemplates);
+    if (!TemplateData::IsRegistered("RewardDisplayItem"))
+        TemplateData::RegisterComponent<RewardDisplayItem>("RewardDisplayItem")
+            .Ptr("icon", &RewardDisplayItem::icon)
+            .Ptr("countText", &RewardDisplayItem::countText)
+            .Field("countDisplayMode", &RewardDisplayItem::countDisplayMode);
+    TemplateData::RegisterComponent<BPAnimationFuncBar>("BPAnimationFuncBar")
+        .Ref("lockRectTransform", &BPAnimationFuncBar::lockRectTransform)
+        .Ref("canClaimObj", &BPAnimationFuncBar::canClaimObj);
     TemplateData::RegisterComponent<BpRewardItem>("BpRewardItem")
         .Ref("lockObj", &BpRewardItem::lockObj)
         .Ref("canClaimObj", &BpRewardItem::canClaimObj)
+        .Ref("claimedMark", &BpRewardItem::claimedMark)
+        .Ref("reward", &BpRewardItem::reward)
+        .Ref("bpAnimationFuncBar", &BpRewardItem::bpAnimationFuncBar)
         .Ref("rewardCanvasGroup", &BpRewardItem::rewardCanvasGroup)
         .Refs("normalEffect", &BpRewardItem::normalEffect)
         .Refs("unlockEffect", &BpRewardItem::unlockEffect)
         .Refs("lockEffect", &BpRewardItem::lockEffect)
         .Listen("onClick", &engine::ui::Button::onClick, &BpRewardItem::OnClickEvent);
+    TemplateData::RegisterComponent<BpRewardPrivilegesWidget>("BpRewardPrivilegesWidget")
+        .Ref("bpExInfo", &BpRewardPrivilegesWidget::bpExInfo)
+        .Ref("exText", &BpRewardPrivilegesWidget::exText);
     TemplateData::RegisterComponent<BattlePassPayDialog>("BattlePassPayDialog").Ref("timeDown", &BattlePassPayDialog::timeDown);
     TemplateData::RegisterComponent<BattlePassPrivilegesDialog>("BattlePassPrivilegesDialog")
         .Refs("introContent", &BattlePassPrivilegesDialog::introContent)
@@ -71,6 +87,7 @@ void RegisterBattlePassHomeTypes() {
         .Field("bpActivityType", &BattlePassEntry::bpActivityType)
         .Field("bpResType", &BattlePassEntry::bpResType)
         .Ref("effectRootTrans", &BattlePassEntry::effectRootTrans)
+        .Ref("bpRedDot", &BattlePassEntry::bpRedDot)
         .Ptr("sliderImage", &BattlePassEntry::sliderImage)
         .Ptr("currencyIcon", &ResourceUIUpdater::currencyIcon)
         .Ptr("currencyText", &ResourceUIUpdater::currencyText)

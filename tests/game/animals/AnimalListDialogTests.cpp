@@ -21,6 +21,8 @@
 #include "game/app/ConditionService.h"
 #include "game/app/ConfigTables.h"
 #include "game/guide/GuideManager.h"
+#include "engine/ui/Button.h"
+#include "game/guide/ui/GuideTargets.h"
 #include "model/Component.h"
 #include "game/animals/AnimalBase.h"
 #include "game/kit/BaseEffect.h"
@@ -495,6 +497,33 @@ TEST_F(AnimalListDialogTest, TheDetailShowsEachPagesModelOnItsOwnStageWithItsPro
 // The hub's guides: the draw guide at every showing until it is finished, the merge guide only
 // with two animals of the merge guide's model, also when the second one arrives while the hub
 // waits under another dialog.
+// The hub's two guides find their controls: the draw-card guide the draw button, the evolution
+// guide the button of the merge panel; both are gone with the hub.
+TEST_F(AnimalListDialogTest, TheDrawAndMergeButtonsAreTheTargetsOfTheirGuides) {
+    Options({{1, 10}});
+    AnimalListDialog* hub = Open();
+    ASSERT_NE(hub, nullptr);
+    struct Case {
+        GuideType type;
+        const char* button;
+    };
+    for (const Case& c : {Case{GuideType::DrawCard, "Draw"}, Case{GuideType::Evolution, "Upgrade"}}) {
+        SCOPED_TRACE(c.button);
+        GuideClickTarget* target = GuideClickRegistry::Find(c.type, 1);
+        ASSERT_NE(target, nullptr);
+        engine::Transform* node = target->TargetTransform();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetGameObject()->Name(), c.button);
+        EXPECT_TRUE(node->IsChildOf(hub->GetTransform()));
+        EXPECT_EQ(target->TargetButton(), node->GetGameObject()->GetComponent<engine::ui::Button>());
+    }
+    EXPECT_EQ(GuideClickRegistry::Find(GuideType::DrawCard, 1)->TargetTransform(), hub->DrawCardBtnTrans.Get());
+    hub->Close();
+    Run(0.5f);
+    EXPECT_EQ(GuideClickRegistry::Find(GuideType::DrawCard, 1), nullptr);
+    EXPECT_EQ(GuideClickRegistry::Find(GuideType::Evolution, 1), nullptr);
+}
+
 TEST_F(AnimalListDialogTest, TheDrawGuideStartsOnShowingAndTheMergeGuideWithTwoOfItsModel) {
     struct Recorder : IGuideRunner {
         std::vector<int32_t>* steps;

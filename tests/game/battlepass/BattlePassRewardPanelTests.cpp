@@ -20,6 +20,7 @@
 #include "game/battlepass/ui/BattlePassPrivileges.h"
 #include "game/battlepass/ui/BattlePassRewardPanel.h"
 #include "game/battlepass/ui/BpRewardItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"
 #include "proto/game/request.pb.h"
 #include "sandbox/game/ActivityScenario.h"
@@ -407,6 +408,13 @@ TEST_F(BpScreenTest, ThePackagedPassListsItsTiersAndATapOnAPaidRewardClaimsIt) {
 
     // A tap at the paid reward's place, found by ray cast.
     auto* cell = row->Cells(BpRewardTrack::Advance)[0];
+    auto* privileges = cell->GetGameObject()->GetComponent<BpRewardPrivilegesWidget>();
+    ASSERT_TRUE(privileges && privileges->bpExInfo && privileges->exText);
+    EXPECT_FALSE(privileges->bpExInfo->ActiveSelf());  // no privilege text for its reward
+    // The packaged cell shows its item and plays its marks through its animation bar.
+    ASSERT_TRUE(cell->reward && cell->claimedMark && cell->bpAnimationFuncBar);
+    EXPECT_EQ(cell->reward->Item().id(), cell->Model()->StageInfo.rewards(0).id());
+    EXPECT_TRUE(cell->bpAnimationFuncBar->canClaimObj->ActiveSelf());  // claimable
     const auto rect = cell->GetGameObject()->GetComponent<engine::ui::RectTransform>()->ScreenRect();
     ASSERT_TRUE(events->ClickAt({rect.x + rect.width / 2, rect.y + rect.height / 2})) << engine::ui::DumpTree({go});
     ASSERT_EQ(sent.size(), 1u);

@@ -3,10 +3,17 @@
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/battlepass/ui/BpRewardItem.h"
 #include "proto/game/request.pb.h"
+#include "protocol/model/ItemKey.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -89,9 +96,118 @@ TEST_F(BpCellTest, ClicksByStateAndPurchase) {
     auto fresh = ActivityBpUtils::CreateViewModel("bp7");
     claimable->UpdateModel(fresh->TierModels[2]->Advance);
     EXPECT_EQ(claimable->Status(), RewardClaimState::Claimed);
+    EXPECT_FLOAT_EQ(claimable->claimedFill, 0.0f);  // the mark fills over 0.3 s
+    for (int i = 0; i < 31; ++i) player_->Tick(0.01f);
     EXPECT_FLOAT_EQ(claimable->claimedFill, 1.0f);
     claimable->OnClickEvent();  // claimed: the action sends nothing
     EXPECT_EQ(sent.size(), 1u);
+}
+
+// The privilege line beside a cell follows each reward the cell is given: the reward's own text
+// shown, hidden for a reward without one (the key itself is never shown), untouched without a line.
+TEST_F(BpCellTest, ThePrivilegeLineShowsTheTextOfEachRewardShown) {
+    auto* cell = engine::GameObject::Create("Cell")->AddComponent<BpRewardItem>();
+    auto* widget = cell->GetGameObject()->AddComponent<BpRewardPrivilegesWidget>();
+    widget->bpExInfo = engine::Ref<engine::GameObject>(engine::GameObject::Create("ExInfo", cell->GetTransform()));
+    widget->exText = engine::Ref<engine::ui::Text>(
+        engine::GameObject::Create("Text", widget->bpExInfo->GetTransform())->AddComponent<engine::ui::Text>());
+    auto item = [](int32_t id, int32_t type) {
+        public_::Item i;
+        i.set_id(id);
+        i.set_type(type);
+        i.set_count(1);
+        return i;
+    };
+    const auto skin = item(7, 3), coins = item(1, 1), blank = item(9, 3);
+    engine::Localization::SetText("en", "label_bp_privileges_" + std::to_string(protocol::ItemKeyOf(skin)), "Golden hat");
+    engine::Localization::SetText("en", "label_bp_privileges_" + std::to_string(protocol::ItemKeyOf(blank)), "");
+    struct Case {
+        public_::Item reward;
+        bool shown;
+        const char* text;  // the line's text after the reward
+    };
+    const Case cases[] = {{skin, true, "Golden hat"}, {coins, false, "Golden hat"}, {skin, true, "Golden hat"}, {blank, false, "Golden hat"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(protocol::ItemKeyOf(c.reward));
+        cell->SetData(nullptr, c.reward);
+        EXPECT_EQ(widget->bpExInfo->ActiveSelf(), c.shown);
+        EXPECT_EQ(widget->exText->text, c.text);
+    }
+    // Without its line the widget changes nothing.
+    engine::GameObject* line = widget->bpExInfo.Get();
+    widget->bpExInfo = {};
+    line->SetActive(true);
+    cell->SetData(nullptr, coins);
+    EXPECT_TRUE(line->ActiveSelf());
+}
+
+// A cell with its animation bar, the way the packaged pass builds it: the item shown, the claimed
+// mark filling while the reward fades to half, the paid lock jumping away once the pass is bought
+// and the claim mark popping in.
+TEST_F(BpCellTest, TheAnimationBarPlaysTheClaimTheUnlockAndThePop) {
+    model = ActivityBpUtils::CreateViewModel("bp7");
+    auto* cell = engine::GameObject::Create("Cell")->AddComponent<BpRewardItem>();
+    auto* t = cell->GetTransform();
+    auto* lock = engine::GameObject::Create("Lock", t)->AddComponent<engine::ui::RectTransform>();
+    lock->anchoredPosition = {0, 20};
+    auto* mark = engine::GameObject::Create("CanClaim", t);
+    auto* bar = cell->GetGameObject()->AddComponent<BPAnimationFuncBar>();
+    bar->lockRectTransform = engine::Ref<engine::ui::RectTransform>(lock);
+    bar->canClaimObj = engine::Ref<engine::GameObject>(mark);
+    bar->Awake();
+    cell->lockObj = engine::Ref<engine::GameObject>(lock->GetGameObject());
+    cell->bpAnimationFuncBar = engine::Ref<BPAnimationFuncBar>(bar);
+    cell->claimedMark = engine::Ref<engine::ui::Image>(engine::GameObject::Create("Claimed", t)->AddComponent<engine::ui::Image>());
+    cell->rewardCanvasGroup = engine::Ref<engine::ui::CanvasGroup>(cell->GetGameObject()->AddComponent<engine::ui::CanvasGroup>());
+    cell->reward = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(t));
+    auto tick = [this](float seconds) {
+        for (float s = 0; s < seconds - 1e-4f; s += 0.01f) player_->Tick(0.01f);
+    };
+
+    // Unbought: the paid reward is locked, its item shown.
+    const auto paid = model->TierModels[2]->Advance;
+    cell->SetData(paid, paid->StageInfo.rewards(0));
+    EXPECT_EQ(protocol::ItemKeyOf(cell->reward->Item()), protocol::ItemKeyOf(paid->StageInfo.rewards(0)));
+    EXPECT_TRUE(lock->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(mark->ActiveSelf());
+
+    // Bought: the lock rises and grows, then drops and shrinks away; then the fresh model makes the
+    // reward claimable and the claim mark shows.
+    for (auto& m : server.PurchaseVerified(sandbox::game::ActivityScenario::kPassGoodsId)) ActivityMgr::HandleActivityCenterDataChange(m);
+    cell->PlayUnlock();
+    tick(0.27f);
+    EXPECT_NEAR(lock->anchoredPosition.y, 30.0f, 0.5f);
+    EXPECT_NEAR(lock->GetTransform()->LocalScale().x, 1.3f, 0.02f);
+    EXPECT_TRUE(lock->GetGameObject()->ActiveSelf());
+    tick(0.22f);
+    EXPECT_NEAR(lock->anchoredPosition.y, 11.0f, 0.5f);
+    EXPECT_NEAR(lock->GetTransform()->LocalScale().x, 0.0f, 0.02f);
+    EXPECT_FALSE(lock->GetGameObject()->ActiveSelf());
+    model = ActivityBpUtils::CreateViewModel("bp7");
+    cell->UpdateModel(model->TierModels[2]->Advance);
+    ASSERT_EQ(cell->Status(), RewardClaimState::CanClaim);
+    EXPECT_TRUE(mark->ActiveSelf());
+
+    // The pop grows the mark from nothing; a reward that is not claimable pops nothing.
+    ASSERT_TRUE(cell->PopClaimMark(0.2f));
+    EXPECT_FLOAT_EQ(mark->GetTransform()->LocalScale().x, 0.0f);
+    tick(0.21f);
+    EXPECT_FLOAT_EQ(mark->GetTransform()->LocalScale().x, 1.0f);
+    EXPECT_TRUE(mark->ActiveSelf());
+
+    // Claimed: the mark goes, the claimed fill runs to full in 0.3 s while the reward fades to half.
+    auto claimed = std::make_shared<BpRewardViewModel>(*model->TierModels[2]->Advance);
+    claimed->StageInfo.set_status(static_cast<decltype(claimed->StageInfo.status())>(RewardClaimState::Claimed));
+    cell->UpdateModel(claimed);
+    EXPECT_FALSE(mark->ActiveSelf());
+    EXPECT_FLOAT_EQ(cell->claimedMark->fillAmount, 0.0f);
+    tick(0.15f);
+    EXPECT_GT(cell->claimedMark->fillAmount, 0.2f);
+    EXPECT_LT(cell->claimedMark->fillAmount, 0.9f);
+    tick(0.16f);
+    EXPECT_FLOAT_EQ(cell->claimedMark->fillAmount, 1.0f);
+    EXPECT_NEAR(cell->rewardCanvasGroup->alpha, 0.5f, 0.01f);
+    EXPECT_FALSE(cell->PopClaimMark(0.2f));
 }
 
 }  // namespace
