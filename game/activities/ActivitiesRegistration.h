@@ -2,3 +2,7 @@
 // Hands the spine the activity center's pushes and its request queue; called once by the start-up.
 
 void RegisterActivities();
+
+// The component types of the activities' modules on the home screen (the row of entrances and the
+// task progress banner), which the home canvas's packaged file names.
+void RegisterActivitiesHomeTypes();

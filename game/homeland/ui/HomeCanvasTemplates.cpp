@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
+#include "game/activities/ActivitiesRegistration.h"
 #include "game/battlepass/BattlePassRegistration.h"
 #include "game/chat/ChatRegistration.h"
 #include "game/items/ui/ResGetTip.h"
@@ -82,6 +83,7 @@ void HomeCanvasTemplates::RegisterTypes() {
         .TemplateField("prefab", &ResourceGroup::prefab)
         .Field("displayMode", &ResourceGroup::displayMode);
     RegisterBattlePassHomeTypes();
+    RegisterActivitiesHomeTypes();
     TemplateData::RegisterComponent<ResGetTip>("ResGetTip")
         .Ref("sprite", &ResGetTip::sprite)
         .Ref("rectTransform", &ResGetTip::rectTransform)

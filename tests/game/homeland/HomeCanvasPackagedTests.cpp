@@ -16,6 +16,8 @@
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/HomelandFixture.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
+#include "game/activities/ActivitiesEntrance.h"
+#include "game/activities/ui/TaskProgressTip.h"
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/LandEntry.h"
 #include "game/chat/ui/WorldChatView.h"
@@ -52,12 +54,14 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_EQ(canvas->downUiList.size(), 1u);
 
     // The entities the home screen opens, in order, and the phone's button among them.
-    ASSERT_EQ(canvas->uiEntities.size(), 4u);
+    ASSERT_EQ(canvas->uiEntities.size(), 6u);
     auto* land = dynamic_cast<LandEntry*>(canvas->uiEntities[0].Get());
     auto* phone = dynamic_cast<PhoneEntry*>(canvas->uiEntities[1].Get());
     auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[2].Get());
     auto* level = dynamic_cast<PlayerLevelState*>(canvas->uiEntities[3].Get());
     ASSERT_TRUE(land && phone && chat && level);
+    EXPECT_TRUE(dynamic_cast<ActivitiesEntrance*>(canvas->uiEntities[4].Get()));
+    EXPECT_TRUE(dynamic_cast<TaskProgressTip*>(canvas->uiEntities[5].Get()));
     EXPECT_EQ(canvas->phoneBtn.Get(), phone);
 
     EXPECT_EQ(land->moduleType, ModuleType::HomeLand);
