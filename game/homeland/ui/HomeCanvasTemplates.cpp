@@ -16,7 +16,10 @@
 #include "game/items/ui/ResGetTip.h"
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/ui/PlayerLevelState.h"
+#include "game/homeland/ui/ElementLvState.h"
+#include "game/homeland/ui/PropStateView.h"
 #include "game/homeland/ui/LandEntry.h"
+#include "game/homeland/ui/CameraEntry.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 
@@ -55,7 +58,8 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Refs("downUiList", &CoreGameCanvas::downUiList)
         .Refs("uiEntities", &CoreGameCanvas::uiEntities)
         .Ref("phoneBtn", &CoreGameCanvas::phoneBtn)
-        .Listen("onPhone", &Button::onClick, &CoreGameCanvas::OnButtonShowPhone);
+        .Listen("onPhone", &Button::onClick, &CoreGameCanvas::OnButtonShowPhone)
+        .Listen("onCamera", &Button::onClick, &CoreGameCanvas::OnButtonShowCamera);
     TemplateData::RegisterComponent<LandEntryClick>("LandEntryClick")
         .Field("type", &LandEntryClick::type)
         .Field("step", &LandEntryClick::step)
@@ -67,6 +71,7 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Ref("guideClick", &LandEntry::guideClick)
         .Listen("onClick", &Button::onClick, &LandEntry::OnClick);
     TemplateData::RegisterComponent<PhoneEntry>("PhoneEntry");
+    TemplateData::RegisterComponent<CameraEntry>("CameraEntry");
     TemplateData::RegisterComponent<EnvInteractBtn>("EnvInteractBtn").Listen("onClick", &Button::onClick, &EnvInteractBtn::OnButtonClick);
     RegisterChatHomeTypes();
     using CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::PlayerLevelState;
@@ -77,6 +82,16 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Ref("uiParticle", &PlayerLevelState::uiParticle)
         .Ref("slider", &PlayerLevelState::slider)
         .Ref("levelExpText", &PlayerLevelState::levelExpText);
+    using CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::ElementLvState;
+    TemplateData::RegisterComponent<ElementLvState>("ElementLvState")
+        .Ref("levelText", &ElementLvState::levelText)
+        .Ref("wrappedSlider", &ElementLvState::wrappedSlider)
+        .Field("matchTag", &ElementLvState::matchTag)
+        .Listen("onClick", &Button::onClick, &ElementLvState::OnClick);
+    TemplateData::RegisterComponent<PropStateView>("PropStateView")
+        .Ptr("viewRect", &PropStateView::viewRect)
+        .Ptr("itemContent", &PropStateView::itemContent)
+        .Field("resUiPath", &PropStateView::resUiPath);
     TemplateData::RegisterComponent<ResourceGroupTrigger>("ResourceGroupTrigger");
     TemplateData::RegisterComponent<ResourceGroup>("ResourceGroup")
         .Ref("container", &ResourceGroup::container)

@@ -16,6 +16,11 @@
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/HomelandFixture.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
+#include "game/homeland/ui/CameraEntry.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/eventbus/EventRecords.h"
+#include "game/homeland/ui/ElementLvState.h"
+#include "game/homeland/ui/PropStateView.h"
 #include "game/activities/ActivitiesEntrance.h"
 #include "game/activities/ui/TaskProgressTip.h"
 #include "game/homeland/ui/PlayerLevelState.h"
@@ -54,7 +59,7 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_EQ(canvas->downUiList.size(), 1u);
 
     // The entities the home screen opens, in order, and the phone's button among them.
-    ASSERT_EQ(canvas->uiEntities.size(), 6u);
+    ASSERT_EQ(canvas->uiEntities.size(), 9u);
     auto* land = dynamic_cast<LandEntry*>(canvas->uiEntities[0].Get());
     auto* phone = dynamic_cast<PhoneEntry*>(canvas->uiEntities[1].Get());
     auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[2].Get());
@@ -62,6 +67,8 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     ASSERT_TRUE(land && phone && chat && level);
     EXPECT_TRUE(dynamic_cast<ActivitiesEntrance*>(canvas->uiEntities[4].Get()));
     EXPECT_TRUE(dynamic_cast<TaskProgressTip*>(canvas->uiEntities[5].Get()));
+    EXPECT_TRUE(dynamic_cast<CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::ElementLvState*>(canvas->uiEntities[6].Get()));
+    EXPECT_TRUE(dynamic_cast<PropStateView*>(canvas->uiEntities[7].Get()));
     EXPECT_EQ(canvas->phoneBtn.Get(), phone);
 
     EXPECT_EQ(land->moduleType, ModuleType::HomeLand);
@@ -101,6 +108,33 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     ASSERT_TRUE(button);
     button->onClick.Invoke();
     EXPECT_TRUE(log.Contains("BattlePassDialog_"));
+}
+
+// The camera button stands hidden in the left panel; at a photo spot (the visibility event) it
+// shows, away from one it hides, and a tap opens the photo mode from the screen.
+TEST_F(HomeCanvasPackagedTest, TheCameraButtonShowsAtPhotoSpotsAndOpensThePhotoMode) {
+    auto* busObject = engine::GameObject::Create("Bus");
+    auto* bus = busObject->AddComponent<EngineEventBus>();
+    busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    auto* entry = canvas->GetComponentInChildren<CameraEntry>(true);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetTransform()->Parent()->GetGameObject()->Name(), "Left");
+    canvas->Init();
+    EXPECT_FALSE(entry->GetGameObject()->ActiveSelf());
+    for (bool visible : {true, false, true}) {
+        CameraEntryVisibilityEvent e;
+        e.Visible = visible;
+        bus->Publish(e);
+        EXPECT_EQ(entry->GetGameObject()->ActiveSelf(), visible);
+    }
+    canvas->calls.clear();
+    entry->GetGameObject()->GetComponent<engine::ui::Button>()->Click();
+    ASSERT_FALSE(canvas->calls.empty());
+    EXPECT_EQ(canvas->calls.front(), "OnButtonShowCamera");
+    canvas->Release();
+    engine::DestroyImmediate(busObject);
 }
 
 // The ride button is the screen's own, outside the edge panels that slide out while riding; its
