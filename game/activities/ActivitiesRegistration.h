@@ -3,6 +3,7 @@
 
 void RegisterActivities();
 
-// The component types of the activities' modules on the home screen (the row of entrances and the
-// task progress banner), which the home canvas's packaged file names.
+// The component types of the activities' modules on the home screen (the row of entrances, the
+// task progress banner and the go button of the activity land), which the home canvas's packaged
+// file names.
 void RegisterActivitiesHomeTypes();

@@ -17,6 +17,7 @@
 #include "game/homeland/HomelandFixture.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/ui/CameraEntry.h"
+#include "game/activities/ui/ActivityLandEntries.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/homeland/ui/ElementLvState.h"
@@ -59,7 +60,7 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_EQ(canvas->downUiList.size(), 1u);
 
     // The entities the home screen opens, in order, and the phone's button among them.
-    ASSERT_EQ(canvas->uiEntities.size(), 9u);
+    ASSERT_EQ(canvas->uiEntities.size(), 10u);
     auto* land = dynamic_cast<LandEntry*>(canvas->uiEntities[0].Get());
     auto* phone = dynamic_cast<PhoneEntry*>(canvas->uiEntities[1].Get());
     auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[2].Get());
@@ -69,6 +70,8 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_TRUE(dynamic_cast<TaskProgressTip*>(canvas->uiEntities[5].Get()));
     EXPECT_TRUE(dynamic_cast<CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::ElementLvState*>(canvas->uiEntities[6].Get()));
     EXPECT_TRUE(dynamic_cast<PropStateView*>(canvas->uiEntities[7].Get()));
+    EXPECT_TRUE(dynamic_cast<CameraEntry*>(canvas->uiEntities[8].Get()));
+    EXPECT_TRUE(dynamic_cast<ActivityLandGoEntry*>(canvas->uiEntities[9].Get()));
     EXPECT_EQ(canvas->phoneBtn.Get(), phone);
 
     EXPECT_EQ(land->moduleType, ModuleType::HomeLand);
