@@ -3,5 +3,7 @@
 
 void RegisterActivities();
 
-// The component type of the activities' bar on the home screen.
-void RegisterActivityHomeTypes();
+// The component types of the activities' modules on the home screen (the row of entrances, the
+// task progress banner and the go button of the activity land), which the home canvas's packaged
+// file names.
+void RegisterActivitiesHomeTypes();

@@ -213,7 +213,3 @@ void ActivityJoinDialog::RegisterTemplate(const std::string& name) {
         d->countDown = engine::Ref<engine::ui::Text>(node("CountDown")->AddComponent<engine::ui::Text>());
     });
 }
-
-void RegisterActivityHomeTypes() {
-    engine::TemplateData::RegisterComponent<ActivitiesEntrance>("ActivitiesEntrance").Ref("entrancePre", &ActivitiesEntrance::entrancePre);
-}

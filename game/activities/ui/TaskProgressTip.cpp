@@ -16,10 +16,19 @@
 
 namespace {
 using Handler = engine::Delegate<void(const TaskProgChange&)>;
+
+// The banner's two backgrounds, by their packaged names.
+std::shared_ptr<engine::ui::Sprite> Background(const char* name) {
+    auto s = std::make_shared<engine::ui::Sprite>();
+    s->name = name;
+    return s;
 }
+}  // namespace
 
 void TaskProgressTip::OnRegister() {
     InterfaceModuleBase::OnRegister();
+    if (!white) white = Background(kWhiteSprite);
+    if (!green) green = Background(kGreenSprite);
     if (EventBus* bus = ActivityEvents::Bus(); bus && !subscribed_) {
         bus->Subscribe<TaskProgChange>(Handler(this, &TaskProgressTip::OnProgress));
         subscribed_ = true;
@@ -203,10 +212,8 @@ TaskProgressTip* TaskProgressTip::Build(engine::Transform* parent) {
         return n;
     };
     tip->bgImage = engine::Ref<engine::ui::Image>(go->AddComponent<engine::ui::Image>());
-    tip->white = std::make_shared<engine::ui::Sprite>();
-    tip->white->name = "task_tip_white";
-    tip->green = std::make_shared<engine::ui::Sprite>();
-    tip->green->name = "task_tip_green";
+    tip->white = Background(kWhiteSprite);
+    tip->green = Background(kGreenSprite);
     tip->type = engine::Ref<engine::ui::Text>(node("Title")->AddComponent<engine::ui::Text>());
     auto* bar = node("Progress");
     auto* fill = engine::GameObject::Create("Fill", bar->GetTransform());

@@ -35,6 +35,9 @@ class TaskProgressTip : public InterfaceModuleBase {
 public:
     static constexpr float kOffY = 250, kDropY = -70, kRestY = -20;
     static constexpr const char* kCompleteSound = "task_complete";
+    // The backgrounds taken when none is set on the component.
+    static constexpr const char* kWhiteSprite = "task_tip_white";
+    static constexpr const char* kGreenSprite = "task_tip_green";
 
     engine::Ref<engine::ui::Text> type;
     engine::Ref<WrappedSlider> progressSlider;

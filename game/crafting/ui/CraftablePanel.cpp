@@ -8,6 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/guide/GuideManager.h"
+#include "game/guide/GuideScreens.h"
 #include "game/guide/GuideTo.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ElementDataExtensions.h"
@@ -158,6 +160,11 @@ void CraftablePanel::Init(CraftablePanelData model) {
         };
         tile->Init(std::move(vm));
     }
+    // The panel's drag tutorial, when it is due: the hand drags the first tile to the target.
+    dragGuide = {};
+    if (model_.DragGuideId != 0 && !list.empty() && !craftableItems.empty() && craftableItems[0]->GetGameObject()->ActiveSelf() &&
+        guideTarget && GuideManager::TryRunStep(static_cast<GuideType>(model_.DragGuideId), 1))
+        dragGuide = engine::Ref<DialogBase>(ShowDragGuide(craftableItems[0]->GetTransform()->Position(), guideTarget->Position()));
 }
 
 void CraftablePanel::OnItemClick(CraftableItem* tile) { Select(tile); }

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/kit/ViewPool.h"
+#include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {
 class Image;
@@ -74,6 +76,8 @@ class CraftablePanel : public engine::Behaviour {
 public:
     std::vector<CraftableItem*> craftableItems;
     engine::Transform* guideTarget = nullptr;
+    // The drag tutorial this panel opened, while it stands.
+    engine::Ref<DialogBase> dragGuide;
 
     // A panel of `tiles` tiles.
     static CraftablePanel* Build(engine::Transform* parent, int tiles);

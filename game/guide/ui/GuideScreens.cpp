@@ -1,10 +1,14 @@
 #include "game/guide/GuideScreens.h"
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "game/guide/GuideManager.h"
 #include "game/guide/ui/CommonGuideClick.h"
 #include "game/guide/ui/CommonGuideDialog.h"
+#include "game/guide/ui/DragGuideDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 
 bool CommonGuideShowing() { return DialogUtil::IsDialogShowing<CommonGuideDialog>(); }
@@ -23,4 +27,12 @@ void MarkGuideTarget(engine::GameObject& object, GuideType type, engine::ui::But
     target->step = 1;
     target->clickButton = engine::Ref<engine::ui::Button>(button);
     GuideClickRegistry::Register(target);
+}
+
+DialogBase* ShowDragGuide(const engine::Vector3& from, const engine::Vector3& to) {
+    if (!engine::Template::IsRegistered("Dialog/DragGuideDialog")) DragGuideDialog::RegisterTemplate();
+    auto context = std::make_shared<DragGuideContext>();
+    context->From = from;
+    context->To = to;
+    return DialogUtil::ShowDialog<DragGuideDialog>(context, DialogShowOption::ignoreQueue);
 }

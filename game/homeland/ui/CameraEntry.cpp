@@ -13,7 +13,7 @@ EventBus* Bus() {
 }  // namespace
 
 void CameraEntry::OnRegister() {
-    LifecycleBehaviour::OnRegister();
+    InterfaceModuleBase::OnRegister();
     GetGameObject()->SetActive(false);
     bus_ = Bus();
     if (bus_)
@@ -22,7 +22,7 @@ void CameraEntry::OnRegister() {
 }
 
 void CameraEntry::OnUnregister() {
-    LifecycleBehaviour::OnUnregister();
+    InterfaceModuleBase::OnUnregister();
     if (bus_ && bus_ == Bus())
         bus_->Unsubscribe<CameraEntryVisibilityEvent>(
             EventHandler<CameraEntryVisibilityEvent>(this, &CameraEntry::OnVisibility));

@@ -24,7 +24,10 @@
 #include "game/items/ui/ResGetTip.h"
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/ui/PlayerLevelState.h"
+#include "game/homeland/ui/ElementLvState.h"
+#include "game/homeland/ui/PropStateView.h"
 #include "game/homeland/ui/LandEntry.h"
+#include "game/homeland/ui/CameraEntry.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 
@@ -68,7 +71,8 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Listen("onClan", &Button::onClick, &CoreGameCanvas::OnButtonShowClan)
         .Listen("onAnimalList", &Button::onClick, &CoreGameCanvas::OnButtonShowAnimalList)
         .Listen("onRareDraw", &Button::onClick, &CoreGameCanvas::OnButtonShowRareDraw)
-        .Listen("onStorage", &Button::onClick, &CoreGameCanvas::OnButtonShowStorage);
+        .Listen("onStorage", &Button::onClick, &CoreGameCanvas::OnButtonShowStorage)
+        .Listen("onCamera", &Button::onClick, &CoreGameCanvas::OnButtonShowCamera);
     TemplateData::RegisterComponent<LandEntryClick>("LandEntryClick")
         .Field("type", &LandEntryClick::type)
         .Field("step", &LandEntryClick::step)
@@ -80,6 +84,7 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Ref("guideClick", &LandEntry::guideClick)
         .Listen("onClick", &Button::onClick, &LandEntry::OnClick);
     TemplateData::RegisterComponent<PhoneEntry>("PhoneEntry");
+    TemplateData::RegisterComponent<CameraEntry>("CameraEntry");
     TemplateData::RegisterComponent<EnvInteractBtn>("EnvInteractBtn").Listen("onClick", &Button::onClick, &EnvInteractBtn::OnButtonClick);
     RegisterChatHomeTypes();
     using CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::PlayerLevelState;
@@ -90,6 +95,16 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Ref("uiParticle", &PlayerLevelState::uiParticle)
         .Ref("slider", &PlayerLevelState::slider)
         .Ref("levelExpText", &PlayerLevelState::levelExpText);
+    using CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::ElementLvState;
+    TemplateData::RegisterComponent<ElementLvState>("ElementLvState")
+        .Ref("levelText", &ElementLvState::levelText)
+        .Ref("wrappedSlider", &ElementLvState::wrappedSlider)
+        .Field("matchTag", &ElementLvState::matchTag)
+        .Listen("onClick", &Button::onClick, &ElementLvState::OnClick);
+    TemplateData::RegisterComponent<PropStateView>("PropStateView")
+        .Ptr("viewRect", &PropStateView::viewRect)
+        .Ptr("itemContent", &PropStateView::itemContent)
+        .Field("resUiPath", &PropStateView::resUiPath);
     TemplateData::RegisterComponent<ResourceGroupTrigger>("ResourceGroupTrigger");
     TemplateData::RegisterComponent<ResourceGroup>("ResourceGroup")
         .Ref("container", &ResourceGroup::container)
@@ -99,7 +114,7 @@ void HomeCanvasTemplates::RegisterTypes() {
     // The module entries of the right edge, each with its red dot.
     if (!TemplateData::IsRegistered("RedDotInstance"))
         TemplateData::RegisterComponent<RedDotInstance>("RedDotInstance").Ref("redDotUI", &RedDotInstance::redDotUI);
-    RegisterActivityHomeTypes();
+    RegisterActivitiesHomeTypes();
     RegisterArenaHomeTypes();
     RegisterClanHomeTypes();
     RegisterAnimalHomeTypes();

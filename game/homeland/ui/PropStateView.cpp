@@ -6,7 +6,9 @@
 
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "foundation/kit/TimeKit.h"
@@ -188,6 +190,29 @@ void PropStateView::OnUnregister() {
     registered_ = false;
 }
 
+PropStateItem* PropStateItem::Build(engine::Transform* parent) {
+    auto* go = engine::GameObject::Create("PropStateItem", parent);
+    go->AddComponent<engine::ui::RectTransform>()->sizeDelta = {96, 96};
+    auto* item = go->AddComponent<PropStateItem>();
+    auto node = [](const char* name, engine::Transform* under) {
+        auto* n = engine::GameObject::Create(name, under);
+        n->AddComponent<engine::ui::RectTransform>();
+        return n;
+    };
+    item->normalImg = node("Normal", go->GetTransform())->AddComponent<engine::ui::Image>();
+    auto* free = node("Free", go->GetTransform());
+    free->AddComponent<engine::ui::Image>();
+    item->freeHit = free;
+    auto* on = node("Activated", go->GetTransform());
+    item->activatedRoot = on;
+    item->activatedImg = node("Icon", on->GetTransform())->AddComponent<engine::ui::Image>();
+    item->activatedText = node("Time", on->GetTransform())->AddComponent<engine::ui::Text>();
+    item->activatedParticleRect = node("Particle", on->GetTransform())->GetTransform();
+    auto* button = go->AddComponent<engine::ui::Button>();
+    button->onClick += engine::Delegate<void()>(item, &PropStateItem::OnClick);
+    return item;
+}
+
 void PropStateView::OnDestroy() { Release(); }
 
 void PropStateView::Init() {
@@ -210,7 +235,7 @@ void PropStateView::Init() {
 
 void PropStateView::BuildItems() {
     if (!poolMade_) {
-        pool_ = ViewPool<PropStateItem>(itemContent ? itemContent : GetTransform(), itemPre);
+        pool_ = ViewPool<PropStateItem>(itemContent ? itemContent : GetTransform(), itemPre ? itemPre : &PropStateItem::Build);
         poolMade_ = true;
     }
     const auto& res = ConfigTables::Res;

@@ -52,6 +52,9 @@ public:
     engine::ui::Text* activatedText = nullptr;
     engine::Transform* activatedParticleRect = nullptr;
 
+    // The packaged item: the normal icon, the free mark, the activated look with its time and
+    // the particle's place; a tap on its button runs OnClick.
+    static PropStateItem* Build(engine::Transform* parent);
     void Init(PropStateItemData model);
     void OnClick();
     void Refresh();
@@ -84,7 +87,7 @@ public:
     static constexpr const char* kGoodsChangeEvent = "game.shop.goods.change";
 
     engine::GameObject* viewRect = nullptr;
-    std::function<PropStateItem*(engine::Transform* parent)> itemPre;
+    std::function<PropStateItem*(engine::Transform* parent)> itemPre;  // PropStateItem::Build when unset
     engine::Transform* itemContent = nullptr;
     std::string resUiPath;
 

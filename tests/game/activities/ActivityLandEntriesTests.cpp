@@ -23,6 +23,9 @@
 #include "game/kit/Haptics.h"
 #include "game/app/GameOptions.h"
 #include "game/activities/ui/ActivityLandEntries.h"
+#include "game/homeland/ui/HomeCanvasTemplates.h"
+#include "game/survival/ui/CoreGameCanvas.h"
+#include "engine/ui/Button.h"
 #include "model/Operations.h"
 #include "model/UserData.h"
 
@@ -125,6 +128,32 @@ TEST_F(ActivityLandEntriesTest, RankTurningPositiveSwitchesTheGoLabelToTheRank) 
     EXPECT_FALSE(CountDownCenter::DefaultCenter()->HasCountDown(ActivityLandGoEntry::kCountDownKey));
     land->rank.SetValue(5);  // released: no longer listening
     EXPECT_EQ(go->rankText->text, "#3");
+}
+
+// The go button the player meets: the packaged home screen holds it in its left panel; opening
+// the screen with a running land shows it with the time left, without one it stays hidden; a tap
+// before the land's configuration is in shows the loading tip.
+TEST_F(ActivityLandEntriesTest, TheHomeScreenCarriesTheGoButtonOfTheRunningLand) {
+    for (bool running : {false, true}) {
+        SCOPED_TRACE(running);
+        TipManager::Shown.clear();
+        Land(1, 1'000, running ? 10'000 + 3 * 3600 + 300 : 9'000);
+        CoreGameCanvas* canvas = HomeCanvasTemplates::Create();
+        ASSERT_TRUE(canvas);
+        auto* go = canvas->GetComponentInChildren<ActivityLandGoEntry>(true);
+        ASSERT_TRUE(go && go->time && go->goText && go->rankRoot && go->icon && go->rankText);
+        EXPECT_EQ(go->moduleType, ModuleType::ActivityLand);
+        canvas->Init();
+        EXPECT_EQ(go->GetGameObject()->ActiveSelf(), running);
+        if (running) {
+            EXPECT_EQ(go->time->text, TimeKit::TimeLeftFormat(3 * 3600 + 300));
+            go->GetGameObject()->GetComponent<engine::ui::Button>()->Click();
+            ASSERT_EQ(TipManager::Shown.size(), 1u);
+            EXPECT_EQ(TipManager::Shown[0], engine::Localization::Get("label_loading"));
+        }
+        canvas->Release();
+        engine::DestroyImmediate(canvas->GetGameObject());
+    }
 }
 
 TEST_F(ActivityLandEntriesTest, RefreshOnAnotherLandMovesTheRankCallback) {

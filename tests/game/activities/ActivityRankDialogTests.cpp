@@ -32,6 +32,8 @@
 #include "protocol/model/ItemKey.h"
 #include "game/activities/ui/ActivityRankDialog.h"
 #include "proto/game/request.pb.h"
+#include "game/homeland/ui/HomeCanvasTemplates.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "tests/game/activities/ActivityFixture.h"
 #include "tests/game/activities/GuideStepRecorder.h"
 #include "ui/dialogs/DialogPipeline.h"
@@ -471,6 +473,32 @@ TEST_F(ActivityEntranceTest, OwnScorePunchesAndPlaysTheEffectAtItsPoint) {
     EXPECT_NEAR(view->GetGameObject()->GetTransform()->LocalScale().x, 1.1f, 0.01f);
     for (int i = 0; i < 15; ++i) player_->Tick(0.02f);
     EXPECT_NEAR(view->GetGameObject()->GetTransform()->LocalScale().x, 1.0f, 0.01f);
+}
+
+// The row the player meets: the packaged home screen holds it in its left panel; opening the
+// screen makes the entrances of the open activities, and a later opening adds its own.
+TEST_F(ActivityEntranceTest, TheHomeScreenOpensItsRowOfEntrances) {
+    now = 5000;
+    ActivityMgr::HandleActivityCenterDataSync(Message({Entry("bell4", 1, 4).Times(1000, 9000).Room(2)}));
+    CoreGameCanvas* canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    auto* row = canvas->GetComponentInChildren<ActivitiesEntrance>(true);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->GetTransform()->Parent()->GetGameObject()->Name(), "Left");
+    EXPECT_EQ(row->entranceViews.Count(), 0) << "nothing before the screen opens";
+    canvas->Init();
+    using Type = ActivityEntranceView::ActivityType;
+    ASSERT_EQ(row->entranceViews.Count(), 1);
+    ASSERT_TRUE(row->entranceViews.Find(Type::BellRoundup));
+    ActivityMgr::HandleActivityCenterDataSync(Message({Entry("feather6", 1, 6).Times(1000, 9000).Room(1)}, "game.activity.center.change"));
+    ASSERT_EQ(row->entranceViews.Count(), 2);
+    ActivityEntranceView* feather = row->entranceViews.Find(Type::FeatherShot)->Get();
+    ASSERT_TRUE(feather);
+    EXPECT_TRUE(feather->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(feather->GetTransform()->Parent(), row->GetTransform());
+    canvas->Release();
+    EXPECT_FALSE(row->Initialized());
+    engine::DestroyImmediate(canvas->GetGameObject());
 }
 
 // The row of entrances: one per open room activity with a dialog configuration; a closed one is

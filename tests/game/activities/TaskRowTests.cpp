@@ -14,6 +14,10 @@
 #include "game/kit/AudioController.h"
 #include "game/activities/ui/ActiveTaskDialog.h"
 #include "proto/game/request.pb.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "game/homeland/ui/HomeCanvasTemplates.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "tests/game/activities/ActivityFixture.h"
 
 namespace activity_test {
@@ -344,6 +348,40 @@ TEST_F(TaskTipTest, ChangesItCannotShowAreIgnored) {
     EXPECT_FALSE(Shown());
     EXPECT_EQ(tip->CurrentTaskId(), -1);
     EXPECT_TRUE(log.Contains("task 3 has no stages"));
+}
+
+// The banner the player meets: the packaged home screen carries it at its top, hidden, and
+// opening the screen lets it follow the task records; closing the screen stops it.
+TEST_F(TaskRowTest, TheHomeScreenCarriesTheBannerAndShowsItOnProgress) {
+    CoreGameCanvas* canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    auto* tip = canvas->GetComponentInChildren<TaskProgressTip>(true);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->GetTransform()->Parent(), canvas->uiRoot->GetTransform());
+    ASSERT_TRUE(tip->type && tip->progressSlider && tip->progressText && tip->bgImage && tip->checkImage && tip->uiShiny);
+    EXPECT_FALSE(tip->GetGameObject()->ActiveSelf());
+    auto change = [this](int64_t before, int64_t now) {
+        TaskProgChange e;
+        e.ActID = "task1";
+        e.TaskID = 1;
+        e.Before = before;
+        e.Now = now;
+        bus.Publish(e);
+    };
+    change(0, 10);
+    EXPECT_FALSE(tip->GetGameObject()->ActiveSelf()) << "not before the screen opens";
+    canvas->Init();
+    change(0, 10);
+    EXPECT_TRUE(tip->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(tip->progressText->text, "0/30");
+    ASSERT_TRUE(tip->bgImage->sprite);
+    EXPECT_EQ(tip->bgImage->sprite->name, TaskProgressTip::kWhiteSprite);
+    for (int i = 0; i < 1500; ++i) player_->Tick(0.002f);  // dropped in, slid, held, lifted out
+    EXPECT_FALSE(tip->GetGameObject()->ActiveSelf());
+    canvas->Release();
+    change(10, 20);
+    EXPECT_FALSE(tip->GetGameObject()->ActiveSelf());
+    engine::DestroyImmediate(canvas->GetGameObject());
 }
 
 }  // namespace

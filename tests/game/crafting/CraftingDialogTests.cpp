@@ -20,6 +20,10 @@
 #include "game/homeland/ui/BuildingWorkshop.h"
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "game/shop/ui/ShopDialogs.h"
+#include "game/app/ConditionService.h"
+#include "game/guide/GuideManager.h"
+#include "game/guide/ui/DragGuideDialog.h"
+#include "model/Component.h"
 
 namespace homeland_views_test {
 namespace {
@@ -145,6 +149,33 @@ TEST_F(CraftingDialogTest, WalkingInOpensTheDialogWithTheWorkshopsRecipesAndSlot
     EXPECT_TRUE(p->recipeInfoPanel->Cost(1)->line->ActiveSelf());
     EXPECT_FALSE(p->recipeInfoPanel->Cost(2)->line->ActiveSelf());
     EXPECT_EQ(p->recipeInfoPanel->craftTime->text, "1h");
+}
+
+// The drag tutorial of the recipe list: due the first time the dialog opens, a hand drags the
+// first recipe to the queue; once done it is not shown again.
+TEST_F(CraftingDialogTest, TheFirstOpeningShowsTheDragTutorialOnce) {
+    auto config = std::make_shared<::Core::Model::ModuleGuide::ModuleGuideCfgBundle>();
+    auto row = std::make_shared<::Core::Model::ModuleGuide::GuideConfig>();
+    row->guideId = static_cast<int32_t>(GuideType::CraftingDrag);
+    config->guideCfg.Set(row->guideId, row);
+    auto saved = ModuleUnlock::ModuleGuideConfig;
+    ModuleUnlock::ModuleGuideConfig = config;
+    CraftingDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    CraftablePanel* list = d->craftingPanel->craftablePanel;
+    auto* drag = dynamic_cast<DragGuideDialog*>(list->dragGuide.Get());
+    ASSERT_NE(drag, nullptr) << "the tutorial stands over the dialog";
+    EXPECT_EQ(DialogUtil::GetTopMostDialog(), d) << "outside the dialog queue";
+    EXPECT_EQ(drag->dialogContext->From, list->craftableItems[0]->GetTransform()->Position());
+    EXPECT_EQ(drag->dialogContext->To, list->guideTarget->Position());
+    EXPECT_TRUE(GuideManager::IsGuideFinished(GuideType::CraftingDrag));
+    drag->Close();
+    d->Close();
+    Frames(2);
+    d = Open();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->craftingPanel->craftablePanel->dragGuide) << "done once";
+    ModuleUnlock::ModuleGuideConfig = saved;
 }
 
 TEST_F(CraftingDialogTest, ADropStartsOneUnitOrOffersTheFillUpForTheShortfall) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/items/ui/ResStars.h"
 #include "game/homeland/ui/ElementLvState.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "game/homeland/HeadTipStars.h"
 #include "model/Animal.h"
 #include "model/Component.h"
@@ -46,6 +47,21 @@ protected:
         Land().ElementProfiles.Find(kWarehouse)->get()->attr->level->levelV2[1]->condList = std::move(conditions);
     }
 };
+
+// The badge the player meets: the homeland's home screen shows the main home's level as it opens.
+TEST_F(HomeBadgeTest, TheHomeScreenShowsTheMainHomesLevel) {
+    ASSERT_TRUE(game->gameCanvas);
+    ElementLvState* badge = nullptr;
+    for (auto& e : game->gameCanvas->uiEntities)
+        if (auto* b = dynamic_cast<ElementLvState*>(e.Get())) badge = b;
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->matchTag, "main_home");
+    ASSERT_TRUE(badge->levelText && badge->wrappedSlider);
+    EXPECT_TRUE(badge->Initialized()) << "opened with the screen";
+    EXPECT_EQ(badge->ElementId(), kHome);
+    EXPECT_TRUE(badge->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(badge->levelText->text, "1");
+}
 
 TEST_F(HomeBadgeTest, TheBadgeShowsTheLevelAndFollowsTheNextUpgradesConditionsWhileOpen) {
     BarnNeeds({HomeLevelAtLeast(1), HomeLevelAtLeast(2), HomeLevelAtLeast(3)});

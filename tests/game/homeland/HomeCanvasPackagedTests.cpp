@@ -28,6 +28,13 @@
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/HomelandFixture.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
+#include "game/homeland/ui/CameraEntry.h"
+#include "game/activities/ui/ActivityLandEntries.h"
+#include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/eventbus/EventRecords.h"
+#include "game/homeland/ui/ElementLvState.h"
+#include "game/homeland/ui/PropStateView.h"
+#include "game/activities/ui/TaskProgressTip.h"
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/LandEntry.h"
 #include "game/chat/ui/WorldChatView.h"
@@ -65,12 +72,18 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_EQ(canvas->downUiList.size(), 1u);
 
     // The entities the home screen opens, in order, and the phone's button among them.
-    ASSERT_EQ(canvas->uiEntities.size(), 11u);
+    ASSERT_EQ(canvas->uiEntities.size(), 16u);
     auto* land = dynamic_cast<LandEntry*>(canvas->uiEntities[0].Get());
     auto* phone = dynamic_cast<PhoneEntry*>(canvas->uiEntities[1].Get());
     auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[2].Get());
     auto* level = dynamic_cast<PlayerLevelState*>(canvas->uiEntities[3].Get());
     ASSERT_TRUE(land && phone && chat && level);
+    EXPECT_TRUE(dynamic_cast<ActivitiesEntrance*>(canvas->uiEntities[10].Get()));
+    EXPECT_TRUE(dynamic_cast<TaskProgressTip*>(canvas->uiEntities[11].Get()));
+    EXPECT_TRUE(dynamic_cast<CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::ElementLvState*>(canvas->uiEntities[12].Get()));
+    EXPECT_TRUE(dynamic_cast<PropStateView*>(canvas->uiEntities[13].Get()));
+    EXPECT_TRUE(dynamic_cast<CameraEntry*>(canvas->uiEntities[14].Get()));
+    EXPECT_TRUE(dynamic_cast<ActivityLandGoEntry*>(canvas->uiEntities[15].Get()));
     EXPECT_EQ(canvas->phoneBtn.Get(), phone);
 
     EXPECT_EQ(land->moduleType, ModuleType::HomeLand);
@@ -118,6 +131,33 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     ASSERT_TRUE(button);
     button->onClick.Invoke();
     EXPECT_TRUE(log.Contains("BattlePassDialog_"));
+}
+
+// The camera button stands hidden in the left panel; at a photo spot (the visibility event) it
+// shows, away from one it hides, and a tap opens the photo mode from the screen.
+TEST_F(HomeCanvasPackagedTest, TheCameraButtonShowsAtPhotoSpotsAndOpensThePhotoMode) {
+    auto* busObject = engine::GameObject::Create("Bus");
+    auto* bus = busObject->AddComponent<EngineEventBus>();
+    busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    auto* entry = canvas->GetComponentInChildren<CameraEntry>(true);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetTransform()->Parent()->GetGameObject()->Name(), "Left");
+    canvas->Init();
+    EXPECT_FALSE(entry->GetGameObject()->ActiveSelf());
+    for (bool visible : {true, false, true}) {
+        CameraEntryVisibilityEvent e;
+        e.Visible = visible;
+        bus->Publish(e);
+        EXPECT_EQ(entry->GetGameObject()->ActiveSelf(), visible);
+    }
+    canvas->calls.clear();
+    entry->GetGameObject()->GetComponent<engine::ui::Button>()->Click();
+    ASSERT_FALSE(canvas->calls.empty());
+    EXPECT_EQ(canvas->calls.front(), "OnButtonShowCamera");
+    canvas->Release();
+    engine::DestroyImmediate(busObject);
 }
 
 // The ride button is the screen's own, outside the edge panels that slide out while riding; its

@@ -18,6 +18,10 @@
 #include "game/app/GameData.h"
 #include "game/homeland/HomelandFixture.h"
 #include "game/homeland/ui/PropStateView.h"
+#include "game/homeland/ui/HomeCanvasTemplates.h"
+#include "game/survival/ui/CoreGameCanvas.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Transform.h"
 #include "model/Animal.h"
 #include "model/Component.h"
 #include "model/Effect.h"
@@ -126,6 +130,33 @@ TEST_F(PropStateViewTest, ItemsOfTheConfiguredPropsInOrder) {
     EXPECT_EQ(view->Item(1)->Model().Effect->id, 2);
     EXPECT_EQ(Speed()->normalImg->sprite->name, ItemAssets::IconKey(kSpeed, IconStyle::normal) + "_outline");
     EXPECT_TRUE(view->viewRect->ActiveSelf());
+}
+
+// The strip the player meets: the packaged home screen carries it in its left panel with the
+// "home_props" group; opening the screen fills it with packaged items, and a tap on an item's
+// button opens the purchase dialog of its prop.
+TEST_F(PropStateViewTest, TheHomeScreenCarriesTheStripAndItsItemsOpenTheirPurchase) {
+    CoreGameCanvas* canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    auto* strip = canvas->GetComponentInChildren<PropStateView>(true);
+    ASSERT_TRUE(strip && strip->viewRect && strip->itemContent);
+    EXPECT_EQ(strip->resUiPath, "home_props");
+    canvas->Init();
+    ASSERT_EQ(strip->ActiveItems(), 2u);
+    PropStateItem* speed = strip->Item(0);
+    EXPECT_EQ(speed->Model().Prop->id, kSpeed);
+    EXPECT_EQ(speed->GetTransform()->Parent(), strip->itemContent);
+    ASSERT_TRUE(speed->normalImg && speed->freeHit && speed->activatedRoot && speed->activatedImg && speed->activatedText &&
+                speed->activatedParticleRect);
+    EXPECT_TRUE(strip->viewRect->ActiveSelf());
+    Running(1, -1);
+    Run(0.1f);
+    EXPECT_EQ(speed->activatedText->text, "\u221e");
+    engine::LogCapture log;
+    speed->GetGameObject()->GetComponent<engine::ui::Button>()->Click();
+    EXPECT_TRUE(log.Contains("PropPurchaseDialog"));
+    canvas->Release();
+    engine::DestroyImmediate(canvas->GetGameObject());
 }
 
 TEST_F(PropStateViewTest, ActivatedLookAndCountdown) {
