@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/activities/ActivitiesEntrance.h"
+#include "game/activities/ui/ActivityEntranceView.h"
 #include "game/activities/ActivitiesRegistration.h"
 #include "game/activities/ui/ActivityLandEntries.h"
 #include "game/activities/ui/TaskProgressTip.h"
