@@ -217,6 +217,7 @@ GameObject* Runtime::NewObject(std::string name, GameObject* parent, bool staged
     auto transform = std::make_unique<Transform>();
     transform->gameObject_ = go;
     go->transform_ = transform.get();
+    go->components_.reserve(4);  // room for the few components most objects get, in one allocation
     go->components_.push_back(std::move(transform));
     go->staged_ = staged;
     if (parent) {

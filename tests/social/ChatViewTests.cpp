@@ -215,6 +215,34 @@ TEST_F(ChatViewTest, TimeLabelsByAge) {
     }
 }
 
+// The hidden row rows are measured on is made for the first row to measure: a list opened
+// empty (a dialog's tab not shown) builds none.
+TEST_F(ChatViewTest, TheMeasuringRowIsMadeForTheFirstRowToMeasure) {
+    auto measuringRows = [&] {
+        int n = 0;
+        engine::Transform* content = list->_Params.content ? list->_Params.content->GetTransform() : nullptr;
+        for (int i = 0; content && i < content->ChildCount(); ++i) {
+            const engine::GameObject* child = content->GetChild(i)->GetGameObject();
+            if (child->Name() == "MeasureHolder") {
+                ++n;
+                EXPECT_FALSE(child->ActiveSelf());
+            }
+        }
+        return n;
+    };
+    field->Enter("B", 1);
+    Tick();
+    EXPECT_EQ(measuringRows(), 0);
+    list->AddOrUpdate(Item(Msg("first", "B", 101, "hi")));
+    Tick();
+    EXPECT_EQ(measuringRows(), 1);
+    EXPECT_EQ(list->MeasureCount(), 1);
+    list->AddOrUpdate(Item(Msg("second", "B", 101, std::string(200, 'a'))));
+    Tick();
+    EXPECT_EQ(measuringRows(), 1);
+    EXPECT_GT(list->ItemSize(1), list->ItemSize(0));  // measured on it: the longer text is taller
+}
+
 TEST_F(ChatViewTest, PullsAndMeasuring) {
     field->Enter("B", 1);
     int updated = 0, loads = 0;

@@ -45,18 +45,21 @@ void ChatList::OnDestroy() {
     measureHolder_.reset();
 }
 
-void ChatList::OnInitialized() {
-    OSAListBase::OnInitialized();
-    // The hidden measuring row.
-    measureHolder_ = std::make_unique<ChatRowHolder>();
-    if (_Params.ItemPrefabObject)
-        measureHolder_->Init(_Params.ItemPrefabObject.Get(), _Params.content.Get(), -1);
-    else
-        measureHolder_->Init(_Params.ItemPrefab, _Params.content.Get(), -1);
-    if (measureHolder_->root) {
-        measureHolder_->root->SetName("MeasureHolder");
-        measureHolder_->root->SetActive(false);
+void ChatList::OnInitialized() { OSAListBase::OnInitialized(); }
+
+ChatContent* ChatList::MeasuringRow() {
+    if (!measureHolder_) {
+        measureHolder_ = std::make_unique<ChatRowHolder>();
+        if (_Params.ItemPrefabObject)
+            measureHolder_->Init(_Params.ItemPrefabObject.Get(), _Params.content.Get(), -1);
+        else
+            measureHolder_->Init(_Params.ItemPrefab, _Params.content.Get(), -1);
+        if (measureHolder_->root) {
+            measureHolder_->root->SetName("MeasureHolder");
+            measureHolder_->root->SetActive(false);
+        }
     }
+    return measureHolder_->cell;
 }
 
 void ChatList::MarkForMeasure(const ChatItemData& item) {
@@ -177,7 +180,8 @@ void ChatList::SetViewsHolderData(ChatRowHolder* holder, const ChatItemData& mod
     const std::string& id = model.ClientMsgID();
     if (!pendingMeasureIds_.Contains(id)) return;
     pendingMeasureIds_.Remove(id);
-    ChatContent* measuring = measureHolder_ ? measureHolder_->cell : holder->cell;
+    ChatContent* measuring = MeasuringRow();
+    if (!measuring) measuring = holder->cell;
     if (measuring != holder->cell) BindRow(measuring, model);
     ++measures_;
     const float height = measuring->MeasureHeight();

@@ -62,6 +62,8 @@ protected:
 
 private:
     void BindRow(ChatContent* row, const ChatItemData& model);
+    // The hidden row the rows are measured on, made at the first measure.
+    ChatContent* MeasuringRow();
 
     engine::HashSet<std::string> pendingMeasureIds_;
     std::unique_ptr<ChatRowHolder> measureHolder_;

@@ -1,11 +1,13 @@
 #include "game/harvestbattle/ui/HarvestCellView.h"
 
+#include <algorithm>
 #include <set>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "game/harvestbattle/ui/HarvestViewRandom.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/tween/RotateBy.h"
@@ -42,17 +44,44 @@ const std::string& HarvestCellView::SeedlingTemplate(int32_t type) {
     return KeptName(names, type, "_seeding");
 }
 
-engine::GameObject* HarvestCellView::Make(const std::string& name, float scale) {
+bool HarvestCellView::Slots::Add(Made made) {
+    if (count == items.size()) return false;
+    items[count++] = std::move(made);
+    return true;
+}
+
+HarvestCellView::Made HarvestCellView::Slots::Take(size_t i) {
+    Made taken = std::move(items[i]);
+    for (size_t j = i + 1; j < count; ++j) items[j - 1] = std::move(items[j]);
+    items[--count] = {};
+    return taken;
+}
+
+std::vector<HarvestCellView::Made>& HarvestCellView::SpareSeedlings() {
+    static std::vector<Made> spares = [] {
+        std::vector<Made> v;
+        v.reserve(1024);
+        return v;
+    }();
+    return spares;
+}
+
+engine::GameObject* HarvestCellView::Make(const std::string& name, float scale, bool seedling) {
+    engine::Transform* parent = farmLand ? farmLand.Get() : GetTransform();
     engine::GameObject* object = TakeSpare(name);
     if (!object) {
         if (!engine::Template::IsRegistered(name)) {
             LogMissingOnce(name);
             return nullptr;
         }
-        engine::Transform* parent = farmLand ? farmLand.Get() : GetTransform();
         object = engine::Instantiate(name, parent);
+    } else if (object->GetTransform()->Parent() != parent) {
+        object->GetTransform()->SetParent(parent, false);  // another cell's seedling
     }
-    made_.push_back({&name, engine::Ref<engine::GameObject>(object)});
+    if (!made_.Add({&name, engine::Ref<engine::GameObject>(object), seedling})) {
+        engine::Destroy(object);
+        return nullptr;
+    }
     engine::Transform* t = object->GetTransform();
     const float yaw = plantType == kSunflower ? HarvestViewRandom::Range(65.0f, 115.0f) : HarvestViewRandom::Range(0.0f, 360.0f);
     t->SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
@@ -69,7 +98,7 @@ void HarvestCellView::Init() {
 
 void HarvestCellView::InitPlant(float scale) {
     ReleasePlant();
-    plant = engine::Ref<engine::GameObject>(Make(MatureTemplate(plantType), scale));
+    plant = engine::Ref<engine::GameObject>(Make(MatureTemplate(plantType), scale, false));
 }
 
 void HarvestCellView::Regrow(std::function<void()> onGrown) {
@@ -77,27 +106,46 @@ void HarvestCellView::Regrow(std::function<void()> onGrown) {
     Grow(0.6f, std::move(onGrown));
 }
 
+namespace {
+constexpr float kGrowSeconds = 1.5f;
+}  // namespace
+
 void HarvestCellView::Grow(float delay, std::function<void()> onGrown) {
-    if (grow_) grow_->Kill();
-    grow_ = engine::tween::NewSequence();
-    grow_->AppendInterval(delay);
-    if (plant) {
-        auto tween = engine::tween::DOScale(plant->GetTransform(), fullScale_, 1.5f);
-        tween->SetEase(engine::tween::Ease::OutCubic);
-        grow_->Append(tween);
-    }
-    engine::Ref<HarvestCellView> self(this);
-    grow_->OnComplete([self, onGrown = std::move(onGrown)] {
-        if (onGrown) onGrown();
-        if (HarvestCellView* cell = self.Get(); cell && cell->seed) {
-            cell->Release(cell->seed.Get());
-            cell->seed = {};
-        }
-    });
-    grow_->SetLink(GetGameObject());
+    StopGrowing();
+    growing_ = true;
+    growBegun_ = false;
+    growDelay_ = std::max(delay, 0.0f);
+    growTime_ = 0;
+    onGrown_ = std::move(onGrown);
 }
 
-bool HarvestCellView::Growing() const { return grow_ && grow_->IsActive(); }
+void HarvestCellView::StopGrowing() {
+    growing_ = false;
+    onGrown_ = nullptr;
+}
+
+// The regrowth: after the delay, the plant's scale from where it stands then to the full one
+// (out-cubic); at the end onGrown, then the seedling goes.
+void HarvestCellView::Update() {
+    if (!growing_) return;
+    growTime_ += engine::Time::DeltaTime();
+    if (growTime_ < growDelay_) return;
+    engine::Transform* t = plant ? plant->GetTransform() : nullptr;
+    if (!growBegun_) {
+        growBegun_ = true;
+        if (t) growFrom_ = t->LocalScale();
+    }
+    const float k = std::min((growTime_ - growDelay_) / kGrowSeconds, 1.0f);
+    if (t) t->SetLocalScale(growFrom_ + (fullScale_ - growFrom_) * engine::tween::Evaluate(engine::tween::Ease::OutCubic, k));
+    if (k < 1) return;
+    std::function<void()> onGrown = std::move(onGrown_);
+    StopGrowing();
+    if (onGrown) onGrown();
+    if (seed) {
+        Release(seed.Get());
+        seed = {};
+    }
+}
 
 void HarvestCellView::Cut(const std::function<void()>& onCut) {
     if (plantType == 0) return;
@@ -108,9 +156,9 @@ void HarvestCellView::Cut(const std::function<void()>& onCut) {
 }
 
 void HarvestCellView::AfterCut() {
-    if (grow_) grow_->Kill();
+    StopGrowing();
     ReleasePlant();
-    if (reborn && !seed) seed = engine::Ref<engine::GameObject>(Make(SeedlingTemplate(plantType), kSeedlingScale));
+    if (reborn && !seed) seed = engine::Ref<engine::GameObject>(Make(SeedlingTemplate(plantType), kSeedlingScale, true));
     plantType = 0;
 }
 
@@ -119,26 +167,42 @@ void HarvestCellView::ReleasePlant() {
     plant = {};
 }
 
-// A plant or seedling that goes is switched off and kept for the cell's next one of its name:
-// regrowth reuses it instead of making and destroying objects all battle long.
+// A plant or seedling that goes is switched off and kept for the next one of its name (a
+// seedling for any cell): regrowth reuses it instead of making and destroying objects all battle.
 void HarvestCellView::Release(engine::GameObject* object) {
     if (!object) return;
-    for (auto it = made_.begin(); it != made_.end(); ++it)
-        if (it->object.Get() == object) {
-            object->SetActive(false);
-            spares_.push_back(std::move(*it));
-            made_.erase(it);
-            return;
-        }
+    for (size_t i = 0; i < made_.count; ++i) {
+        if (made_.items[i].object.Get() != object) continue;
+        Made made = made_.Take(i);
+        object->SetActive(false);
+        if (made.seedling)
+            SpareSeedlings().push_back(std::move(made));
+        else if (!spares_.Add(std::move(made)))
+            engine::Destroy(object);
+        return;
+    }
     engine::Destroy(object);
 }
 
 engine::GameObject* HarvestCellView::TakeSpare(const std::string& name) {
-    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
-        if (*it->name != name) continue;
-        engine::GameObject* object = it->object.Get();
-        spares_.erase(it);
+    for (size_t i = 0; i < spares_.count; ++i) {
+        if (*spares_.items[i].name != name) continue;
+        engine::GameObject* object = spares_.Take(i).object.Get();
         if (!object) return nullptr;  // destroyed meanwhile: make a new one
+        object->SetActive(true);
+        return object;
+    }
+    auto& seedlings = SpareSeedlings();
+    for (size_t i = seedlings.size(); i-- > 0;) {
+        if (!seedlings[i].object) {  // went with its map
+            seedlings[i] = std::move(seedlings.back());
+            seedlings.pop_back();
+            continue;
+        }
+        if (*seedlings[i].name != name) continue;
+        engine::GameObject* object = seedlings[i].object.Get();
+        seedlings[i] = std::move(seedlings.back());
+        seedlings.pop_back();
         object->SetActive(true);
         return object;
     }

@@ -2,7 +2,10 @@
 // The look of the harvest field's cells and reborn areas: a cell's plant ("model_digital_{type}_
 // mature" under its farm land), its cut (effect, sound, a seedling in a reborn area) and regrowth,
 // and the tip over a reborn area with its fill and spinning ring. Driven by what the battle's field
-// does; rotations are drawn from the engine's random source.
+// does; rotations are drawn from the engine's random source. Plants and seedlings that go are
+// switched off and kept for reuse (seedlings by any cell), and the regrowth is stepped by the cell
+// itself, so a battle's cuts and regrowths make no objects once every kind has been made.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,7 +23,6 @@ class Image;
 class RectTransform;
 }  // namespace ui
 namespace tween {
-class Sequence;
 class Tween;
 }  // namespace tween
 }  // namespace engine
@@ -56,19 +58,34 @@ public:
     void ReleasePlant();
     bool IsInRebornArea() const { return reborn; }
     const engine::Vector3& FullScale() const { return fullScale_; }
-    bool Growing() const;
+    bool Growing() const { return growing_; }
+
+    void Update() override;
 
 private:
     struct Made {
-        const std::string* name;  // one of the kept template names
+        const std::string* name = nullptr;  // one of the kept template names
         engine::Ref<engine::GameObject> object;
+        bool seedling = false;
     };
-    engine::GameObject* Make(const std::string& name, float scale);
+    // A few objects held in place (a cell shows a plant and a seedling at most).
+    struct Slots {
+        std::array<Made, 4> items;
+        size_t count = 0;
+        bool Add(Made made);
+        Made Take(size_t i);
+    };
+    engine::GameObject* Make(const std::string& name, float scale, bool seedling);
     void Release(engine::GameObject* object);
     engine::GameObject* TakeSpare(const std::string& name);
-    std::vector<Made> made_, spares_;  // shown plants and seedlings; switched-off ones kept for reuse
-    engine::Vector3 fullScale_{1, 1, 1};
-    std::shared_ptr<engine::tween::Sequence> grow_;
+    void StopGrowing();
+    // Switched-off seedlings of every cell: a cut in one area takes the one a regrown area left.
+    static std::vector<Made>& SpareSeedlings();
+    Slots made_, spares_;  // shown plants and seedlings; switched-off plants kept for reuse
+    engine::Vector3 fullScale_{1, 1, 1}, growFrom_;
+    std::function<void()> onGrown_;
+    float growDelay_ = 0, growTime_ = 0;
+    bool growing_ = false, growBegun_ = false;
 };
 
 // The tip over a reborn area: the regrow window's fill and a ring spinning while it shows.

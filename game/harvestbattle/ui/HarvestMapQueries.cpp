@@ -102,10 +102,12 @@ std::vector<HarvestAreaTrigger*> HarvestMapQueries::GetAreaTriggers() {
 }
 
 HarvestAreaTrigger* HarvestMapQueries::FindAreaOf(const HarvesterBodyView* trailer) {
-    if (!trailer) return nullptr;
-    for (HarvestAreaTrigger* area : GetAreaTriggers())
-        for (const auto& body : area->bodyViews)
-            if (body.Get() == trailer) return area;
+    HarvestBlockView* block = trailer ? GetBlockView() : nullptr;
+    if (!block) return nullptr;
+    for (const auto& area : block->areaTriggers)
+        if (area)
+            for (const auto& body : area->bodyViews)
+                if (body.Get() == trailer) return area.Get();
     return nullptr;
 }
 

@@ -1,7 +1,9 @@
 #include "game/harvestbattle/ui/HarvestTemplates.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -271,9 +273,24 @@ void BuildProp(GameObject& root) {
 }
 
 int HarvestTemplates::Register() {
-    RegisterOnce("player_Harvester", [](GameObject& root) { BuildHarvester(root, false); });
-    RegisterOnce("ai_Harvester", [](GameObject& root) { BuildHarvester(root, true); });
-    RegisterOnce(HarvesterView::kTrailerTemplate, BuildTrailer);
+    // Every battle asks: while all that the last full pass registered still is, the tables and
+    // layouts are not read again.
+    static std::vector<std::string> registered;
+    static int registeredMaps = 0;
+    if (!registered.empty() && std::all_of(registered.begin(), registered.end(), [](const std::string& name) {
+            return engine::Template::IsRegistered(name);
+        })) {
+        PropTable::EnsureLoaded();
+        return registeredMaps;
+    }
+    std::vector<std::string> names;
+    auto once = [&names](const std::string& name, engine::Template::Recipe recipe) {
+        RegisterOnce(name, std::move(recipe));
+        names.push_back(name);
+    };
+    once("player_Harvester", [](GameObject& root) { BuildHarvester(root, false); });
+    once("ai_Harvester", [](GameObject& root) { BuildHarvester(root, true); });
+    once(HarvesterView::kTrailerTemplate, BuildTrailer);
     int maps = 0;
     std::set<int32_t> crops;
     for (int32_t n = 1; n <= HarvestConstants::kMapCount; ++n) {
@@ -285,23 +302,30 @@ int HarvestTemplates::Register() {
             engine::Log::Error("harvest: map layout HarvestMap/" + name + " is missing or malformed; no map template");
             continue;
         }
-        RegisterOnce(name, [layout](GameObject& root) { BuildMap(root, layout); });
+        once(name, [layout](GameObject& root) { BuildMap(root, layout); });
         ++maps;
     }
     for (int32_t crop : crops)
         if (crop > 0) {
-            RegisterOnce(HarvesterBodyView::kPilePrefix + std::to_string(crop), BuildPile);
-            RegisterOnce(HarvestCellView::MatureTemplate(crop), BuildPlant);
-            RegisterOnce(HarvestCellView::SeedlingTemplate(crop), BuildPlant);
+            once(HarvesterBodyView::kPilePrefix + std::to_string(crop), BuildPile);
+            once(HarvestCellView::MatureTemplate(crop), BuildPlant);
+            once(HarvestCellView::SeedlingTemplate(crop), BuildPlant);
         }
-    RegisterOnce(RebornCanvas::kTemplate, BuildRebornTip);
-    RegisterOnce(HarvesterHeadView::kExplodeTemplate, BuildEffect);
+    once(RebornCanvas::kTemplate, BuildRebornTip);
+    once(HarvesterHeadView::kExplodeTemplate, BuildEffect);
     for (const char* colour : {"Blue", "Yellow"}) {
-        RegisterOnce(std::string("Harvest_VFX_Transfer_") + colour, BuildEffect);
-        RegisterOnce(std::string("Harvest_VFX_Transfer_Glow_") + colour, BuildEffect);
+        once(std::string("Harvest_VFX_Transfer_") + colour, BuildEffect);
+        once(std::string("Harvest_VFX_Transfer_Glow_") + colour, BuildEffect);
     }
     PropTable::EnsureLoaded();
     for (const auto& [id, prop] : PropTable::Rows())
-        if (!prop.Model.empty()) RegisterOnce(prop.Model, BuildProp);
+        if (!prop.Model.empty()) once(prop.Model, BuildProp);
+    // A map without its layout is looked for again next time.
+    if (maps == HarvestConstants::kMapCount) {
+        registered = std::move(names);
+        registeredMaps = maps;
+    } else {
+        registered.clear();
+    }
     return maps;
 }

@@ -103,6 +103,46 @@ TEST_F(HarvestCellViewTest, ACutLeavesASeedlingOnlyInARebornAreaAndRegrowthReach
     }
 }
 
+TEST_F(HarvestCellViewTest, CutsAndRegrowthsReuseTheirObjectsAndASeedlingMovesToTheNextCutCell) {
+    HarvestCellView* first = Cell(2102, true);
+    HarvestCellView* second = Cell(2102, true);
+    const engine::GameObject* plant = first->plant.Get();
+    first->AfterCut();
+    const engine::GameObject* seedling = first->seed.Get();
+    ASSERT_TRUE(seedling);
+    first->plantType = 2102;
+    first->Regrow(nullptr);
+    EXPECT_EQ(first->plant.Get(), plant);  // the switched-off plant, not a new one
+    EXPECT_TRUE(first->plant->ActiveSelf());
+    Run(2.3f);
+    EXPECT_FALSE(first->seed);
+
+    second->AfterCut();
+    ASSERT_EQ(second->seed.Get(), seedling);  // the first cell's, made again by none
+    EXPECT_TRUE(second->seed->ActiveSelf());
+    EXPECT_EQ(second->seed->GetTransform()->Parent(), second->farmLand.Get());
+    EXPECT_NEAR(second->seed->GetTransform()->LocalScale().x, HarvestCellView::kSeedlingScale, 1e-4f);
+    EXPECT_EQ(second->seed->GetTransform()->LocalPosition(), engine::Vector3(0, 0, 0));
+}
+
+TEST_F(HarvestCellViewTest, ACutDuringRegrowthStopsItWithoutItsEnd) {
+    HarvestCellView* cell = Cell(2102, true);
+    cell->AfterCut();
+    cell->plantType = 2102;
+    bool grown = false;
+    cell->Regrow([&] { grown = true; });
+    Run(1.0f);
+    EXPECT_TRUE(cell->Growing());
+    const float midway = cell->plant->GetTransform()->LocalScale().x;
+    EXPECT_GT(midway, 0.8f);
+    EXPECT_LT(midway, cell->FullScale().x);
+    cell->AfterCut();
+    EXPECT_FALSE(cell->Growing());
+    Run(2.0f);
+    EXPECT_FALSE(grown);
+    EXPECT_TRUE(cell->seed);  // the seedling stands until a regrowth ends
+}
+
 TEST_F(HarvestCellViewTest, TheTipsRingSpinsUntilStoppedThenStandsWithAFullFill) {
     engine::GameObject* tip = engine::Instantiate(RebornCanvas::kTemplate);
     auto* canvas = tip->GetComponent<RebornCanvas>();

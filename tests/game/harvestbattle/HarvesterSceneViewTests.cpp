@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputReader.h"
@@ -1051,6 +1052,17 @@ TEST_F(HarvestQueriesTest, ThePackagedTemplatesMakeAPlayableMap) {
     EXPECT_EQ(roster.views.Count(), 0);
     for (const auto& object : spawned) EXPECT_FALSE(object);
     loader.Unload();
+}
+
+// A second registration reads nothing again, yet makes again whatever went since the first.
+TEST_F(HarvestQueriesTest, ATemplateGoneSinceTheLastRegistrationIsMadeAgain) {
+    InBattle();
+    ASSERT_EQ(HarvestTemplates::Register(), 6);
+    for (const char* name : {"ai_Harvester", "HarvestMap_6", "CropPile_2101", "model_digital_2101_mature", "model_digital_2101_seeding"}) {
+        ASSERT_TRUE(engine::UnregisterTemplate(name)) << name;
+        EXPECT_EQ(HarvestTemplates::Register(), 6) << name;
+        EXPECT_TRUE(engine::Template::IsRegistered(name)) << name;
+    }
 }
 
 // --- head and name plate --------------------------------------------------------------------------
