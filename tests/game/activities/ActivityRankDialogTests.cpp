@@ -475,7 +475,7 @@ TEST_F(ActivityEntranceTest, OwnScorePunchesAndPlaysTheEffectAtItsPoint) {
     EXPECT_NEAR(view->GetGameObject()->GetTransform()->LocalScale().x, 1.0f, 0.01f);
 }
 
-// The row the player meets: the packaged home screen holds it in its left panel; opening the
+// The row the player meets: the packaged home screen holds it in its top panel; opening the
 // screen makes the entrances of the open activities, and a later opening adds its own.
 TEST_F(ActivityEntranceTest, TheHomeScreenOpensItsRowOfEntrances) {
     now = 5000;
@@ -484,7 +484,7 @@ TEST_F(ActivityEntranceTest, TheHomeScreenOpensItsRowOfEntrances) {
     ASSERT_TRUE(canvas);
     auto* row = canvas->GetComponentInChildren<ActivitiesEntrance>(true);
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->GetTransform()->Parent()->GetGameObject()->Name(), "Left");
+    EXPECT_EQ(row->GetTransform()->Parent()->GetGameObject()->Name(), "Up");
     EXPECT_EQ(row->entranceViews.Count(), 0) << "nothing before the screen opens";
     canvas->Init();
     using Type = ActivityEntranceView::ActivityType;

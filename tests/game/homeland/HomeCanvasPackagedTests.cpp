@@ -107,7 +107,7 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     // The activities' bar sits in the top edge among the entities: opening the screen opens it.
     auto* activities = canvas->GetComponentInChildren<ActivitiesEntrance>(true);
     ASSERT_TRUE(activities);
-    EXPECT_EQ(canvas->uiEntities.back().Get(), activities);
+    EXPECT_EQ(canvas->uiEntities[10].Get(), activities);
     EXPECT_TRUE(activities->GetTransform()->IsChildOf(canvas->upUiList[0]->GetTransform()));
 
     // No pass running: the pass entry hides itself.
