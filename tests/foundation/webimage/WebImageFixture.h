@@ -45,8 +45,8 @@ protected:
         server_->SetReply(path, std::move(r));
     }
     // Ticks 0.01 s of engine time per frame until `done` (at most 4000 frames), never letting the
-    // engine clock run more than four times ahead of the real one: a time-out on the engine clock
-    // (10 s) then leaves the transfer threads at least 2.5 s of real time, however loaded the
+    // engine clock run more than twice as fast as the real one: a time-out on the engine clock
+    // (10 s) then leaves the transfer threads at least 5 s of real time, however loaded the
     // machine is.
     bool RunUntil(const std::function<bool()>& done) { return Run(done, 0.01f, 4000, true); }
     // Ticks `dt` per frame with a short real pause for the transfer threads: the engine clock may
@@ -62,7 +62,7 @@ protected:
             player_->Tick(dt);
             ticked += dt;
             if (paced)
-                std::this_thread::sleep_until(start + std::chrono::duration<double>(ticked / 4));
+                std::this_thread::sleep_until(start + std::chrono::duration<double>(ticked / 2));
             else
                 std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
