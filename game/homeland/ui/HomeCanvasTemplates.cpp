@@ -54,7 +54,15 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Refs("downUiList", &CoreGameCanvas::downUiList)
         .Refs("uiEntities", &CoreGameCanvas::uiEntities)
         .Ref("phoneBtn", &CoreGameCanvas::phoneBtn)
-        .Listen("onPhone", &Button::onClick, &CoreGameCanvas::OnButtonShowPhone);
+        .Listen("onPhone", &Button::onClick, &CoreGameCanvas::OnButtonShowPhone)
+        .Listen("onStorage", &Button::onClick, &CoreGameCanvas::OnButtonShowStorage)
+        .Listen("onShop", &Button::onClick, &CoreGameCanvas::OnButtonShowShop)
+        .Listen("onCamera", &Button::onClick, &CoreGameCanvas::OnButtonShowCamera)
+        .Listen("onRoom", &Button::onClick, &CoreGameCanvas::OnButtonShowRoom)
+        .Listen("onAnimalList", &Button::onClick, &CoreGameCanvas::OnButtonShowAnimalList)
+        .Listen("onClan", &Button::onClick, &CoreGameCanvas::OnButtonShowClan)
+        .Listen("onRareDraw", &Button::onClick, &CoreGameCanvas::OnButtonShowRareDraw)
+        .Listen("onArena", &Button::onClick, &CoreGameCanvas::OnButtonShowArena);
     TemplateData::RegisterComponent<LandEntryClick>("LandEntryClick")
         .Field("type", &LandEntryClick::type)
         .Field("step", &LandEntryClick::step)

@@ -1,7 +1,7 @@
 #pragma once
 // The home screen as data: the packaged template "CoreGameCanvas" (the canvas with the land
-// entry, the phone entry, the world chat strip, the level widget, the "Top" resource row and the
-// pass entry) and its resource row's counter "Item/CurrencyItem", read when first asked for.
+// entry, the phone entry, the right edge's screen buttons, the world chat strip, the level
+// widget, the "Top" resource row and the pass entry) and its resource row's counter "Item/CurrencyItem", read when first asked for.
 namespace engine {
 class Transform;
 }

@@ -3,6 +3,7 @@
 // ride button.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 #include "model/Resource.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace homeland_test {
 namespace {
@@ -113,6 +115,42 @@ TEST_F(HomeCanvasPackagedTest, TheRideButtonStandsOutsideTheEdgePanels) {
     EXPECT_EQ(button->onClick.Count(), 1);
     button->onClick.Invoke();  // nothing in reach, no player: nothing happens
     EXPECT_EQ(ride->Interaction(), nullptr);
+}
+
+// The right edge holds the screens' buttons; each press runs its own handler once, and the edge
+// slides with the others.
+TEST_F(HomeCanvasPackagedTest, TheRightEdgeButtonsOpenTheirScreens) {
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    ASSERT_EQ(canvas->rightUiList.size(), 1u);
+    auto* edge = canvas->rightUiList[0].Get();
+    ASSERT_TRUE(edge);
+    struct Case {
+        const char* button;
+        const char* handler;
+    };
+    const Case cases[] = {
+        {"Shop", "OnButtonShowShop"},     {"Storage", "OnButtonShowStorage"},       {"RareDraw", "OnButtonShowRareDraw"},
+        {"AnimalList", "OnButtonShowAnimalList"}, {"Clan", "OnButtonShowClan"}, {"Room", "OnButtonShowRoom"},
+        {"Arena", "OnButtonShowArena"},   {"Camera", "OnButtonShowCamera"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        engine::Transform* child = edge->GetTransform()->Find(c.button);
+        ASSERT_TRUE(child);
+        auto* button = child->GetGameObject()->GetComponent<engine::ui::Button>();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->onClick.Count(), 1);
+        canvas->calls.clear();
+        try {
+            button->onClick.Invoke();
+        } catch (const std::exception&) {
+            // The clan button asks the social store, which this fixture does not open.
+        }
+        ASSERT_FALSE(canvas->calls.empty());
+        EXPECT_EQ(canvas->calls.front(), c.handler);
+        DialogUtil::CloseAll();
+    }
 }
 
 TEST_F(HomeCanvasPackagedTest, TheTopRowMakesOneCounterPerKnownResourceOfItsPage) {
