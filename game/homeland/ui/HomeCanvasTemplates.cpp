@@ -16,6 +16,7 @@
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/LandEntry.h"
+#include "game/rooms/RoomsRegistration.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 
@@ -76,6 +77,7 @@ void HomeCanvasTemplates::RegisterTypes() {
     TemplateData::RegisterComponent<PhoneEntry>("PhoneEntry");
     TemplateData::RegisterComponent<EnvInteractBtn>("EnvInteractBtn").Listen("onClick", &Button::onClick, &EnvInteractBtn::OnButtonClick);
     RegisterChatHomeTypes();
+    RegisterRoomHomeTypes();
     using CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::PlayerLevelState;
     TemplateData::RegisterComponent<PlayerLevelState>("PlayerLevelState")
         .Ref("iconRect", &PlayerLevelState::iconRect)

@@ -58,9 +58,11 @@ RoomVisitPanel* RoomVisitPanel::Build(engine::Transform* parent) {
     panel->topInfo = Node(go->GetTransform(), "TopInfo")->AddComponent<engine::ui::Text>();
     engine::GameObject* close = Node(go->GetTransform(), "CloseBtn");
     panel->closeBtn = close->AddComponent<engine::ui::Button>();
+    panel->closeBtn->onClick += engine::Delegate<void()>(panel, &RoomVisitPanel::OnBackClick);
     close->SetActive(false);
     engine::GameObject* next = Node(go->GetTransform(), "NextHouse");
     panel->nextHouse = next->AddComponent<engine::ui::CanvasGroup>();
+    next->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(panel, &RoomVisitPanel::OnNextHouse);
     next->SetActive(false);
     go->SetActive(false);
     return panel;

@@ -20,6 +20,7 @@
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/LandEntry.h"
 #include "game/chat/ui/WorldChatView.h"
+#include "game/rooms/ui/RoomEntranceView.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 #include "model/Resource.h"
@@ -54,13 +55,19 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_EQ(canvas->downUiList.size(), 1u);
 
     // The entities the home screen opens, in order, and the phone's button among them.
-    ASSERT_EQ(canvas->uiEntities.size(), 4u);
+    ASSERT_EQ(canvas->uiEntities.size(), 5u);
     auto* land = dynamic_cast<LandEntry*>(canvas->uiEntities[0].Get());
     auto* phone = dynamic_cast<PhoneEntry*>(canvas->uiEntities[1].Get());
-    auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[2].Get());
-    auto* level = dynamic_cast<PlayerLevelState*>(canvas->uiEntities[3].Get());
-    ASSERT_TRUE(land && phone && chat && level);
+    auto* room = dynamic_cast<RoomEntranceView*>(canvas->uiEntities[2].Get());
+    auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[3].Get());
+    auto* level = dynamic_cast<PlayerLevelState*>(canvas->uiEntities[4].Get());
+    ASSERT_TRUE(land && phone && room && chat && level);
     EXPECT_EQ(canvas->phoneBtn.Get(), phone);
+    // The room entry is the room button, its badge its own child.
+    EXPECT_EQ(room->moduleType, ModuleType::Room);
+    ASSERT_TRUE(room->redDot);
+    EXPECT_TRUE(room->redDot->GetTransform()->IsChildOf(room->GetTransform()));
+    EXPECT_EQ(room->GetGameObject()->Name(), "Room");
 
     EXPECT_EQ(land->moduleType, ModuleType::HomeLand);
     EXPECT_EQ(land->target, LandType::Homeland);

@@ -21,6 +21,7 @@
 #include "game/rooms/ui/RoomBuildingDialog.h"
 #include "game/rooms/ui/RoomBuildingPanel.h"
 #include "game/rooms/RoomManager.h"
+#include "game/rooms/RoomScreens.h"
 #include "game/rooms/ui/RoomMapDialog.h"
 #include "game/rooms/RoomSceneCamera.h"
 #include "tests/game/rooms/RoomFixture.h"
@@ -40,7 +41,6 @@ protected:
         frames = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
         DialogUtil::ReloadDomain();
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
-        RoomBuildingDialog::RegisterTemplate();
         RoomMapDialog::RegisterTemplate();
         engine::Template::Register("Dialog/CoverDialog", [](engine::GameObject& root) { root.AddComponent<DialogBase>(); });
         for (int id = 1; id <= 3; ++id)
@@ -60,9 +60,12 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) frames->Tick(0.05f);
     }
+    // The way the home screen's room button opens it.
     RoomBuildingDialog* Open() {
-        return DialogUtil::ShowDialog<RoomBuildingDialog>(nullptr, DialogShowOption::kStack, RoomBuildingDialog::kDialogName);
+        OpenRoomBuilding();
+        return dynamic_cast<RoomBuildingDialog*>(DialogUtil::GetTopMostDialog());
     }
+    static void Press(engine::Component* on) { on->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke(); }
     bool Active(engine::Component* c) const { return c->GetGameObject()->ActiveSelf(); }
     bool Played(const std::string& name) const {
         for (const auto& s : AudioController::Instance().played)
@@ -120,7 +123,7 @@ TEST_F(RoomScreenTest, AFinishedRoomReplaysThenOffersTheNextRoomASecondLater) {
     Frames(4);
     EXPECT_TRUE(Active(visit->nextHouse));
 
-    visit->OnNextHouse();
+    Press(visit->nextHouse);
     EXPECT_EQ(dialog->RoomId, 2);
     EXPECT_EQ(dialog->Room->RoomId(), 2);
     EXPECT_TRUE(Active(dialog->roomBuildingPanel));
@@ -179,7 +182,7 @@ TEST_F(RoomScreenTest, TheMapListsTheRoomsLastOnTopAndItsTapsLeadOnward) {
     Frames(2);
     EXPECT_TRUE(dialog->Room->SceneRoot->ActiveSelf());  // uncovered
 
-    dialog->roomVisitPanel->OnBackClick();
+    Press(dialog->roomVisitPanel->closeBtn);
     map = Map();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->scrolledIndex, 2);  // opened from room 1
