@@ -21,6 +21,11 @@
 #include "game/photo/ui/PhotoDialog.h"
 #include "game/activities/ui/CommonActivityViewMgr.h"
 #include "game/survival/ui/CoreGameCanvas.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/birds/ui/BirdCardSettlementDialog.h"
 #include "game/birds/DepthTextureCheck.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -284,16 +289,22 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     Seconds(0.3f);
     BirdCardSettlementDialog* card = Card();
     ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->HasButton("button_sell"));
-    EXPECT_FALSE(card->HasButton("button_continue"));
-    EXPECT_EQ(card->coinsText, "x" + std::to_string(dialog->Sheet().totalCoins));
-    EXPECT_EQ(card->dateText, "Jan 14.2027");
+    EXPECT_EQ(card->buttonText->text, engine::Localization::Get("button_photos_sell"));
+    EXPECT_TRUE(card->gaveUpObj->ActiveSelf());
+    EXPECT_EQ(card->coins->text, "x" + std::to_string(dialog->Sheet().totalCoins));
+    EXPECT_EQ(card->photoDate->text, "Jan 14.2027");
+    EXPECT_EQ(card->birdImage->texture, dialog->lastPicture);
     clock->SetLocalOffsetSeconds(0);
     ASSERT_NE(dialog->lastPicture, nullptr);
     EXPECT_EQ(dialog->lastPicture->width(), 960);
-    card->Sell();
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(card->swapMask->GetTransform()->LocalPosition().x, BirdCardSettlementDialog::kMaskX);
+    const engine::Ref<BirdCardSettlementDialog> sold(card);
+    card->enterButton->onClick.Invoke();
+    card->enterButton->onClick.Invoke();  // once only
     EXPECT_EQ(card->flights, 1);
-    Seconds(0.2f);
+    Seconds(2.0f);  // closed once the coins have landed
+    EXPECT_FALSE(sold);
     // An empty shot: the viewfinder turned away; only "continue".
     cam->GetTransform()->SetRotation(engine::Quaternion::LookRotation({0, 0, -1}));
     Seconds(0.1f);
@@ -302,9 +313,10 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     Seconds(0.3f);
     card = Card();
     ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->HasButton("button_continue"));
-    EXPECT_FALSE(card->HasButton("button_sell"));
-    card->Continue();
+    EXPECT_EQ(card->buttonText->text, engine::Localization::Get("button_continue"));
+    EXPECT_FALSE(card->gaveUpObj->ActiveSelf());
+    EXPECT_EQ(card->coins->text, "");
+    card->enterButton->onClick.Invoke();
     Seconds(0.1f);
     // Several shots later one tap leaves once.
     dialog->ExitClick();
@@ -414,7 +426,7 @@ TEST_F(BirdSceneTest, TheGuidedPhotoPricesItsBirdsAtFourStarsSettlesOnceAndEndsT
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(marker->ActiveSelf());  // the guided photo switched the marker off
     ASSERT_NE(Card(), nullptr);
-    Card()->Continue();
+    Card()->BackClick();
     Seconds(0.1f);
     dialog->OnShutterClick();
     Seconds(0.3f);
