@@ -17,6 +17,7 @@
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/LandEntry.h"
 #include "game/rooms/RoomsRegistration.h"
+#include "game/survival/SurvivalRegistration.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 
@@ -78,6 +79,7 @@ void HomeCanvasTemplates::RegisterTypes() {
     TemplateData::RegisterComponent<EnvInteractBtn>("EnvInteractBtn").Listen("onClick", &Button::onClick, &EnvInteractBtn::OnButtonClick);
     RegisterChatHomeTypes();
     RegisterRoomHomeTypes();
+    RegisterSurvivalHomeTypes();
     using CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::PlayerLevelState;
     TemplateData::RegisterComponent<PlayerLevelState>("PlayerLevelState")
         .Ref("iconRect", &PlayerLevelState::iconRect)

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/ConfigTables.h"
 #include "game/battlepass/ui/BattlePassEntry.h"
+#include "game/items/CollectTargetRegistry.h"
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/HomelandFixture.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
@@ -21,6 +22,7 @@
 #include "game/homeland/ui/LandEntry.h"
 #include "game/chat/ui/WorldChatView.h"
 #include "game/rooms/ui/RoomEntranceView.h"
+#include "game/survival/ui/TileProgress.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 #include "model/Resource.h"
@@ -55,13 +57,17 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_EQ(canvas->downUiList.size(), 1u);
 
     // The entities the home screen opens, in order, and the phone's button among them.
-    ASSERT_EQ(canvas->uiEntities.size(), 5u);
+    ASSERT_EQ(canvas->uiEntities.size(), 6u);
     auto* land = dynamic_cast<LandEntry*>(canvas->uiEntities[0].Get());
     auto* phone = dynamic_cast<PhoneEntry*>(canvas->uiEntities[1].Get());
     auto* room = dynamic_cast<RoomEntranceView*>(canvas->uiEntities[2].Get());
     auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[3].Get());
     auto* level = dynamic_cast<PlayerLevelState*>(canvas->uiEntities[4].Get());
-    ASSERT_TRUE(land && phone && room && chat && level);
+    auto* tiles = dynamic_cast<TileProgress*>(canvas->uiEntities[5].Get());
+    ASSERT_TRUE(land && phone && room && chat && level && tiles);
+    // The tile counter: its icon is where flying tiles land.
+    ASSERT_TRUE(tiles->iconRect && tiles->icon && tiles->levelText);
+    EXPECT_EQ(tiles->iconRect->GetGameObject(), tiles->icon->GetGameObject());
     EXPECT_EQ(canvas->phoneBtn.Get(), phone);
     // The room entry is the room button, its badge its own child.
     EXPECT_EQ(room->moduleType, ModuleType::Room);
@@ -158,6 +164,21 @@ TEST_F(HomeCanvasPackagedTest, TheRightEdgeButtonsOpenTheirScreens) {
         EXPECT_EQ(canvas->calls.front(), c.handler);
         DialogUtil::CloseAll();
     }
+}
+
+// Opening the home screen makes its tile counter the landing place of flying tiles; closing it
+// gives that up.
+TEST_F(HomeCanvasPackagedTest, TheTileCounterReceivesTilesWhileTheScreenIsOpen) {
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    auto* tiles = canvas->GetComponentInChildren<TileProgress>(true);
+    ASSERT_TRUE(tiles);
+    EXPECT_EQ(CollectTargetRegistry::Find(TileProgress::kTileKey), nullptr);
+    canvas->Init();
+    EXPECT_EQ(CollectTargetRegistry::Find(TileProgress::kTileKey), tiles);
+    EXPECT_EQ(tiles->levelText->text, "0");  // no land: no progress
+    canvas->Release();
+    EXPECT_EQ(CollectTargetRegistry::Find(TileProgress::kTileKey), nullptr);
 }
 
 TEST_F(HomeCanvasPackagedTest, TheTopRowMakesOneCounterPerKnownResourceOfItsPage) {
