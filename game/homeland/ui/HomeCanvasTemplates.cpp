@@ -13,6 +13,7 @@
 #include "game/battlepass/BattlePassRegistration.h"
 #include "game/chat/ChatRegistration.h"
 #include "game/items/ui/ResGetTip.h"
+#include "game/phone/ChatPhoneMsg.h"
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/LandEntry.h"
@@ -76,6 +77,9 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Ref("guideClick", &LandEntry::guideClick)
         .Listen("onClick", &Button::onClick, &LandEntry::OnClick);
     TemplateData::RegisterComponent<PhoneEntry>("PhoneEntry");
+    TemplateData::RegisterComponent<ChatPhoneMsg>("ChatPhoneMsg")
+        .Ref("readDot", &ChatPhoneMsg::readDot)
+        .Ref("redDot", &ChatPhoneMsg::redDot);
     TemplateData::RegisterComponent<EnvInteractBtn>("EnvInteractBtn").Listen("onClick", &Button::onClick, &EnvInteractBtn::OnButtonClick);
     RegisterChatHomeTypes();
     RegisterRoomHomeTypes();

@@ -17,6 +17,8 @@
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/HomelandFixture.h"
+#include "game/phone/ChatPhoneMsg.h"
+#include "game/phone/PhoneService.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/LandEntry.h"
@@ -69,6 +71,12 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     ASSERT_TRUE(tiles->iconRect && tiles->icon && tiles->levelText);
     EXPECT_EQ(tiles->iconRect->GetGameObject(), tiles->icon->GetGameObject());
     EXPECT_EQ(canvas->phoneBtn.Get(), phone);
+    // The phone button's unread mark goes up when a feature reporting through the chat unlocks.
+    auto* chatMark = phone->GetGameObject()->GetComponent<ChatPhoneMsg>();
+    ASSERT_TRUE(chatMark && chatMark->readDot && chatMark->redDot);
+    EXPECT_FALSE(chatMark->readDot->ActiveSelf());
+    PhoneService::Instance().RaiseMessageNotice();
+    EXPECT_TRUE(chatMark->readDot->ActiveSelf());
     // The room entry is the room button, its badge its own child.
     EXPECT_EQ(room->moduleType, ModuleType::Room);
     ASSERT_TRUE(room->redDot);
