@@ -2,3 +2,6 @@
 // Hands the spine the activity center's pushes and its request queue; called once by the start-up.
 
 void RegisterActivities();
+
+// The component type of the activities' bar on the home screen.
+void RegisterActivityHomeTypes();

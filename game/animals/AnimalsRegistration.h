@@ -5,3 +5,6 @@
 
 void RegisterAnimalDialogTypes();
 void RegisterAnimalDialogTemplates();
+
+// The component types of the animal hub's entry on the home screen.
+void RegisterAnimalHomeTypes();

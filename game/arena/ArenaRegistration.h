@@ -5,3 +5,6 @@ void RegisterArena();
 
 // The component types the arena's packaged dialogs name.
 void RegisterArenaDialogTypes();
+
+// The component types of the arena's entry on the home screen.
+void RegisterArenaHomeTypes();

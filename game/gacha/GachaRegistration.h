@@ -10,3 +10,6 @@ void RegisterGachaDialogTypes();
 // The capture machine's scene and capsules are built in code: for one of their names, registers
 // them and says whether the name now resolves; nothing for any other name.
 std::optional<bool> ResolveGachaTemplate(std::string_view name);
+
+// The component types of the capture draw's entry on the home screen.
+void RegisterGachaHomeTypes();

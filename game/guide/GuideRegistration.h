@@ -2,3 +2,6 @@
 // Hands the guide manager the built-in guide rows; called once by the start-up.
 
 void RegisterGuide();
+
+// The component type of the animal hub entry's guide target on the home screen.
+void RegisterGuideHomeTypes();

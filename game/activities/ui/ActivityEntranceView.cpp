@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/assets/TemplateData.h"
 #include "engine/base/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -18,6 +19,8 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/kit/EffectPlayer.h"
 #include "game/activities/ActivitiesDialogConfig.h"
+#include "game/activities/ActivitiesEntrance.h"
+#include "game/activities/ActivitiesRegistration.h"
 #include "game/activities/ActivityEvents.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/activities/ActivityMsgHandler.h"
@@ -209,4 +212,8 @@ void ActivityJoinDialog::RegisterTemplate(const std::string& name) {
         d->joinBtn = engine::Ref<engine::ui::Button>(node("Join")->AddComponent<engine::ui::Button>());
         d->countDown = engine::Ref<engine::ui::Text>(node("CountDown")->AddComponent<engine::ui::Text>());
     });
+}
+
+void RegisterActivityHomeTypes() {
+    engine::TemplateData::RegisterComponent<ActivitiesEntrance>("ActivitiesEntrance").Ref("entrancePre", &ActivitiesEntrance::entrancePre);
 }

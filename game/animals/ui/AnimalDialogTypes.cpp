@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/animals/ResRender.h"
 #include "game/animals/ui/AnimalCards.h"
+#include "game/animals/ui/AnimalListEntry.h"
 #include "game/animals/ui/AnimalReveal.h"
 #include "game/animals/ui/DrawResultDialogs.h"
 #include "game/animals/ui/RewardListDialog.h"
@@ -17,6 +18,11 @@
 #include "game/kit/ui/ResCardRarity.h"
 
 void RegisterAnimalDialogTemplates() { AnimalRevealLayout::RegisterCapsules(); }
+
+void RegisterAnimalHomeTypes() {
+    engine::TemplateData::RegisterComponent<AnimalListEntry>("AnimalListEntry")
+        .Ref("redDot", &AnimalListEntry::redDot);
+}
 
 void RegisterAnimalDialogTypes() {
     using engine::TemplateData;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
+#include "game/kit/ui/UiModuleEntity.h"
 
 class RedDotInstance;
 
@@ -15,15 +16,16 @@ namespace Core::Model::Arena {
 struct ArenaInfo;
 }
 
-class ArenaEntry {
+class ArenaEntry : public CoreGamePlay::Peripheral::View::Basic::UiModuleEntity {
 public:
     static constexpr int32_t kArenaGuide = 23;
     // The arena button's dot: bound to the arena's red-dot path when the module is enabled.
     engine::Ref<RedDotInstance> redDot;
 
-    ~ArenaEntry();
-    void OnModuleEnabled();
-    void OnModuleDisabled();
+    ArenaEntry() { moduleType = ModuleType::Arena; }
+    ~ArenaEntry() override;
+    void OnModuleEnabled() override;
+    void OnModuleDisabled() override;
     void RefreshGuideDot();
     void RefreshRewardDot(int32_t state);
     static bool IsGuideFinished(int32_t guideId);

@@ -16,6 +16,8 @@
 #include "foundation/webimage/WebImage.h"
 #include "game/arena/ui/ArenaBattleMainUI.h"
 #include "game/arena/ui/ArenaDialogs.h"
+#include "game/arena/ui/ArenaEntry.h"
+#include "game/kit/ui/RedDotInstance.h"
 #include "game/arena/ui/ArenaGuideDialogs.h"
 #include "game/arena/ui/ArenaLayout3DRender.h"
 #include "game/arena/ui/ArenaLayoutDialog.h"
@@ -197,3 +199,7 @@ bool ArenaTemplates::LoadPromotion() {
 }
 
 void RegisterArenaDialogTypes() { ArenaTemplates::RegisterTypes(); }
+
+void RegisterArenaHomeTypes() {
+    engine::TemplateData::RegisterComponent<ArenaEntry>("ArenaEntry").Ref("redDot", &ArenaEntry::redDot);
+}

@@ -57,6 +57,9 @@ void RegisterBattlePassDialogTypes() {
         .Refs("unlockEffect", &BpRewardItem::unlockEffect)
         .Refs("lockEffect", &BpRewardItem::lockEffect)
         .Listen("onClick", &engine::ui::Button::onClick, &BpRewardItem::OnClickEvent);
+    TemplateData::RegisterComponent<BpRewardPrivilegesWidget>("BpRewardPrivilegesWidget")
+        .Ref("bpExInfo", &BpRewardPrivilegesWidget::bpExInfo)
+        .Ref("exText", &BpRewardPrivilegesWidget::exText);
     TemplateData::RegisterComponent<BattlePassPayDialog>("BattlePassPayDialog").Ref("timeDown", &BattlePassPayDialog::timeDown);
     TemplateData::RegisterComponent<BattlePassPrivilegesDialog>("BattlePassPrivilegesDialog")
         .Refs("introContent", &BattlePassPrivilegesDialog::introContent)

@@ -4,7 +4,9 @@
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "game/kit/ui/TipManager.h"
+#include "protocol/model/ItemKey.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {
@@ -98,4 +100,17 @@ void BpRewardItem::PlayUnlock() {
     }
     SetActive(lockObj, false);
     SetEffects();
+}
+
+void BpRewardPrivilegesWidget::OnRewardShown(BpRewardItem*, const public_::Item& reward) {
+    engine::GameObject* info = bpExInfo.Get();
+    if (!info) return;
+    // A key without a text counts as empty: the key itself is never shown.
+    const auto text = engine::Localization::Find("label_bp_privileges_" + std::to_string(protocol::ItemKeyOf(reward)));
+    if (!text || text->empty()) {
+        info->SetActive(false);
+        return;
+    }
+    info->SetActive(true);
+    if (auto* label = exText.Get()) label->text = *text;
 }

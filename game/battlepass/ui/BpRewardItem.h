@@ -14,6 +14,7 @@
 
 namespace engine::ui {
 class CanvasGroup;
+class Text;
 }
 
 class BpRewardItem;
@@ -62,4 +63,14 @@ private:
     std::shared_ptr<BpRewardViewModel> model_;
     public_::Item item_;
     RewardClaimState status_ = RewardClaimState::Locked;
+};
+
+// The privilege line of a reward cell: the text of "label_bp_privileges_<item key>" of each reward
+// the cell shows in `exText`, `bpExInfo` hidden while the reward has none.
+class BpRewardPrivilegesWidget : public engine::Behaviour, public IBpRewardItemListener {
+public:
+    engine::Ref<engine::GameObject> bpExInfo;
+    engine::Ref<engine::ui::Text> exText;
+
+    void OnRewardShown(BpRewardItem* item, const public_::Item& reward) override;
 };

@@ -10,10 +10,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gacha/ui/CaptureGachaDialog.h"
+#include "game/gacha/ui/CaptureGachaEntry.h"
 #include "game/gacha/ui/CaptureGachaPanel.h"
 #include "game/gacha/ui/CaptureGachaScene.h"
 #include "game/gacha/ui/CaptureViews.h"
 #include "game/gacha/ui/GachaRates.h"
+
+void RegisterGachaHomeTypes() {
+    engine::TemplateData::RegisterComponent<CaptureGachaEntry>("CaptureGachaEntry").Ref("redDot", &CaptureGachaEntry::redDot);
+}
 
 void RegisterGachaDialogTypes() {
     using engine::TemplateData;

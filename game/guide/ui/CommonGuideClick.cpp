@@ -1,5 +1,14 @@
 #include "game/guide/ui/CommonGuideClick.h"
 
+#include "engine/assets/TemplateData.h"
 #include "engine/ui/Button.h"
+#include "game/guide/GuideRegistration.h"
 
 engine::ui::Button* CommonGuideClick::TargetButton() { return clickButton.Get(); }
+
+void RegisterGuideHomeTypes() {
+    engine::TemplateData::RegisterComponent<AnimalEntryClick>("AnimalEntryClick")
+        .Field("type", &AnimalEntryClick::type)
+        .Field("step", &AnimalEntryClick::step)
+        .Ref("clickButton", &AnimalEntryClick::clickButton);
+}

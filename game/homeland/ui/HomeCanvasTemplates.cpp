@@ -10,7 +10,16 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
+#include "game/activities/ActivitiesRegistration.h"
+#include "game/animals/AnimalsRegistration.h"
+#include "game/arena/ArenaRegistration.h"
 #include "game/battlepass/BattlePassRegistration.h"
+#include "game/gacha/GachaRegistration.h"
+#include "game/guide/GuideRegistration.h"
+#include "game/social/SocialRegistration.h"
+#include "game/storage/StorageScreens.h"
+#include "game/wishing/WishingRegistration.h"
+#include "game/kit/ui/RedDotInstance.h"
 #include "game/chat/ChatRegistration.h"
 #include "game/items/ui/ResGetTip.h"
 #include "game/phone/ChatPhoneMsg.h"
@@ -58,14 +67,14 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Refs("uiEntities", &CoreGameCanvas::uiEntities)
         .Ref("phoneBtn", &CoreGameCanvas::phoneBtn)
         .Listen("onPhone", &Button::onClick, &CoreGameCanvas::OnButtonShowPhone)
+        .Listen("onArena", &Button::onClick, &CoreGameCanvas::OnButtonShowArena)
+        .Listen("onClan", &Button::onClick, &CoreGameCanvas::OnButtonShowClan)
+        .Listen("onAnimalList", &Button::onClick, &CoreGameCanvas::OnButtonShowAnimalList)
+        .Listen("onRareDraw", &Button::onClick, &CoreGameCanvas::OnButtonShowRareDraw)
         .Listen("onStorage", &Button::onClick, &CoreGameCanvas::OnButtonShowStorage)
         .Listen("onShop", &Button::onClick, &CoreGameCanvas::OnButtonShowShop)
         .Listen("onCamera", &Button::onClick, &CoreGameCanvas::OnButtonShowCamera)
-        .Listen("onRoom", &Button::onClick, &CoreGameCanvas::OnButtonShowRoom)
-        .Listen("onAnimalList", &Button::onClick, &CoreGameCanvas::OnButtonShowAnimalList)
-        .Listen("onClan", &Button::onClick, &CoreGameCanvas::OnButtonShowClan)
-        .Listen("onRareDraw", &Button::onClick, &CoreGameCanvas::OnButtonShowRareDraw)
-        .Listen("onArena", &Button::onClick, &CoreGameCanvas::OnButtonShowArena);
+        .Listen("onRoom", &Button::onClick, &CoreGameCanvas::OnButtonShowRoom);
     TemplateData::RegisterComponent<LandEntryClick>("LandEntryClick")
         .Field("type", &LandEntryClick::type)
         .Field("step", &LandEntryClick::step)
@@ -98,6 +107,17 @@ void HomeCanvasTemplates::RegisterTypes() {
         .TemplateField("prefab", &ResourceGroup::prefab)
         .Field("displayMode", &ResourceGroup::displayMode);
     RegisterBattlePassHomeTypes();
+    // The module entries of the right edge, each with its red dot.
+    if (!TemplateData::IsRegistered("RedDotInstance"))
+        TemplateData::RegisterComponent<RedDotInstance>("RedDotInstance").Ref("redDotUI", &RedDotInstance::redDotUI);
+    RegisterActivityHomeTypes();
+    RegisterArenaHomeTypes();
+    RegisterClanHomeTypes();
+    RegisterAnimalHomeTypes();
+    RegisterGuideHomeTypes();
+    RegisterGachaHomeTypes();
+    RegisterStorageHomeTypes();
+    RegisterWishingHomeTypes();
     TemplateData::RegisterComponent<ResGetTip>("ResGetTip")
         .Ref("sprite", &ResGetTip::sprite)
         .Ref("rectTransform", &ResGetTip::rectTransform)

@@ -13,6 +13,7 @@ void UiModuleEntity::OnRegister() {
     if (ModuleUnlock::IsModuleUnlocked(moduleType) || !ModuleUnlock::TryGetModuleConfig(moduleType, config) ||
         !config->unlockCondition) {
         SetVisible(true);
+        Enable();
         return;
     }
     SetVisible(false);
@@ -24,10 +25,21 @@ void UiModuleEntity::OnRegister() {
         if (!self || !open || !*open) return;
         self->SetVisible(true);
         self->OnModuleUnlocked();
+        if (self) self->Enable();
     }, watchers_);
 }
 
+void UiModuleEntity::Enable() {
+    if (enabled_ || !Initialized()) return;
+    enabled_ = true;
+    OnModuleEnabled();
+}
+
 void UiModuleEntity::OnUnregister() {
+    if (enabled_) {
+        enabled_ = false;
+        OnModuleDisabled();
+    }
     UiEntity::OnUnregister();
     if (live_) *live_ = false;
     live_.reset();

@@ -1,7 +1,9 @@
 #pragma once
 // The home screen's module entries: an entry is hidden while its module is locked, watches the
 // module's unlock conditions and shows itself the moment they all hold (then OnModuleUnlocked,
-// once per open). Closing the home screen stops the watchers.
+// once per open). OnModuleEnabled runs when the module is shown on the opened home screen (at
+// once when unlocked, else on its unlock), OnModuleDisabled when the screen closes after that.
+// Closing the home screen stops the watchers.
 #include <memory>
 
 #include "engine/core/Ref.h"
@@ -17,6 +19,9 @@ public:
 
     virtual void SetVisible(bool visible);
     virtual void OnModuleUnlocked() {}
+    virtual void OnModuleEnabled() {}
+    virtual void OnModuleDisabled() {}
+    bool ModuleEnabled() const { return enabled_; }
 
 protected:
     void OnRegister() override;
@@ -24,7 +29,9 @@ protected:
 
 private:
     ConditionService::WatcherList watchers_;
+    void Enable();
     std::shared_ptr<bool> live_;  // this open's watchers still count
+    bool enabled_ = false;
 };
 
 }  // namespace CoreGamePlay::Peripheral::View::Basic

@@ -1,5 +1,6 @@
 #include "game/social/ui/ClanHall.h"
 
+#include "engine/assets/TemplateData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -13,8 +14,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/eventbus/EventBus.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/items/ResourceUIUpdater.h"
+#include "game/kit/ui/RedDotInstance.h"
 #include "game/social/SocialQueries.h"
+#include "game/social/SocialRegistration.h"
 #include "game/app/RedDotService.h"
 #include "game/social/SocialInfoCache.h"
 #include "game/app/GameData.h"
@@ -247,7 +252,13 @@ void ClanEntry::UpdateRankRewardDot(int32_t value) {
 }
 
 void ClanEntry::OnModuleEnabled() {
+    if (auto* dot = redDot.Get()) dot->Init(RedDotPaths::Clan);
     if (currencyUpdater) currencyUpdater->Bind(kClanToken, 0);
+    if (!listening_)
+        if (EventBus* bus = ActivityEvents::Bus()) {
+            bus->Subscribe<DynamicOutputChange>(engine::Delegate<void(const DynamicOutputChange&)>(this, &ClanEntry::OnOutput));
+            listening_ = true;
+        }
     auto* data = ClanOrderData();
     if (!data || registered_) return;
     UpdateRankRewardDot(data->canClaimPid.Value());
@@ -257,21 +268,34 @@ void ClanEntry::OnModuleEnabled() {
 }
 
 void ClanEntry::OnModuleDisabled() {
+    if (listening_) {
+        listening_ = false;
+        if (EventBus* bus = ActivityEvents::Bus())
+            bus->Unsubscribe<DynamicOutputChange>(engine::Delegate<void(const DynamicOutputChange&)>(this, &ClanEntry::OnOutput));
+    }
     if (!registered_) return;
     registered_ = false;
     if (auto* data = ClanOrderData()) data->canClaimPid.ViewUnRegister(onCanClaim_);
 }
 
+void ClanEntry::OnOutput(const DynamicOutputChange& change) { OnDynamicOutput(static_cast<int32_t>(change.ActivityType)); }
+
 void ClanEntry::OnDynamicOutput(int32_t activityType) {
     if (activityType != kSocialOrder) return;
     if (pulseSequence_) pulseSequence_->Kill();
-    engine::Transform* t = SceneNode();
+    engine::Transform* t = GetTransform();
     t->SetLocalScale({1, 1, 1});
     pulseSequence_ = tw::NewSequence();
     pulseSequence_->Append(tw::DOScale(t, {1.1f, 1.1f, 1.1f}, 0.3f));
     pulseSequence_->Append(tw::DOScale(t, {1, 1, 1}, 0.2f));
-    pulseSequence_->SetLink(SceneObject());
-    engine::EffectJournal::Add(engine::EffectJournal::Kind::Effect, kOutputEffect, SceneObject()->Name(), {0, 0, 0}, 1);
+    pulseSequence_->SetLink(GetGameObject());
+    engine::EffectJournal::Add(engine::EffectJournal::Kind::Effect, kOutputEffect, GetGameObject()->Name(), {0, 0, 0}, 1);
 }
 
 bool ClanEntry::Pulsing() const { return pulseSequence_ && pulseSequence_->IsActive() && !pulseSequence_->IsComplete(); }
+
+void RegisterClanHomeTypes() {
+    engine::TemplateData::RegisterComponent<ClanEntry>("ClanEntry")
+        .Ref("redDot", &ClanEntry::redDot)
+        .Ptr("currencyUpdater", &ClanEntry::currencyUpdater);
+}

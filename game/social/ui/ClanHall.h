@@ -11,6 +11,7 @@
 #include "engine/base/Delegate.h"
 #include "engine/core/Ref.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
+#include "game/kit/ui/UiModuleEntity.h"
 #include "social/group/LocalGroup.h"
 #include "game/social/ui/ClanViewData.h"
 #include "ui/dialogs/Dialog.h"
@@ -106,16 +107,20 @@ private:
 };
 
 // The home screen's clan entry: pulses (1.1 over 0.3 s, back over 0.2 s) with "UI_Icon_Start"
-// on clan order output; while enabled, the clan ranking's reward dot follows the clan order's
-// `canClaimPid` and `currencyUpdater` counts the clan tokens.
-class ClanEntry : public WrappedEngineBehaviour {
+// on clan order output; while enabled, its dot follows the clan's red-dot path, the clan ranking's
+// reward dot follows the clan order's `canClaimPid` and `currencyUpdater` counts the clan tokens.
+class RedDotInstance;
+struct DynamicOutputChange;
+class ClanEntry : public CoreGamePlay::Peripheral::View::Basic::UiModuleEntity {
 public:
     static constexpr int32_t kSocialOrder = 11;
     static constexpr int32_t kClanToken = 704;
     static constexpr const char* kOutputEffect = "UI_Icon_Start";
+    engine::Ref<RedDotInstance> redDot;
     ResourceUIUpdater* currencyUpdater = nullptr;
-    void OnModuleEnabled();
-    void OnModuleDisabled();
+    ClanEntry() { moduleType = ModuleType::Guild; }
+    void OnModuleEnabled() override;
+    void OnModuleDisabled() override;
     void OnDynamicOutput(int32_t activityType);
     // 1 on the clan ranking's reward dot while a period waits (`value` above 0), else 0.
     static void UpdateRankRewardDot(int32_t value);
@@ -123,7 +128,9 @@ public:
     ~ClanEntry() override;
 
 private:
+    void OnOutput(const DynamicOutputChange& change);
     std::shared_ptr<engine::tween::Sequence> pulseSequence_;
     bool registered_ = false;
+    bool listening_ = false;
     engine::Delegate<void(int32_t)> onCanClaim_;
 };

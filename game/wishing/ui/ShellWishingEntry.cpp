@@ -1,5 +1,9 @@
 #include "game/wishing/ui/ShellWishingEntry.h"
 
+#include "engine/assets/TemplateData.h"
+#include "engine/ui/Button.h"
+#include "game/wishing/WishingRegistration.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -132,4 +136,14 @@ void ShellWishingEntry::AnimateProgress(int64_t pendingPg, int64_t totalPg) {
 void ShellWishingEntry::OnDestroy() {
     Register(false);
     if (sequence_) sequence_->Kill();
+}
+
+void RegisterWishingHomeTypes() {
+    engine::TemplateData::RegisterComponent<ShellWishingEntry>("ShellWishingEntry")
+        .Field("countRestType", &ShellWishingEntry::countRestType)
+        .Field("animRestType", &ShellWishingEntry::animRestType)
+        .Ref("sliderImg", &ShellWishingEntry::sliderImg)
+        .Ref("resCount", &ShellWishingEntry::resCount)
+        .Ref("resIcon", &ShellWishingEntry::resIcon)
+        .Listen("onClick", &engine::ui::Button::onClick, &ShellWishingEntry::OnClick);
 }

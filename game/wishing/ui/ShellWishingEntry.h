@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/CounterReward.h"
+#include "game/kit/ui/UiModuleEntity.h"
 
 namespace engine::tween {
 class Tween;
@@ -22,8 +23,9 @@ class Image;
 class Text;
 }  // namespace engine::ui
 
-class ShellWishingEntry : public engine::Behaviour, public IResourceCounter {
+class ShellWishingEntry : public CoreGamePlay::Peripheral::View::Basic::UiModuleEntity, public IResourceCounter {
 public:
+    ShellWishingEntry() { moduleType = ModuleType::ShellWishing; }
     static constexpr float kSpeed = 0.5f;  // of the full bar per second
     float fill = 0.0f;                     // the slider image's fill
     engine::Ref<engine::ui::Image> sliderImg;
@@ -41,8 +43,8 @@ public:
     // Opens the well's rules on the dialog stack.
     void OnClick();
     // The module became available: the fill from the counter, the count and the icon.
-    void OnModuleEnabled();
-    void OnModuleDisabled();
+    void OnModuleEnabled() override;
+    void OnModuleDisabled() override;
     // The fill at once (0 without the counter or its rule), then the count.
     void RefreshAll();
     // The stored count of the counted resource, then the fill runs to the counter's progress.

@@ -179,7 +179,7 @@ TEST_F(ArenaHubTest, StreakTipFightButtonAndTheRewardAndGuideDots) {
     EXPECT_EQ(hub->tipsText, "Streak 2");
     EXPECT_FALSE(hub->startBtnShown);
 
-    ArenaEntry entry;
+    auto& entry = *engine::GameObject::Create("ArenaEntry")->AddComponent<ArenaEntry>();
     entry.OnModuleEnabled();
     EXPECT_EQ(RedDotService::Instance().GetCount(RedDotPaths::Arena), 1);  // the guide is not finished
     ArenaState::ArenaInfo().rwdState.SetValue(1);

@@ -313,7 +313,7 @@ TEST_F(ArenaSelectionTest, ArenaButtonDotShowsTheSumOfGuideAndReward) {
     instance->redDotUI = dot;
     GameData::User().moduleGuide->guideState.Remove(ArenaEntry::kArenaGuide);
     ArenaState::ArenaInfo().rwdState.SetValue(1);
-    ArenaEntry entry;
+    auto& entry = *engine::GameObject::Create("ArenaEntry")->AddComponent<ArenaEntry>();
     entry.redDot = instance;
     entry.OnModuleEnabled();
     EXPECT_EQ(instance->Node(), RedDotPaths::Arena);

@@ -407,6 +407,9 @@ TEST_F(BpScreenTest, ThePackagedPassListsItsTiersAndATapOnAPaidRewardClaimsIt) {
 
     // A tap at the paid reward's place, found by ray cast.
     auto* cell = row->Cells(BpRewardTrack::Advance)[0];
+    auto* privileges = cell->GetGameObject()->GetComponent<BpRewardPrivilegesWidget>();
+    ASSERT_TRUE(privileges && privileges->bpExInfo && privileges->exText);
+    EXPECT_FALSE(privileges->bpExInfo->ActiveSelf());  // no privilege text for its reward
     const auto rect = cell->GetGameObject()->GetComponent<engine::ui::RectTransform>()->ScreenRect();
     ASSERT_TRUE(events->ClickAt({rect.x + rect.width / 2, rect.y + rect.height / 2})) << engine::ui::DumpTree({go});
     ASSERT_EQ(sent.size(), 1u);

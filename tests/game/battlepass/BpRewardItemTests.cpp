@@ -4,9 +4,11 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
+#include "engine/ui/Text.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/battlepass/ui/BpRewardItem.h"
 #include "proto/game/request.pb.h"
+#include "protocol/model/ItemKey.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -92,6 +94,44 @@ TEST_F(BpCellTest, ClicksByStateAndPurchase) {
     EXPECT_FLOAT_EQ(claimable->claimedFill, 1.0f);
     claimable->OnClickEvent();  // claimed: the action sends nothing
     EXPECT_EQ(sent.size(), 1u);
+}
+
+// The privilege line beside a cell follows each reward the cell is given: the reward's own text
+// shown, hidden for a reward without one (the key itself is never shown), untouched without a line.
+TEST_F(BpCellTest, ThePrivilegeLineShowsTheTextOfEachRewardShown) {
+    auto* cell = engine::GameObject::Create("Cell")->AddComponent<BpRewardItem>();
+    auto* widget = cell->GetGameObject()->AddComponent<BpRewardPrivilegesWidget>();
+    widget->bpExInfo = engine::Ref<engine::GameObject>(engine::GameObject::Create("ExInfo", cell->GetTransform()));
+    widget->exText = engine::Ref<engine::ui::Text>(
+        engine::GameObject::Create("Text", widget->bpExInfo->GetTransform())->AddComponent<engine::ui::Text>());
+    auto item = [](int32_t id, int32_t type) {
+        public_::Item i;
+        i.set_id(id);
+        i.set_type(type);
+        i.set_count(1);
+        return i;
+    };
+    const auto skin = item(7, 3), coins = item(1, 1), blank = item(9, 3);
+    engine::Localization::SetText("en", "label_bp_privileges_" + std::to_string(protocol::ItemKeyOf(skin)), "Golden hat");
+    engine::Localization::SetText("en", "label_bp_privileges_" + std::to_string(protocol::ItemKeyOf(blank)), "");
+    struct Case {
+        public_::Item reward;
+        bool shown;
+        const char* text;  // the line's text after the reward
+    };
+    const Case cases[] = {{skin, true, "Golden hat"}, {coins, false, "Golden hat"}, {skin, true, "Golden hat"}, {blank, false, "Golden hat"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(protocol::ItemKeyOf(c.reward));
+        cell->SetData(nullptr, c.reward);
+        EXPECT_EQ(widget->bpExInfo->ActiveSelf(), c.shown);
+        EXPECT_EQ(widget->exText->text, c.text);
+    }
+    // Without its line the widget changes nothing.
+    engine::GameObject* line = widget->bpExInfo.Get();
+    widget->bpExInfo = {};
+    line->SetActive(true);
+    cell->SetData(nullptr, coins);
+    EXPECT_TRUE(line->ActiveSelf());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // ride button.
 #include <gtest/gtest.h>
 
-#include <exception>
 #include <memory>
 #include <vector>
 
@@ -13,6 +12,18 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/app/ConfigTables.h"
+#include "game/app/RedDotService.h"
+#include "game/activities/ActivitiesEntrance.h"
+#include "game/animals/ui/AnimalListEntry.h"
+#include "game/arena/ui/ArenaEntry.h"
+#include "game/gacha/ui/CaptureGachaEntry.h"
+#include "game/guide/ui/GuideTargets.h"
+#include "game/kit/ui/RedDotInstance.h"
+#include "game/social/ui/ClanHall.h"
+#include "game/storage/ui/PlayerStorageEntry.h"
+#include "game/wishing/ui/ShellWishingEntry.h"
+#include "game/wishing/ui/ShellWishingGuideDialog.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "game/battlepass/ui/BattlePassEntry.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ui/ResourceGroup.h"
@@ -55,17 +66,18 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     ASSERT_TRUE(canvas->uiRoot);
     ASSERT_TRUE(canvas->headPointRoot);
     EXPECT_EQ(canvas->leftUiList.size(), 1u);
+    EXPECT_EQ(canvas->rightUiList.size(), 1u);
     EXPECT_EQ(canvas->upUiList.size(), 1u);
     EXPECT_EQ(canvas->downUiList.size(), 1u);
 
     // The entities the home screen opens, in order, and the phone's button among them.
-    ASSERT_EQ(canvas->uiEntities.size(), 6u);
+    ASSERT_EQ(canvas->uiEntities.size(), 13u);
     auto* land = dynamic_cast<LandEntry*>(canvas->uiEntities[0].Get());
     auto* phone = dynamic_cast<PhoneEntry*>(canvas->uiEntities[1].Get());
-    auto* room = dynamic_cast<RoomEntranceView*>(canvas->uiEntities[2].Get());
-    auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[3].Get());
-    auto* level = dynamic_cast<PlayerLevelState*>(canvas->uiEntities[4].Get());
-    auto* tiles = dynamic_cast<TileProgress*>(canvas->uiEntities[5].Get());
+    auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[2].Get());
+    auto* level = dynamic_cast<PlayerLevelState*>(canvas->uiEntities[3].Get());
+    auto* room = dynamic_cast<RoomEntranceView*>(canvas->uiEntities[10].Get());
+    auto* tiles = dynamic_cast<TileProgress*>(canvas->uiEntities[11].Get());
     ASSERT_TRUE(land && phone && room && chat && level && tiles);
     // The tile counter: its icon is where flying tiles land.
     ASSERT_TRUE(tiles->iconRect && tiles->icon && tiles->levelText);
@@ -100,6 +112,12 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_TRUE(chat->animRoot && chat->textCanvasGroup);
 
     EXPECT_TRUE(level->icon && level->levelText && level->uiParticle && level->slider && level->levelExpText);
+
+    // The activities' bar sits in the top edge among the entities: opening the screen opens it.
+    auto* activities = canvas->GetComponentInChildren<ActivitiesEntrance>(true);
+    ASSERT_TRUE(activities);
+    EXPECT_EQ(canvas->uiEntities.back().Get(), activities);
+    EXPECT_TRUE(activities->GetTransform()->IsChildOf(canvas->upUiList[0]->GetTransform()));
 
     // No pass running: the pass entry hides itself.
     auto* pass = canvas->GetComponentInChildren<BattlePassEntry>(true);
@@ -138,36 +156,102 @@ TEST_F(HomeCanvasPackagedTest, TheRideButtonStandsOutsideTheEdgePanels) {
     EXPECT_EQ(ride->Interaction(), nullptr);
 }
 
-// The right edge holds the screens' buttons; each press runs its own handler once, and the edge
-// slides with the others.
-TEST_F(HomeCanvasPackagedTest, TheRightEdgeButtonsOpenTheirScreens) {
+// The right edge's module entries: each is one of the screen's entities, and its button asks the
+// screen for its system's screen (the well's shows its rules itself).
+TEST_F(HomeCanvasPackagedTest, TheRightEdgeEntriesOpenTheirScreens) {
     canvas = HomeCanvasTemplates::Create();
     ASSERT_TRUE(canvas);
-    ASSERT_EQ(canvas->rightUiList.size(), 1u);
-    auto* edge = canvas->rightUiList[0].Get();
-    ASSERT_TRUE(edge);
+    using Handler = void (CoreGameCanvas::*)();
+    struct Case {
+        const char* entry;
+        Handler handler;  // the screen's handler the button reaches; none for the entry's own
+    };
+    const Case cases[] = {
+        {"ArenaEntry", &CoreGameCanvas::OnButtonShowArena},
+        {"ClanEntry", &CoreGameCanvas::OnButtonShowClan},
+        {"AnimalListEntry", &CoreGameCanvas::OnButtonShowAnimalList},
+        {"CaptureGachaEntry", &CoreGameCanvas::OnButtonShowRareDraw},
+        {"PlayerStorageEntry", &CoreGameCanvas::OnButtonShowStorage},
+        {"ShellWishingEntry", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        engine::Transform* node = canvas->uiRoot->GetTransform()->Find(std::string("Right/") + c.entry);
+        ASSERT_TRUE(node);
+        bool listed = false;
+        for (const auto& e : canvas->uiEntities) listed = listed || (e && e->GetTransform() == node);
+        EXPECT_TRUE(listed);
+        auto* button = node->GetGameObject()->GetComponent<engine::ui::Button>();
+        ASSERT_TRUE(button);
+        ASSERT_EQ(button->onClick.Count(), 1);
+        if (c.handler) EXPECT_TRUE(button->onClick.Contains(engine::Delegate<void()>(canvas, c.handler)));
+    }
+    // Two of them played: the arena's hub is asked for, the well's rules open on the stack.
+    engine::LogCapture log;
+    canvas->uiRoot->GetTransform()->Find("Right/ArenaEntry")->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    ASSERT_FALSE(canvas->calls.empty());
+    EXPECT_EQ(canvas->calls.front(), "OnButtonShowArena");
+    EXPECT_TRUE(log.Contains("ArenaRankDialog"));
+    canvas->uiRoot->GetTransform()->Find("Right/ShellWishingEntry")->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    EXPECT_NE(dynamic_cast<ShellWishingGuideDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+    auto* wishing = canvas->GetComponentInChildren<ShellWishingEntry>(true);
+    ASSERT_TRUE(wishing);
+    EXPECT_TRUE(wishing->sliderImg && wishing->resCount && wishing->resIcon);
+    EXPECT_EQ(wishing->countRestType, 8501);
+    auto* storage = canvas->GetComponentInChildren<PlayerStorageEntry>(true);
+    ASSERT_TRUE(storage && storage->fullTipRect);
+    auto* animals = canvas->GetComponentInChildren<AnimalListEntry>(true);
+    EXPECT_TRUE(animals->redDot);
+    // The hub's unlock guide finds its entry and the entry's button to press.
+    GuideClickTarget* target = GuideClickRegistry::Find(GuideType::AnimalListUnlock, 1);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->TargetTransform(), animals->GetTransform());
+    EXPECT_EQ(target->TargetButton(), animals->GetGameObject()->GetComponent<engine::ui::Button>());
+    EXPECT_TRUE(canvas->GetComponentInChildren<CaptureGachaEntry>(true)->redDot);
+}
+
+// Opening the screen enables the open modules: the arena's and the clan's dots are bound to their
+// paths and the clan's counter to its tokens; closing the screen disables them again.
+TEST_F(HomeCanvasPackagedTest, OpeningTheScreenEnablesItsModuleEntries) {
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    auto* arena = canvas->GetComponentInChildren<ArenaEntry>(true);
+    auto* clan = canvas->GetComponentInChildren<ClanEntry>(true);
+    ASSERT_TRUE(arena && clan && arena->redDot && clan->redDot && clan->currencyUpdater);
+    EXPECT_FALSE(arena->ModuleEnabled());
+    canvas->Init();
+    EXPECT_TRUE(arena->ModuleEnabled());
+    EXPECT_TRUE(clan->ModuleEnabled());
+    EXPECT_EQ(arena->redDot->Node(), RedDotPaths::Arena);
+    EXPECT_EQ(clan->redDot->Node(), RedDotPaths::Clan);
+    EXPECT_EQ(clan->currencyUpdater->ResourceKey(), ClanEntry::kClanToken);
+    canvas->Release();
+    EXPECT_FALSE(arena->ModuleEnabled());
+    EXPECT_FALSE(clan->ModuleEnabled());
+}
+
+// The right edge's screen buttons without an entry of their own: each press runs its handler.
+TEST_F(HomeCanvasPackagedTest, TheShopRoomAndCameraButtonsOpenTheirScreens) {
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
     struct Case {
         const char* button;
         const char* handler;
     };
     const Case cases[] = {
-        {"Shop", "OnButtonShowShop"},     {"Storage", "OnButtonShowStorage"},       {"RareDraw", "OnButtonShowRareDraw"},
-        {"AnimalList", "OnButtonShowAnimalList"}, {"Clan", "OnButtonShowClan"}, {"Room", "OnButtonShowRoom"},
-        {"Arena", "OnButtonShowArena"},   {"Camera", "OnButtonShowCamera"},
+        {"Shop", "OnButtonShowShop"},
+        {"Room", "OnButtonShowRoom"},
+        {"Camera", "OnButtonShowCamera"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        engine::Transform* child = edge->GetTransform()->Find(c.button);
-        ASSERT_TRUE(child);
-        auto* button = child->GetGameObject()->GetComponent<engine::ui::Button>();
+        engine::Transform* node = canvas->uiRoot->GetTransform()->Find(std::string("Right/") + c.button);
+        ASSERT_TRUE(node);
+        auto* button = node->GetGameObject()->GetComponent<engine::ui::Button>();
         ASSERT_TRUE(button);
         EXPECT_EQ(button->onClick.Count(), 1);
         canvas->calls.clear();
-        try {
-            button->onClick.Invoke();
-        } catch (const std::exception&) {
-            // The clan button asks the social store, which this fixture does not open.
-        }
+        button->onClick.Invoke();
         ASSERT_FALSE(canvas->calls.empty());
         EXPECT_EQ(canvas->calls.front(), c.handler);
         DialogUtil::CloseAll();
