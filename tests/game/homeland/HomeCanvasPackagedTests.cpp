@@ -94,6 +94,10 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     ASSERT_TRUE(room->redDot);
     EXPECT_TRUE(room->redDot->GetTransform()->IsChildOf(room->GetTransform()));
     EXPECT_EQ(room->GetGameObject()->Name(), "Room");
+    // The room unlock guide finds the room button to press.
+    GuideClickTarget* roomTarget = GuideClickRegistry::Find(GuideType::RoomUnlock, 1);
+    ASSERT_TRUE(roomTarget);
+    EXPECT_EQ(roomTarget->TargetButton(), room->GetGameObject()->GetComponent<engine::ui::Button>());
 
     EXPECT_EQ(land->moduleType, ModuleType::HomeLand);
     EXPECT_EQ(land->target, LandType::Homeland);

@@ -177,7 +177,7 @@ TEST_F(HomelandSceneTest, TheSceneOpensThePackagedHomeScreen) {
     auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>();
     ASSERT_TRUE(canvas);
     EXPECT_TRUE(canvas->GetComponentInChildren<LandEntry>(true));
-    ASSERT_EQ(canvas->uiEntities.size(), 11u);  // the edges' entries and the activities' bar among them
+    ASSERT_EQ(canvas->uiEntities.size(), 13u);  // the edges' entries and the activities' bar among them
     for (const auto& e : canvas->uiEntities) EXPECT_TRUE(e && e->Initialized()) << (e ? e->GetGameObject()->Name() : "");
 }
 
