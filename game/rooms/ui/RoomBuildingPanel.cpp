@@ -11,7 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/kit/CompactNumber.h"
+#include "game/items/ItemAssets.h"
 #include "game/survival/ui/ItemRevealAnim.h"
 #include "game/items/ItemKeys.h"
 #include "game/kit/TipsBubbleBase.h"
@@ -75,7 +75,7 @@ void FurnitureItem::Setup(const FurnitureStep& slot, std::function<void(Furnitur
     icon->sprite = Sprite(engine::Format("room_furniture_{0}", slot.furnitureId));
     cost = slot.unlockCost.empty() ? nullptr : slot.unlockCost.front();
     if (cost) {
-        iconNum->text = CompactNumber::Format(cost->count);
+        iconNum->text = ItemAssets::ShortNumber(cost->count);
         resIcon->sprite = Sprite(engine::Format("icon_digital_{0}", ItemKeys::KeyOf(*cost)));
     }
 }

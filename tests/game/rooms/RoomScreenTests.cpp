@@ -277,3 +277,33 @@ TEST_F(RoomBoxPreviewTest, ThePreviewListsTheRoomBoxsRewardsAtItsOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+// A piece's price is written in the short number format: plain below 10000, then K and M.
+TEST_F(RoomScreenTest, APiecesPriceUsesTheShortNumberFormat) {
+    FurnitureItem::RegisterTemplate();
+    engine::GameObject* made = engine::Instantiate(FurnitureItem::kTemplate);
+    ASSERT_NE(made, nullptr);
+    auto* cell = made->GetComponent<FurnitureItem>();
+    ASSERT_NE(cell, nullptr);
+    const struct {
+        int64_t price;
+        const char* shown;
+    } cases[] = {{500, "500"}, {9999, "9999"}, {12345, "12.3K"}, {250000, "250K"}, {2500000, "2.5M"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        FurnitureStep slot;
+        slot.furnitureId = 1;
+        auto cost = std::make_shared<::Core::Model::Component::Item::Item>();
+        cost->id = 1;
+        cost->type = 1;
+        cost->count = c.price;
+        slot.unlockCost = {cost};
+        cell->Setup(slot, nullptr);
+        EXPECT_EQ(cell->iconNum->text, c.shown);
+    }
+    engine::DestroyImmediate(made);
+}
+
+}  // namespace
