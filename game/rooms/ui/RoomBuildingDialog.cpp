@@ -145,6 +145,12 @@ void RoomBuildingDialog::Show() {
         else if (done)
             done();
     };
+    roomBuildingPanel->openMap = [self] {
+        if (self) self->OpenRoomMap();
+    };
+    roomBuildingPanel->closeScreen = [self] {
+        if (self) self->Close();
+    };
     roomBuildingPanel->showWish = [self] {
         if (self && self->Room && self->Room->AiController()) self->Room->AiController()->TryShowFurnitureWish(self->RoomId);
     };

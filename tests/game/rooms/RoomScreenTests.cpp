@@ -307,3 +307,25 @@ TEST_F(RoomScreenTest, APiecesPriceUsesTheShortNumberFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+// The building panel's map button opens the room map over it; its back button closes the screen.
+TEST_F(RoomScreenTest, TheBuildingPanelsButtonsOpenTheMapAndCloseTheScreen) {
+    Data(1, 0);
+    RoomBuildingDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(Active(dialog->roomBuildingPanel));
+    engine::Transform* panel = dialog->roomBuildingPanel->GetTransform();
+    Press(panel->Find("MapBtn")->GetGameObject()->GetComponent<engine::ui::Button>());
+    ASSERT_NE(Map(), nullptr);
+    DialogUtil::CloseDialog(Map());
+    Frames(1);
+    const engine::Ref<RoomBuildingDialog> held(dialog);
+    Press(panel->Find("BackBtn")->GetGameObject()->GetComponent<engine::ui::Button>());
+    Frames(2);
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<RoomBuildingDialog>());
+}
+
+}  // namespace
