@@ -173,9 +173,9 @@ TEST_F(RoomScreenTest, TheMapListsTheRoomsLastOnTopAndItsTapsLeadOnward) {
     EXPECT_EQ(map->rows[2]->bg->sprite->name, "room_full_1");
     EXPECT_EQ(map->scrolledIndex, 1);  // room 2's row
 
-    map->rows[0]->EnterClick();  // locked: nothing
+    Press(map->rows[0]);  // locked: nothing
     EXPECT_EQ(Map(), map);
-    map->rows[2]->EnterClick();  // finished: visited
+    Press(map->rows[2]->visit);  // finished: visited
     EXPECT_EQ(dialog->Room->RoomId(), 1);
     EXPECT_TRUE(Active(dialog->roomVisitPanel));
     EXPECT_TRUE(Active(dialog->roomVisitPanel->closeBtn));
@@ -186,7 +186,7 @@ TEST_F(RoomScreenTest, TheMapListsTheRoomsLastOnTopAndItsTapsLeadOnward) {
     map = Map();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->scrolledIndex, 2);  // opened from room 1
-    map->rows[1]->EnterClick();  // being furnished: back to building
+    Press(map->rows[1]);  // being furnished: back to building
     EXPECT_EQ(dialog->Room->RoomId(), 2);
     EXPECT_TRUE(Active(dialog->roomBuildingPanel));
     EXPECT_FALSE(Active(dialog->roomVisitPanel));
@@ -318,9 +318,12 @@ TEST_F(RoomScreenTest, TheBuildingPanelsButtonsOpenTheMapAndCloseTheScreen) {
     ASSERT_TRUE(Active(dialog->roomBuildingPanel));
     engine::Transform* panel = dialog->roomBuildingPanel->GetTransform();
     Press(panel->Find("MapBtn")->GetGameObject()->GetComponent<engine::ui::Button>());
-    ASSERT_NE(Map(), nullptr);
-    DialogUtil::CloseDialog(Map());
+    RoomMapDialog* map = Map();
+    ASSERT_NE(map, nullptr);
+    Press(map->GetTransform()->Find("BackBtn")->GetGameObject()->GetComponent<engine::ui::Button>());  // back to building
     Frames(1);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<RoomMapDialog>());
+    EXPECT_TRUE(Active(dialog->roomBuildingPanel));
     const engine::Ref<RoomBuildingDialog> held(dialog);
     Press(panel->Find("BackBtn")->GetGameObject()->GetComponent<engine::ui::Button>());
     Frames(2);
