@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/Tween.h"
@@ -41,9 +42,14 @@ PhotoCameraControl* Control() { return Cameras() ? Cameras()->GetPhotoControl() 
 void PhotoDialog::RegisterTemplate() {
     if (engine::Template::IsRegistered(kTemplate)) return;
     engine::Template::Register(kTemplate, [](engine::GameObject& root) {
-        root.AddComponent<PhotoDialog>();
+        auto* dialog = root.AddComponent<PhotoDialog>();
         for (const char* child : {"exitBtn", "photoBtn", "flashImage", "progressBar", "photoGuide", "photoRect"})
             engine::GameObject::Create(child, root.GetTransform());
+        // The two taps of photo mode: the shutter and the way out.
+        root.GetTransform()->Find("photoBtn")->GetGameObject()->AddComponent<engine::ui::Button>()->onClick +=
+            engine::Delegate<void()>(dialog, &PhotoDialog::OnShutterClick);
+        root.GetTransform()->Find("exitBtn")->GetGameObject()->AddComponent<engine::ui::Button>()->onClick +=
+            engine::Delegate<void()>(dialog, &PhotoDialog::ExitClick);
     });
 }
 

@@ -283,8 +283,10 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     EXPECT_EQ(dialog->frameSize.x, 960.0f);  // shrunk from full screen to the designed frame
     ASSERT_EQ(dialog->Sheet().entries.size(), 2u);
     clock->SetLocalOffsetSeconds(-9 * 3600);  // 08:00 UTC on the server is the evening before here
-    dialog->OnShutterClick();
-    dialog->OnShutterClick();  // before the card's back action: ignored
+    auto* shutter = dialog->GetTransform()->Find("photoBtn")->GetGameObject()->GetComponent<engine::ui::Button>();
+    ASSERT_NE(shutter, nullptr);
+    shutter->onClick.Invoke();  // the shutter button
+    shutter->onClick.Invoke();  // before the card's back action: ignored
     EXPECT_EQ(Settles(sent), 1);
     Seconds(0.3f);
     BirdCardSettlementDialog* card = Card();
@@ -319,8 +321,10 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     card->enterButton->onClick.Invoke();
     Seconds(0.1f);
     // Several shots later one tap leaves once.
-    dialog->ExitClick();
-    dialog->ExitClick();
+    auto* exit = dialog->GetTransform()->Find("exitBtn")->GetGameObject()->GetComponent<engine::ui::Button>();
+    ASSERT_NE(exit, nullptr);
+    exit->onClick.Invoke();  // the exit button
+    exit->onClick.Invoke();
     EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(out)"), 1);  // back
     Frames(1);
     EXPECT_FALSE(DialogUtil::IsDialogShowing<PhotoDialog>());
