@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenEffects.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -275,4 +277,51 @@ void Decorate3Select1Dialog::RestoreScene() {
     if (auto* game = HomelandContext::GameAs<CoreGame>())
         if (CharacterPlayer* player = game->Player()) player->SetModelVisible(true);
     if (auto* cameras = SceneCameraManager::Instance()) cameras->RestoreCullingMask();
+}
+
+void Decorate3Select1Dialog::RegisterTemplate() {
+    if (engine::Template::IsRegistered(kTemplate)) return;
+    engine::Template::Register(kTemplate, [](engine::GameObject& root) {
+        auto node = [](const char* name, engine::Transform* parent) {
+            engine::GameObject* go = engine::GameObject::Create(name, parent);
+            go->AddComponent<engine::ui::RectTransform>();
+            return go;
+        };
+        auto button = [](engine::GameObject* go, auto* owner, auto method) {
+            go->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(owner, method);
+        };
+        root.GetOrAddComponent<engine::ui::RectTransform>();
+        auto* d = root.AddComponent<Decorate3Select1Dialog>();
+        engine::GameObject* ui = node("UiRoot", root.GetTransform());
+        d->uiRoot = ui->AddComponent<engine::ui::CanvasGroup>();
+        d->uiRootRect = ui->GetComponent<engine::ui::RectTransform>();
+        d->closeBtn = node("Close", ui->GetTransform());
+        button(d->closeBtn, d, &Decorate3Select1Dialog::Btn_CloseClick);
+        engine::GameObject* body = node("Body", ui->GetTransform());
+        d->landMark = body->AddComponent<LandMarkInfo>();
+        d->landMark->titleRoot = node("TitleRoot", body->GetTransform());
+        d->landMark->title = node("Title", d->landMark->titleRoot->GetTransform())->AddComponent<engine::ui::Text>();
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject* go = node("Cell", body->GetTransform());
+            auto* cell = go->AddComponent<LandMarkCell>();
+            button(go, cell, &LandMarkCell::OnClickCell);
+            engine::Transform* t = go->GetTransform();
+            cell->select = node("Select", t);
+            cell->costRoot = node("Cost", t);
+            cell->costIcon = node("CostIcon", cell->costRoot->GetTransform())->AddComponent<engine::ui::Image>();
+            cell->costValue = node("CostValue", cell->costRoot->GetTransform())->AddComponent<engine::ui::Text>();
+            cell->replace = node("Replace", t);
+            button(cell->replace, cell, &LandMarkCell::onConfirmClick);
+            cell->get = node("Get", t);
+            button(cell->get, cell, &LandMarkCell::onConfirmClick);
+            for (auto [info, name] : {std::pair{&cell->normalInfo, "Info"}, std::pair{&cell->landmarkInfo, "LandmarkInfo"}}) {
+                engine::GameObject* shown = node(name, t);
+                *info = shown->AddComponent<DecorateCellInfo>();
+                (*info)->mainIcon = node("Icon", shown->GetTransform())->AddComponent<engine::ui::Image>();
+                (*info)->buffInfo = shown->AddComponent<BuffInfo>();
+                (*info)->buffInfo->text1 = node("Buff", shown->GetTransform())->AddComponent<engine::ui::Text>();
+            }
+            d->landMark->cells.push_back(cell);
+        }
+    });
 }

@@ -119,6 +119,10 @@ private:
 class Decorate3Select1Dialog : public Dialog<Decorate3Select1Context> {
 public:
     static constexpr float kShowDuration = 0.5f;
+    static constexpr const char* kTemplate = "Dialog/Decorate3Select1Dialog";
+    // Registers the dialog's template (built in code: the close button and four choice cells)
+    // unless one is registered.
+    static void RegisterTemplate();
 
     LandMarkInfo* landMark = nullptr;
     engine::GameObject* closeBtn = nullptr;

@@ -188,6 +188,7 @@ void DecorationEntity::OpenSelect(bool afterUpgrade) {
     auto context = std::make_shared<Decorate3Select1Context>();
     context->Entity = this;
     context->IsFirstTime = afterUpgrade;
+    Decorate3Select1Dialog::RegisterTemplate();
     DialogUtil::ShowDialog<Decorate3Select1Dialog>(context, DialogShowOption::kStack);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
 #include "game/kit/AudioController.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/homeland/ui/Decorate3Select1Dialog.h"
@@ -60,25 +61,7 @@ protected:
         skins->skinCfg.Set(12, Skin(12, 500, BuffType::ProductOutputPer, 5.5f));
         skins->skinCfg.Set(13, Skin(13, 500));
         ConfigTables::Skins = skins;
-        engine::Template::Register("Dialog/Decorate3Select1Dialog", [](engine::GameObject& root) {
-            auto* d = root.AddComponent<Decorate3Select1Dialog>();
-            d->closeBtn = engine::GameObject::Create("Close", root.GetTransform());
-            d->landMark = engine::GameObject::Create("Body", root.GetTransform())->AddComponent<LandMarkInfo>();
-            for (int i = 0; i < 4; ++i) {
-                auto* go = engine::GameObject::Create("Cell", root.GetTransform());
-                auto* cell = go->AddComponent<LandMarkCell>();
-                auto child = [go](const char* name) { return engine::GameObject::Create(name, go->GetTransform()); };
-                cell->select = child("Select");
-                cell->costRoot = child("Cost");
-                cell->replace = child("Replace");
-                cell->get = child("Get");
-                cell->costValue = child("CostValue")->AddComponent<engine::ui::Text>();
-                cell->normalInfo = child("Info")->AddComponent<DecorateCellInfo>();
-                cell->normalInfo->buffInfo = cell->normalInfo->GetGameObject()->AddComponent<BuffInfo>();
-                cell->normalInfo->buffInfo->text1 = child("Buff")->AddComponent<engine::ui::Text>();
-                d->landMark->cells.push_back(cell);
-            }
-        });
+        Decorate3Select1Dialog::RegisterTemplate();
         auto* camGo = engine::GameObject::Create("Cameras");
         cameras_ = camGo->AddComponent<SceneCameraManager>();
         cameras_->worldCamera = camGo->AddComponent<engine::Camera>();
@@ -167,14 +150,14 @@ TEST_F(SkinChoiceTest, ShortOfThePriceFailsAndKeepsThePreview) {
     ItemStorageAccess::SetCount(kCoin, 300);
     decoration->OpenSelect(false);
     auto* dialog = Dialog();
-    Cell(2)->onConfirmClick();
+    Cell(2)->get->GetComponent<engine::ui::Button>()->onClick.Invoke();  // the cell's get button
     EXPECT_EQ(Sounds(), (std::vector<std::string>{LandMarkInfo::kSoundFail}));
     EXPECT_TRUE(SkinOperations().empty());
     EXPECT_EQ(decoration->skinId, 13);  // previewed
     const auto stack = DialogUtil::Stack();
     EXPECT_NE(std::find(stack.begin(), stack.end(), dialog), stack.end());
 
-    dialog->Btn_CloseClick();  // the stored skin again, the scene back
+    dialog->closeBtn->GetComponent<engine::ui::Button>()->onClick.Invoke();  // the stored skin again, the scene back
     EXPECT_EQ(decoration->skinId, 11);
     EXPECT_FALSE(decoration->virCamera->ActiveSelf());
     EXPECT_TRUE(PlayerShown());
