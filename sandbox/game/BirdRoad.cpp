@@ -38,6 +38,7 @@
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/SurvivalAssets.h"
+#include "engine/ui/Text.h"
 #include "game/birds/ui/BirdCardSettlementDialog.h"
 #include "game/birds/ui/BirdView.h"
 #include "game/birds/BirdPerches.h"
@@ -303,7 +304,7 @@ bool BirdRoad::Photo() {
     }
     if (sheet.entries.empty()) {
         Print("photo: card: nothing in shot; continue");
-        card->Continue();
+        card->BackClick();
         Wait(0.1f);
         dialog->ExitClick();
         return false;
@@ -315,12 +316,12 @@ bool BirdRoad::Photo() {
         Print("photo: the card closed before it was sold");
         return false;
     }
-    const std::string coins = card->coinsText;
-    Print("photo: card " + coins + " " + card->dateText + "; answer " +
+    const std::string coins = card->coins ? card->coins->text : std::string();
+    Print("photo: card " + coins + " " + (card->photoDate ? card->photoDate->text : std::string()) + "; answer " +
           (answered ? "code " + std::to_string(s_->settleCode) + ", coins +" + std::to_string(s_->settleCoins) : std::string("none")) +
           "; bag " + Bag());
     card->Sell();
-    Wait(0.2f);
+    WaitFor([&] { return !held.Get(); });  // closed once the coins have landed
     Print("photo: sold " + coins + " (1 flight); bag 101=" + std::to_string(BagCount(kCoins)) + " (the server's)");
     dialog->ExitClick();
     Wait(0.1f);

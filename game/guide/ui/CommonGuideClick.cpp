@@ -11,4 +11,8 @@ void RegisterGuideHomeTypes() {
         .Field("type", &AnimalEntryClick::type)
         .Field("step", &AnimalEntryClick::step)
         .Ref("clickButton", &AnimalEntryClick::clickButton);
+    engine::TemplateData::RegisterComponent<RoomMainEntryClick>("RoomMainEntryClick")
+        .Field("type", &RoomMainEntryClick::type)
+        .Field("step", &RoomMainEntryClick::step)
+        .Ref("clickButton", &RoomMainEntryClick::clickButton);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/app/UserStorage.h"
@@ -37,6 +38,7 @@ void FarmEnterDialog::RegisterTemplate() {
         dialog->bg = engine::GameObject::Create("Bg", root.GetTransform());
         auto* button = engine::GameObject::Create("ConfirmButton", root.GetTransform());
         dialog->uiShinyScale = button->AddComponent<UIShinyScale>();
+        button->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(dialog, &FarmEnterDialog::OnButtonClick);
     });
 }
 

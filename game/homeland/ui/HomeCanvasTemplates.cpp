@@ -22,12 +22,15 @@
 #include "game/kit/ui/RedDotInstance.h"
 #include "game/chat/ChatRegistration.h"
 #include "game/items/ui/ResGetTip.h"
+#include "game/phone/ChatPhoneMsg.h"
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/ElementLvState.h"
 #include "game/homeland/ui/PropStateView.h"
 #include "game/homeland/ui/LandEntry.h"
 #include "game/homeland/ui/CameraEntry.h"
+#include "game/rooms/RoomsRegistration.h"
+#include "game/survival/SurvivalRegistration.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 
@@ -72,7 +75,9 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Listen("onAnimalList", &Button::onClick, &CoreGameCanvas::OnButtonShowAnimalList)
         .Listen("onRareDraw", &Button::onClick, &CoreGameCanvas::OnButtonShowRareDraw)
         .Listen("onStorage", &Button::onClick, &CoreGameCanvas::OnButtonShowStorage)
-        .Listen("onCamera", &Button::onClick, &CoreGameCanvas::OnButtonShowCamera);
+        .Listen("onShop", &Button::onClick, &CoreGameCanvas::OnButtonShowShop)
+        .Listen("onCamera", &Button::onClick, &CoreGameCanvas::OnButtonShowCamera)
+        .Listen("onRoom", &Button::onClick, &CoreGameCanvas::OnButtonShowRoom);
     TemplateData::RegisterComponent<LandEntryClick>("LandEntryClick")
         .Field("type", &LandEntryClick::type)
         .Field("step", &LandEntryClick::step)
@@ -85,8 +90,13 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Listen("onClick", &Button::onClick, &LandEntry::OnClick);
     TemplateData::RegisterComponent<PhoneEntry>("PhoneEntry");
     TemplateData::RegisterComponent<CameraEntry>("CameraEntry");
+    TemplateData::RegisterComponent<ChatPhoneMsg>("ChatPhoneMsg")
+        .Ref("readDot", &ChatPhoneMsg::readDot)
+        .Ref("redDot", &ChatPhoneMsg::redDot);
     TemplateData::RegisterComponent<EnvInteractBtn>("EnvInteractBtn").Listen("onClick", &Button::onClick, &EnvInteractBtn::OnButtonClick);
     RegisterChatHomeTypes();
+    RegisterRoomHomeTypes();
+    RegisterSurvivalHomeTypes();
     using CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::PlayerLevelState;
     TemplateData::RegisterComponent<PlayerLevelState>("PlayerLevelState")
         .Ref("iconRect", &PlayerLevelState::iconRect)

@@ -1,8 +1,9 @@
 #pragma once
 // The home screen as data: the packaged template "CoreGameCanvas" (the canvas with the land
-// entry, the phone entry, the world chat strip, the level widget, the "Top" resource row, the
-// pass entry and the right edge's entries of the arena, the clan, the animal hub, the capture
-// draw, the carried storage and the well) and its resource row's counter "Item/CurrencyItem", read when first asked for.
+// entry, the phone entry, the world chat strip, the level widget, the tile counter, the "Top"
+// resource row, the pass entry and the right edge's entries of the arena, the clan, the animal
+// hub, the capture draw, the carried storage, the well, the shop, the room and the camera) and its
+// resource row's counter "Item/CurrencyItem", read when first asked for.
 namespace engine {
 class Transform;
 }

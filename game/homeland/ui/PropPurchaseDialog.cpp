@@ -4,6 +4,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
@@ -107,6 +112,42 @@ std::shared_ptr<PropCfg> FindProp(int32_t key) {
 }
 
 }  // namespace
+
+void PropPurchaseDialog::RegisterTemplate() {
+    if (engine::Template::IsRegistered(kTemplate)) return;
+    engine::Template::Register(kTemplate, [](engine::GameObject& root) {
+        auto node = [](const char* name, engine::Transform* parent, engine::Vector2 size) {
+            engine::GameObject* go = engine::GameObject::Create(name, parent);
+            go->AddComponent<engine::ui::RectTransform>()->sizeDelta = size;
+            return go;
+        };
+        auto text = [&node](const char* name, engine::Transform* parent) {
+            return engine::Ref<engine::ui::Text>(node(name, parent, {600, 60})->AddComponent<engine::ui::Text>());
+        };
+        root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+        auto* d = root.AddComponent<PropPurchaseDialog>();
+        engine::GameObject* mask = node("Mask", root.GetTransform(), {1080, 1920});
+        d->bgMask = engine::Ref<engine::ui::Image>(mask->AddComponent<engine::ui::Image>());
+        engine::GameObject* frame = node("Frame", root.GetTransform(), {760, 900});
+        frame->AddComponent<engine::ui::Image>();
+        engine::Transform* f = frame->GetTransform();
+        d->frameImage = engine::Ref<engine::Transform>(f);
+        d->nameText = {text("Title", f), text("Name", f)};
+        d->icon = engine::Ref<engine::ui::Image>(node("Icon", f, {200, 200})->AddComponent<engine::ui::Image>());
+        d->descText = text("Desc", f);
+        d->effectTimeText = text("EffectTime", f);
+        engine::GameObject* buy = node("Buy", f, {300, 110});
+        d->costImage = engine::Ref<engine::ui::Image>(buy->AddComponent<engine::ui::Image>());
+        buy->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(d, &PropPurchaseDialog::OnClickPurchase);
+        d->costView = engine::Ref<PurchaseCostView>(PurchaseCostView::Build(buy->GetTransform()));
+        d->cosText = text("Price", buy->GetTransform());
+        engine::GameObject* ad = node("Ad", f, {300, 110});
+        ad->AddComponent<engine::ui::Image>();
+        d->adRewardBtn = engine::Ref<::Com::Vantor::TandemAd::AdRewardBtn>(ad->AddComponent<::Com::Vantor::TandemAd::AdRewardBtn>());
+        d->adCountText = text("AdCount", ad->GetTransform());
+        d->adEffectTimeText = text("AdEffectTime", ad->GetTransform());
+    });
+}
 
 size_t PropPurchaseDialog::WaitingPurchases() { return Waits().size(); }
 

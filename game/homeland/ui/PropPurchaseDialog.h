@@ -30,6 +30,9 @@ class PropPurchaseDialog : public AnimatedDialog<PropPurchaseContext> {
 public:
     static constexpr const char* kGoodsChangeEvent = "game.shop.goods.change";
     static constexpr int32_t kBannerShopType = 6;
+    static constexpr const char* kTemplate = "Dialog/PropPurchaseDialog";
+    // Registers the dialog's template (built in code) unless one is registered.
+    static void RegisterTemplate();
 
     engine::Ref<engine::ui::Image> icon;
     std::vector<engine::Ref<engine::ui::Text>> nameText;

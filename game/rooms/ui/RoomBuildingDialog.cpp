@@ -58,9 +58,11 @@ RoomVisitPanel* RoomVisitPanel::Build(engine::Transform* parent) {
     panel->topInfo = Node(go->GetTransform(), "TopInfo")->AddComponent<engine::ui::Text>();
     engine::GameObject* close = Node(go->GetTransform(), "CloseBtn");
     panel->closeBtn = close->AddComponent<engine::ui::Button>();
+    panel->closeBtn->onClick += engine::Delegate<void()>(panel, &RoomVisitPanel::OnBackClick);
     close->SetActive(false);
     engine::GameObject* next = Node(go->GetTransform(), "NextHouse");
     panel->nextHouse = next->AddComponent<engine::ui::CanvasGroup>();
+    next->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(panel, &RoomVisitPanel::OnNextHouse);
     next->SetActive(false);
     go->SetActive(false);
     return panel;
@@ -142,6 +144,12 @@ void RoomBuildingDialog::Show() {
             self->Room->RevealFurniture(furnitureId, std::move(done));
         else if (done)
             done();
+    };
+    roomBuildingPanel->openMap = [self] {
+        if (self) self->OpenRoomMap();
+    };
+    roomBuildingPanel->closeScreen = [self] {
+        if (self) self->Close();
     };
     roomBuildingPanel->showWish = [self] {
         if (self && self->Room && self->Room->AiController()) self->Room->AiController()->TryShowFurnitureWish(self->RoomId);

@@ -8,10 +8,11 @@
 #include "engine/math/Quaternion.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenEffects.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/kit/CompactNumber.h"
+#include "game/items/ItemAssets.h"
 #include "game/survival/ui/ItemRevealAnim.h"
 #include "game/items/ItemKeys.h"
 #include "game/kit/TipsBubbleBase.h"
@@ -56,6 +57,7 @@ void FurnitureItem::RegisterTemplate() {
         cell->iconNum = Node(cell->iconObj->GetTransform(), "IconNum")->AddComponent<engine::ui::Text>();
         cell->check = Node(root.GetTransform(), "Check", false);
         cell->baseSize = rect->sizeDelta;
+        root.AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(cell, &FurnitureItem::OnClick);
     });
 }
 
@@ -75,7 +77,7 @@ void FurnitureItem::Setup(const FurnitureStep& slot, std::function<void(Furnitur
     icon->sprite = Sprite(engine::Format("room_furniture_{0}", slot.furnitureId));
     cost = slot.unlockCost.empty() ? nullptr : slot.unlockCost.front();
     if (cost) {
-        iconNum->text = CompactNumber::Format(cost->count);
+        iconNum->text = ItemAssets::ShortNumber(cost->count);
         resIcon->sprite = Sprite(engine::Format("icon_digital_{0}", ItemKeys::KeyOf(*cost)));
     }
 }
@@ -119,7 +121,13 @@ RoomBuildingPanel* RoomBuildingPanel::Build(engine::Transform* parent) {
     engine::GameObject* bar = Node(go->GetTransform(), "Slider");
     panel->slider = bar->AddComponent<TopInfoSlider>();
     panel->slider->slider = bar->AddComponent<WrappedSlider>();
-    panel->boxImg = Node(go->GetTransform(), "BoxImg")->AddComponent<engine::ui::Image>();
+    engine::GameObject* box = Node(go->GetTransform(), "BoxImg");
+    panel->boxImg = box->AddComponent<engine::ui::Image>();
+    box->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(panel, &RoomBuildingPanel::OnBoxClick);
+    Node(go->GetTransform(), "MapBtn")->AddComponent<engine::ui::Button>()->onClick +=
+        engine::Delegate<void()>(panel, &RoomBuildingPanel::OnShowMapClick);
+    Node(go->GetTransform(), "BackBtn")->AddComponent<engine::ui::Button>()->onClick +=
+        engine::Delegate<void()>(panel, &RoomBuildingPanel::OnBackButtonClick);
     return panel;
 }
 

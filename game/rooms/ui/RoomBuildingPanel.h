@@ -95,6 +95,16 @@ public:
     // The box preview tip with the box's rewards at the box icon; null without a box (or when the
     // tap closed the tip).
     TreasureBoxPreviewBubble* OnPreviewTreasureBox();
+    void OnBoxClick() { OnPreviewTreasureBox(); }
+    // The map and back buttons: the room map, and the room screen closed (set by the screen).
+    std::function<void()> openMap;
+    std::function<void()> closeScreen;
+    void OnShowMapClick() {
+        if (openMap) openMap();
+    }
+    void OnBackButtonClick() {
+        if (closeScreen) closeScreen();
+    }
     // After the purchase cells are filled or a cell's animation ends: the animal may wish for a
     // piece (`hideWish` first after an animation).
     std::function<void()> showWish;

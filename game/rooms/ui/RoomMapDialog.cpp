@@ -41,7 +41,9 @@ void RoomItem::RegisterTemplate() {
         row->mask = Node(t, "Mask")->AddComponent<engine::ui::Image>();
         row->topInfoObj = Node(t, "TopInfo");
         row->topInfo = Node(row->topInfoObj->GetTransform(), "Title")->AddComponent<engine::ui::Text>();
+        root.AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(row, &RoomItem::EnterClick);
         row->visit = Node(t, "Visit")->AddComponent<engine::ui::Button>();
+        row->visit->onClick += engine::Delegate<void()>(row, &RoomItem::EnterClick);
         engine::GameObject* bar = Node(t, "Slider");
         row->slider = bar->AddComponent<TopInfoSlider>();
         row->slider->slider = bar->AddComponent<WrappedSlider>();
@@ -96,6 +98,8 @@ void RoomMapDialog::RegisterTemplate() {
         root.AddComponent<engine::ui::RectTransform>();
         auto* dialog = root.AddComponent<RoomMapDialog>();
         dialog->content = Node(root.GetTransform(), "Content")->GetTransform();
+        Node(root.GetTransform(), "BackBtn")->AddComponent<engine::ui::Button>()->onClick +=
+            engine::Delegate<void()>(dialog, &RoomMapDialog::OnBackButtonClick);
     });
 }
 

@@ -3,4 +3,7 @@
 #include "game/rooms/ui/RoomBuildingDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 
-void OpenRoomBuilding() { DialogUtil::ShowDialog<RoomBuildingDialog>(nullptr, DialogShowOption::kStack); }
+void OpenRoomBuilding() {
+    RoomBuildingDialog::RegisterTemplate();
+    DialogUtil::ShowDialog<RoomBuildingDialog>(nullptr, DialogShowOption::kStack);
+}

@@ -131,12 +131,26 @@ void ActionFishing::OnAnimEvent(Character* c, Interactable* t, std::string_view 
     FishRodController* rod = tool ? tool->GetComponentInChildren<FishRodController>() : nullptr;
     if (name == "beforeattack") {
         if (CharacterAnim* a = c->Anim()) a->SetMoveState(MoveState::Fishing_Idle);
-        if (rod) rod->Cast(c, [rod] { rod->Float(); });
+        if (rod) {
+            c->PlaySound("FishingRodSwing");
+            rod->Cast(c, [rod, caster = engine::Ref<CharacterPlayer>(player)] {
+                rod->Float();
+                if (CharacterPlayer* p = caster.Get()) {
+                    Haptics::Vibrate(20, Haptics::Style::Soft);
+                    p->PlaySound("Splash1");
+                }
+            });
+        }
         pond->SetBiting(true);
         if (player) ShowCatchDialog(pond);
     } else if (name == "afterattack") {
-        if (player) Haptics::Vibrate(20, Haptics::Style::Soft);
-        if (rod) rod->Reel();
+        if (rod) {
+            if (player) {
+                Haptics::Vibrate(20, Haptics::Style::Soft);
+                player->PlaySound("Sploosh");
+            }
+            rod->Reel();
+        }
         pond->SetBiting(false);
     } else if (name == "afterliftrod") {
         pond->KeepFishable = false;

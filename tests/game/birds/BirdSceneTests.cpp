@@ -21,6 +21,11 @@
 #include "game/photo/ui/PhotoDialog.h"
 #include "game/activities/ui/CommonActivityViewMgr.h"
 #include "game/survival/ui/CoreGameCanvas.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/birds/ui/BirdCardSettlementDialog.h"
 #include "game/birds/DepthTextureCheck.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -278,22 +283,30 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     EXPECT_EQ(dialog->frameSize.x, 960.0f);  // shrunk from full screen to the designed frame
     ASSERT_EQ(dialog->Sheet().entries.size(), 2u);
     clock->SetLocalOffsetSeconds(-9 * 3600);  // 08:00 UTC on the server is the evening before here
-    dialog->OnShutterClick();
-    dialog->OnShutterClick();  // before the card's back action: ignored
+    auto* shutter = dialog->GetTransform()->Find("photoBtn")->GetGameObject()->GetComponent<engine::ui::Button>();
+    ASSERT_NE(shutter, nullptr);
+    shutter->onClick.Invoke();  // the shutter button
+    shutter->onClick.Invoke();  // before the card's back action: ignored
     EXPECT_EQ(Settles(sent), 1);
     Seconds(0.3f);
     BirdCardSettlementDialog* card = Card();
     ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->HasButton("button_sell"));
-    EXPECT_FALSE(card->HasButton("button_continue"));
-    EXPECT_EQ(card->coinsText, "x" + std::to_string(dialog->Sheet().totalCoins));
-    EXPECT_EQ(card->dateText, "Jan 14.2027");
+    EXPECT_EQ(card->buttonText->text, engine::Localization::Get("button_photos_sell"));
+    EXPECT_TRUE(card->gaveUpObj->ActiveSelf());
+    EXPECT_EQ(card->coins->text, "x" + std::to_string(dialog->Sheet().totalCoins));
+    EXPECT_EQ(card->photoDate->text, "Jan 14.2027");
+    EXPECT_EQ(card->birdImage->texture, dialog->lastPicture);
     clock->SetLocalOffsetSeconds(0);
     ASSERT_NE(dialog->lastPicture, nullptr);
     EXPECT_EQ(dialog->lastPicture->width(), 960);
-    card->Sell();
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(card->swapMask->GetTransform()->LocalPosition().x, BirdCardSettlementDialog::kMaskX);
+    const engine::Ref<BirdCardSettlementDialog> sold(card);
+    card->enterButton->onClick.Invoke();
+    card->enterButton->onClick.Invoke();  // once only
     EXPECT_EQ(card->flights, 1);
-    Seconds(0.2f);
+    Seconds(2.0f);  // closed once the coins have landed
+    EXPECT_FALSE(sold);
     // An empty shot: the viewfinder turned away; only "continue".
     cam->GetTransform()->SetRotation(engine::Quaternion::LookRotation({0, 0, -1}));
     Seconds(0.1f);
@@ -302,13 +315,16 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     Seconds(0.3f);
     card = Card();
     ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->HasButton("button_continue"));
-    EXPECT_FALSE(card->HasButton("button_sell"));
-    card->Continue();
+    EXPECT_EQ(card->buttonText->text, engine::Localization::Get("button_continue"));
+    EXPECT_FALSE(card->gaveUpObj->ActiveSelf());
+    EXPECT_EQ(card->coins->text, "");
+    card->enterButton->onClick.Invoke();
     Seconds(0.1f);
     // Several shots later one tap leaves once.
-    dialog->ExitClick();
-    dialog->ExitClick();
+    auto* exit = dialog->GetTransform()->Find("exitBtn")->GetGameObject()->GetComponent<engine::ui::Button>();
+    ASSERT_NE(exit, nullptr);
+    exit->onClick.Invoke();  // the exit button
+    exit->onClick.Invoke();
     EXPECT_EQ(std::count(canvas->calls.begin(), canvas->calls.end(), "SlideUi(out)"), 1);  // back
     Frames(1);
     EXPECT_FALSE(DialogUtil::IsDialogShowing<PhotoDialog>());
@@ -414,7 +430,7 @@ TEST_F(BirdSceneTest, TheGuidedPhotoPricesItsBirdsAtFourStarsSettlesOnceAndEndsT
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(marker->ActiveSelf());  // the guided photo switched the marker off
     ASSERT_NE(Card(), nullptr);
-    Card()->Continue();
+    Card()->BackClick();
     Seconds(0.1f);
     dialog->OnShutterClick();
     Seconds(0.3f);

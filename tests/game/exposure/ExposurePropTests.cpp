@@ -29,7 +29,6 @@ protected:
         DialogUtil::ReloadDomain();
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
         DialogUtil::SetActiveScene("Home");
-        engine::Template::Register("Dialog/PropPurchaseDialog", [](engine::GameObject& r) { r.AddComponent<PropPurchaseDialog>(); });
         engine::Template::Register("Dialog/BuildingUpgradeDialog", [](engine::GameObject& r) { r.AddComponent<BuildingUpgradeDialog>(); });
         engine::Template::Register("exposure_entity_1", [](engine::GameObject& root) {
             root.AddComponent<ExposureEntityBase>()->floatingAnim = false;

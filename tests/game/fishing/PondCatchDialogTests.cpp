@@ -8,6 +8,7 @@
 #include "tests/game/homeland/HomelandSceneFixture.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/ui/Button.h"
 #include "game/fishing/ui/PondFishingGame.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/kit/UIShinyScale.h"
@@ -105,7 +106,9 @@ TEST_F(PondCatchDialogTest, ConfirmingTheCatchPromptEndsTheFishingAndABiteAfterI
     FarmEnterDialog* catchPrompt = Prompt();
     ASSERT_NE(catchPrompt, nullptr);
     pond->Fishing.hooked = pond->Fishing.fish.empty() ? nullptr : pond->Fishing.fish.front();
-    catchPrompt->Confirm();
+    auto* confirm = catchPrompt->GetTransform()->Find("ConfirmButton");
+    ASSERT_NE(confirm, nullptr);
+    confirm->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke();  // the confirm button
     EXPECT_EQ(Prompts(), 0);
     EXPECT_EQ(pond->Fishing.hooked, nullptr);  // the pond's fishing ended
     Frames(2);

@@ -3,6 +3,7 @@
 // lands the fish as one crop update of one unit and the converted item flies; a tap too late fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/game/homeland/HomelandSceneFixture.h"
@@ -16,6 +17,8 @@
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/kit/Haptics.h"
 #include "game/fishing/FishRodController.h"
+#include "game/survival/ActionBasic.h"
+#include "game/survival/ui/CharacterActions.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/SurvivalAssets.h"
@@ -246,6 +249,30 @@ TEST_F(PondFishingTest, TheTipBubbleShowsWhileThePlayerIsNearAPondWithFish) {
         if (!c.fish) kept.swap(pond->Fishing.fish);
     }
     engine::DestroyImmediate(npc->GetGameObject());
+}
+
+// The rod's cast and lift: the swing on the cast, a soft pulse and "Splash1" when the float lands,
+// the same pulse and "Sploosh" when the rod is lifted.
+TEST_F(PondFishingTest, TheRodsCastAndLiftSoundAndPulseForThePlayer) {
+    Enter();
+    pond = View<CropFishPondEntity>(kPond);
+    ASSERT_NE(pond, nullptr);
+    player->ToolHolder()->ShowTool(203);
+    auto* fishing = ActionBasic::Find<ActionFishing>();
+    ASSERT_NE(fishing, nullptr);
+    auto played = [this](const char* name) {
+        return std::count(player->soundsPlayed.begin(), player->soundsPlayed.end(), name);
+    };
+    fishing->OnAnimEvent(player, pond->interactable, "beforeattack");
+    EXPECT_EQ(played("FishingRodSwing"), 1);
+    EXPECT_EQ(played("Splash1"), 0);
+    const size_t before = Haptics::pulses.size();
+    Seconds(1);  // the float has landed
+    EXPECT_EQ(played("Splash1"), 1);
+    EXPECT_EQ(Haptics::pulses.size(), before + 1);
+    fishing->OnAnimEvent(player, pond->interactable, "afterattack");
+    EXPECT_EQ(played("Sploosh"), 1);
+    EXPECT_EQ(Haptics::pulses.size(), before + 2);
 }
 
 }  // namespace

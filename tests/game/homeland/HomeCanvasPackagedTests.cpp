@@ -25,8 +25,11 @@
 #include "game/wishing/ui/ShellWishingGuideDialog.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "game/battlepass/ui/BattlePassEntry.h"
+#include "game/items/CollectTargetRegistry.h"
 #include "game/items/ui/ResourceGroup.h"
 #include "game/homeland/HomelandFixture.h"
+#include "game/phone/ChatPhoneMsg.h"
+#include "game/phone/PhoneService.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/ui/CameraEntry.h"
 #include "game/activities/ui/ActivityLandEntries.h"
@@ -38,9 +41,12 @@
 #include "game/homeland/ui/PlayerLevelState.h"
 #include "game/homeland/ui/LandEntry.h"
 #include "game/chat/ui/WorldChatView.h"
+#include "game/rooms/ui/RoomEntranceView.h"
+#include "game/survival/ui/TileProgress.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 #include "model/Resource.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace homeland_test {
 namespace {
@@ -72,12 +78,17 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_EQ(canvas->downUiList.size(), 1u);
 
     // The entities the home screen opens, in order, and the phone's button among them.
-    ASSERT_EQ(canvas->uiEntities.size(), 16u);
+    ASSERT_EQ(canvas->uiEntities.size(), 18u);
     auto* land = dynamic_cast<LandEntry*>(canvas->uiEntities[0].Get());
     auto* phone = dynamic_cast<PhoneEntry*>(canvas->uiEntities[1].Get());
     auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[2].Get());
     auto* level = dynamic_cast<PlayerLevelState*>(canvas->uiEntities[3].Get());
-    ASSERT_TRUE(land && phone && chat && level);
+    auto* room = dynamic_cast<RoomEntranceView*>(canvas->uiEntities[16].Get());
+    auto* tiles = dynamic_cast<TileProgress*>(canvas->uiEntities[17].Get());
+    ASSERT_TRUE(land && phone && room && chat && level && tiles);
+    // The tile counter: its icon is where flying tiles land.
+    ASSERT_TRUE(tiles->iconRect && tiles->icon && tiles->levelText);
+    EXPECT_EQ(tiles->iconRect->GetGameObject(), tiles->icon->GetGameObject());
     EXPECT_TRUE(dynamic_cast<ActivitiesEntrance*>(canvas->uiEntities[10].Get()));
     EXPECT_TRUE(dynamic_cast<TaskProgressTip*>(canvas->uiEntities[11].Get()));
     EXPECT_TRUE(dynamic_cast<CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts::ElementLvState*>(canvas->uiEntities[12].Get()));
@@ -85,6 +96,21 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_TRUE(dynamic_cast<CameraEntry*>(canvas->uiEntities[14].Get()));
     EXPECT_TRUE(dynamic_cast<ActivityLandGoEntry*>(canvas->uiEntities[15].Get()));
     EXPECT_EQ(canvas->phoneBtn.Get(), phone);
+    // The phone button's unread mark goes up when a feature reporting through the chat unlocks.
+    auto* chatMark = phone->GetGameObject()->GetComponent<ChatPhoneMsg>();
+    ASSERT_TRUE(chatMark && chatMark->readDot && chatMark->redDot);
+    EXPECT_FALSE(chatMark->readDot->ActiveSelf());
+    PhoneService::Instance().RaiseMessageNotice();
+    EXPECT_TRUE(chatMark->readDot->ActiveSelf());
+    // The room entry is the room button, its badge its own child.
+    EXPECT_EQ(room->moduleType, ModuleType::Room);
+    ASSERT_TRUE(room->redDot);
+    EXPECT_TRUE(room->redDot->GetTransform()->IsChildOf(room->GetTransform()));
+    EXPECT_EQ(room->GetGameObject()->Name(), "Room");
+    // The room unlock guide finds the room button to press.
+    GuideClickTarget* roomTarget = GuideClickRegistry::Find(GuideType::RoomUnlock, 1);
+    ASSERT_TRUE(roomTarget);
+    EXPECT_EQ(roomTarget->TargetButton(), room->GetGameObject()->GetComponent<engine::ui::Button>());
 
     EXPECT_EQ(land->moduleType, ModuleType::HomeLand);
     EXPECT_EQ(land->target, LandType::Homeland);
@@ -248,6 +274,49 @@ TEST_F(HomeCanvasPackagedTest, OpeningTheScreenEnablesItsModuleEntries) {
     canvas->Release();
     EXPECT_FALSE(arena->ModuleEnabled());
     EXPECT_FALSE(clan->ModuleEnabled());
+}
+
+// The right edge's screen buttons without an entry of their own: each press runs its handler.
+TEST_F(HomeCanvasPackagedTest, TheShopRoomAndCameraButtonsOpenTheirScreens) {
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    struct Case {
+        const char* button;
+        const char* handler;
+    };
+    const Case cases[] = {
+        {"Shop", "OnButtonShowShop"},
+        {"Room", "OnButtonShowRoom"},
+        {"Camera", "OnButtonShowCamera"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        engine::Transform* node = canvas->uiRoot->GetTransform()->Find(std::string("Right/") + c.button);
+        ASSERT_TRUE(node);
+        auto* button = node->GetGameObject()->GetComponent<engine::ui::Button>();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->onClick.Count(), 1);
+        canvas->calls.clear();
+        button->onClick.Invoke();
+        ASSERT_FALSE(canvas->calls.empty());
+        EXPECT_EQ(canvas->calls.front(), c.handler);
+        DialogUtil::CloseAll();
+    }
+}
+
+// Opening the home screen makes its tile counter the landing place of flying tiles; closing it
+// gives that up.
+TEST_F(HomeCanvasPackagedTest, TheTileCounterReceivesTilesWhileTheScreenIsOpen) {
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    auto* tiles = canvas->GetComponentInChildren<TileProgress>(true);
+    ASSERT_TRUE(tiles);
+    EXPECT_EQ(CollectTargetRegistry::Find(TileProgress::kTileKey), nullptr);
+    canvas->Init();
+    EXPECT_EQ(CollectTargetRegistry::Find(TileProgress::kTileKey), tiles);
+    EXPECT_EQ(tiles->levelText->text, "0");  // no land: no progress
+    canvas->Release();
+    EXPECT_EQ(CollectTargetRegistry::Find(TileProgress::kTileKey), nullptr);
 }
 
 TEST_F(HomeCanvasPackagedTest, TheTopRowMakesOneCounterPerKnownResourceOfItsPage) {

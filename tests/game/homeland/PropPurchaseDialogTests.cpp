@@ -4,6 +4,7 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "foundation/kit/TimeKit.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/app/AdvertService.h"
 #include "game/app/GameMessageRouter.h"
@@ -36,16 +37,7 @@ protected:
         ConfigTables::Props = std::make_shared<Core::Model::WorldV2::Resource::PropCfgBundle>();
         AddProp(kSpeedProp, 600);
         AddProp(kLongProp, 3600);
-        engine::Template::Register("Dialog/PropPurchaseDialog", [](engine::GameObject& r) {
-            auto* d = r.AddComponent<PropPurchaseDialog>();
-            auto text = [&r](const char* name) { return engine::GameObject::Create(name, r.GetTransform())->AddComponent<engine::ui::Text>(); };
-            d->nameText = {text("Name"), text("Title")};
-            d->effectTimeText = text("Time");
-            d->adCountText = text("AdCount");
-            d->adEffectTimeText = text("AdTime");
-            d->costView = PurchaseCostView::Build(r.GetTransform());
-            d->adRewardBtn = engine::GameObject::Create("Ad", r.GetTransform())->AddComponent<Com::Vantor::TandemAd::AdRewardBtn>();
-        });
+        PropPurchaseDialog::RegisterTemplate();
     }
     void TearDown() override {
         PropPurchaseDialog::ResetWaits();
@@ -100,7 +92,9 @@ TEST_F(PropPurchaseTest, TheExactPriceBuysAndDoneWaitsForTheServer) {
         ASSERT_NE(d, nullptr);
         ASSERT_NE(d->goods, nullptr);
         EXPECT_EQ(d->nameText[0]->text, d->nameText[1]->text);
-        d->OnClickPurchase();
+        engine::Transform* buy = d->GetTransform()->Find("Frame/Buy");
+        ASSERT_NE(buy, nullptr);
+        buy->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke();  // the buy button
         ASSERT_EQ(Requests(), (std::vector<std::string>{"shop.buy.goods"}));
         request::BugGoodsReq req;
         ASSERT_TRUE(req.ParseFromString(LastRequest().sendmsgreq().data()));

@@ -174,7 +174,7 @@ protected:
     void Buy(int32_t furnitureId) {
         FurnitureItem* cell = Cell(furnitureId);
         ASSERT_NE(cell, nullptr) << furnitureId;
-        cell->OnClick();
+        cell->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke();  // the cell's button
         ASSERT_TRUE(Pump([&] { return !panel->Purchase().Waiting(furnitureId); })) << furnitureId;
     }
     bool Played(const std::string& name) const {

@@ -21,6 +21,7 @@
 #include "game/rooms/ui/RoomBuildingDialog.h"
 #include "game/rooms/ui/RoomBuildingPanel.h"
 #include "game/rooms/RoomManager.h"
+#include "game/rooms/RoomScreens.h"
 #include "game/rooms/ui/RoomMapDialog.h"
 #include "game/rooms/RoomSceneCamera.h"
 #include "tests/game/rooms/RoomFixture.h"
@@ -40,7 +41,6 @@ protected:
         frames = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
         DialogUtil::ReloadDomain();
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
-        RoomBuildingDialog::RegisterTemplate();
         RoomMapDialog::RegisterTemplate();
         engine::Template::Register("Dialog/CoverDialog", [](engine::GameObject& root) { root.AddComponent<DialogBase>(); });
         for (int id = 1; id <= 3; ++id)
@@ -60,9 +60,12 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) frames->Tick(0.05f);
     }
+    // The way the home screen's room button opens it.
     RoomBuildingDialog* Open() {
-        return DialogUtil::ShowDialog<RoomBuildingDialog>(nullptr, DialogShowOption::kStack, RoomBuildingDialog::kDialogName);
+        OpenRoomBuilding();
+        return dynamic_cast<RoomBuildingDialog*>(DialogUtil::GetTopMostDialog());
     }
+    static void Press(engine::Component* on) { on->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke(); }
     bool Active(engine::Component* c) const { return c->GetGameObject()->ActiveSelf(); }
     bool Played(const std::string& name) const {
         for (const auto& s : AudioController::Instance().played)
@@ -120,7 +123,7 @@ TEST_F(RoomScreenTest, AFinishedRoomReplaysThenOffersTheNextRoomASecondLater) {
     Frames(4);
     EXPECT_TRUE(Active(visit->nextHouse));
 
-    visit->OnNextHouse();
+    Press(visit->nextHouse);
     EXPECT_EQ(dialog->RoomId, 2);
     EXPECT_EQ(dialog->Room->RoomId(), 2);
     EXPECT_TRUE(Active(dialog->roomBuildingPanel));
@@ -170,20 +173,20 @@ TEST_F(RoomScreenTest, TheMapListsTheRoomsLastOnTopAndItsTapsLeadOnward) {
     EXPECT_EQ(map->rows[2]->bg->sprite->name, "room_full_1");
     EXPECT_EQ(map->scrolledIndex, 1);  // room 2's row
 
-    map->rows[0]->EnterClick();  // locked: nothing
+    Press(map->rows[0]);  // locked: nothing
     EXPECT_EQ(Map(), map);
-    map->rows[2]->EnterClick();  // finished: visited
+    Press(map->rows[2]->visit);  // finished: visited
     EXPECT_EQ(dialog->Room->RoomId(), 1);
     EXPECT_TRUE(Active(dialog->roomVisitPanel));
     EXPECT_TRUE(Active(dialog->roomVisitPanel->closeBtn));
     Frames(2);
     EXPECT_TRUE(dialog->Room->SceneRoot->ActiveSelf());  // uncovered
 
-    dialog->roomVisitPanel->OnBackClick();
+    Press(dialog->roomVisitPanel->closeBtn);
     map = Map();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->scrolledIndex, 2);  // opened from room 1
-    map->rows[1]->EnterClick();  // being furnished: back to building
+    Press(map->rows[1]);  // being furnished: back to building
     EXPECT_EQ(dialog->Room->RoomId(), 2);
     EXPECT_TRUE(Active(dialog->roomBuildingPanel));
     EXPECT_FALSE(Active(dialog->roomVisitPanel));
@@ -271,6 +274,61 @@ TEST_F(RoomBoxPreviewTest, ThePreviewListsTheRoomBoxsRewardsAtItsOffset) {
     ASSERT_EQ(dialog->RoomId, 2);
     EXPECT_EQ(dialog->roomBuildingPanel->OnPreviewTreasureBox(), nullptr);
     EXPECT_FALSE(bubble->IsShowing);
+}
+
+}  // namespace
+
+namespace {
+
+// A piece's price is written in the short number format: plain below 10000, then K and M.
+TEST_F(RoomScreenTest, APiecesPriceUsesTheShortNumberFormat) {
+    FurnitureItem::RegisterTemplate();
+    engine::GameObject* made = engine::Instantiate(FurnitureItem::kTemplate);
+    ASSERT_NE(made, nullptr);
+    auto* cell = made->GetComponent<FurnitureItem>();
+    ASSERT_NE(cell, nullptr);
+    const struct {
+        int64_t price;
+        const char* shown;
+    } cases[] = {{500, "500"}, {9999, "9999"}, {12345, "12.3K"}, {250000, "250K"}, {2500000, "2.5M"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.price);
+        FurnitureStep slot;
+        slot.furnitureId = 1;
+        auto cost = std::make_shared<::Core::Model::Component::Item::Item>();
+        cost->id = 1;
+        cost->type = 1;
+        cost->count = c.price;
+        slot.unlockCost = {cost};
+        cell->Setup(slot, nullptr);
+        EXPECT_EQ(cell->iconNum->text, c.shown);
+    }
+    engine::DestroyImmediate(made);
+}
+
+}  // namespace
+
+namespace {
+
+// The building panel's map button opens the room map over it; its back button closes the screen.
+TEST_F(RoomScreenTest, TheBuildingPanelsButtonsOpenTheMapAndCloseTheScreen) {
+    Data(1, 0);
+    RoomBuildingDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(Active(dialog->roomBuildingPanel));
+    engine::Transform* panel = dialog->roomBuildingPanel->GetTransform();
+    Press(panel->Find("MapBtn")->GetGameObject()->GetComponent<engine::ui::Button>());
+    RoomMapDialog* map = Map();
+    ASSERT_NE(map, nullptr);
+    Press(map->GetTransform()->Find("BackBtn")->GetGameObject()->GetComponent<engine::ui::Button>());  // back to building
+    Frames(1);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<RoomMapDialog>());
+    EXPECT_TRUE(Active(dialog->roomBuildingPanel));
+    const engine::Ref<RoomBuildingDialog> held(dialog);
+    Press(panel->Find("BackBtn")->GetGameObject()->GetComponent<engine::ui::Button>());
+    Frames(2);
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<RoomBuildingDialog>());
 }
 
 }  // namespace
