@@ -276,7 +276,8 @@ TEST_F(HomeCanvasPackagedTest, OpeningTheScreenEnablesItsModuleEntries) {
     EXPECT_FALSE(clan->ModuleEnabled());
 }
 
-// The right edge's screen buttons without an entry of their own: each press runs its handler.
+// The screen buttons of the edges: each press runs its handler (the camera's is its left-edge
+// entry, shown at photo spots).
 TEST_F(HomeCanvasPackagedTest, TheShopRoomAndCameraButtonsOpenTheirScreens) {
     canvas = HomeCanvasTemplates::Create();
     ASSERT_TRUE(canvas);
@@ -285,13 +286,13 @@ TEST_F(HomeCanvasPackagedTest, TheShopRoomAndCameraButtonsOpenTheirScreens) {
         const char* handler;
     };
     const Case cases[] = {
-        {"Shop", "OnButtonShowShop"},
-        {"Room", "OnButtonShowRoom"},
-        {"Camera", "OnButtonShowCamera"},
+        {"Right/Shop", "OnButtonShowShop"},
+        {"Right/Room", "OnButtonShowRoom"},
+        {"Left/CameraEntry", "OnButtonShowCamera"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        engine::Transform* node = canvas->uiRoot->GetTransform()->Find(std::string("Right/") + c.button);
+        engine::Transform* node = canvas->uiRoot->GetTransform()->Find(c.button);
         ASSERT_TRUE(node);
         auto* button = node->GetGameObject()->GetComponent<engine::ui::Button>();
         ASSERT_TRUE(button);

@@ -17,7 +17,9 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
 #include "game/homeland/HomelandFixture.h"
+#include "game/homeland/ui/PropPurchaseDialog.h"
 #include "game/homeland/ui/PropStateView.h"
+#include "ui/dialogs/DialogUtil.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "engine/ui/Button.h"
@@ -152,9 +154,9 @@ TEST_F(PropStateViewTest, TheHomeScreenCarriesTheStripAndItsItemsOpenTheirPurcha
     Running(1, -1);
     Run(0.1f);
     EXPECT_EQ(speed->activatedText->text, "\u221e");
-    engine::LogCapture log;
     speed->GetGameObject()->GetComponent<engine::ui::Button>()->Click();
-    EXPECT_TRUE(log.Contains("PropPurchaseDialog"));
+    EXPECT_TRUE(DialogUtil::IsDialogShowing<PropPurchaseDialog>());
+    DialogUtil::CloseAll();
     canvas->Release();
     engine::DestroyImmediate(canvas->GetGameObject());
 }
