@@ -157,7 +157,7 @@ TEST_F(ClanRecPanelTest, ATapOpensTheClansDetail) {
     DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
     panel->Show();
     listener().OnGroupClanRecommendResp.Invoke({Clan("c1", "One"), Clan("c2", "Two")});
-    panel->Rows()[1]->OnClickItem();
+    ASSERT_TRUE(TapButton(panel->Rows()[1]->GetGameObject(), ""));
     auto* shown = dynamic_cast<ClanJoinDetailDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->showOption, DialogShowOption::kStack);
@@ -178,7 +178,7 @@ TEST_F(ClanRecPanelTest, TheClanButtonsDialogLeadsToATappedClansDetail) {
     ASSERT_NE(rec->clanRecPanel.Get(), nullptr);
     listener().OnGroupClanRecommendResp.Invoke({Clan("c1", "One")});
     ASSERT_EQ(rec->clanRecPanel->Rows().size(), 1u);
-    rec->clanRecPanel->Rows()[0]->OnClickItem();
+    ASSERT_TRUE(TapButton(rec->clanRecPanel->Rows()[0]->GetGameObject(), ""));
     auto* detail = dynamic_cast<ClanJoinDetailDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->idText->text, "ID: c1");
