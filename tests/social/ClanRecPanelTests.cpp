@@ -21,6 +21,8 @@
 #include "game/social/ui/SocialDialogTemplates.h"
 #include "game/social/ui/ClanRecPanel.h"
 #include "game/social/ui/SearchBar.h"
+#include "game/homeland/ui/HomeCanvasTemplates.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "model/SocialMail.h"
 #include "proto/general_proto_msg.pb.h"
 #include "social/SocialStoreFixture.h"
@@ -187,6 +189,20 @@ TEST_F(ClanRecPanelTest, TheClanButtonsDialogLeadsToATappedClansDetail) {
     EXPECT_EQ(DialogUtil::GetTopMostDialog(), rec);
     rec->Close();
     EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanRecDialog>());
+}
+
+// The home screen's clan button, for a player without a clan, opens the recommendations.
+TEST_F(ClanRecPanelTest, TheHomeScreensClanButtonOpensTheRecommendations) {
+    SocialDialogTemplates::Register();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    CoreGameCanvas* canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    ASSERT_TRUE(TapButton(canvas->GetGameObject(), "UiRoot/Left/ClanEntry"));
+    auto* rec = dynamic_cast<ClanRecDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->showOption, DialogShowOption::kStack);
+    DialogUtil::CloseAll();
+    engine::DestroyImmediate(canvas->GetGameObject());
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Refs("downUiList", &CoreGameCanvas::downUiList)
         .Refs("uiEntities", &CoreGameCanvas::uiEntities)
         .Ref("phoneBtn", &CoreGameCanvas::phoneBtn)
-        .Listen("onPhone", &Button::onClick, &CoreGameCanvas::OnButtonShowPhone);
+        .Listen("onPhone", &Button::onClick, &CoreGameCanvas::OnButtonShowPhone)
+        .Listen("onShop", &Button::onClick, &CoreGameCanvas::OnButtonShowShop)
+        .Listen("onClan", &Button::onClick, &CoreGameCanvas::OnButtonShowClan);
     TemplateData::RegisterComponent<LandEntryClick>("LandEntryClick")
         .Field("type", &LandEntryClick::type)
         .Field("step", &LandEntryClick::step)

@@ -21,7 +21,11 @@
 #include "game/chat/ui/WorldChatView.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
+#include "game/shop/ui/ShopDialog.h"
 #include "model/Resource.h"
+#include "tests/ui/TapButton.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace homeland_test {
 namespace {
@@ -140,6 +144,20 @@ TEST_F(HomeCanvasPackagedTest, TheTopRowMakesOneCounterPerKnownResourceOfItsPage
         EXPECT_TRUE(counter->currencyText->GetTransform()->IsChildOf(counter->GetTransform()));
     }
     EXPECT_NE(counters[0]->currencyText, counters[1]->currencyText);
+}
+
+// The shop button opens the packaged shop, stacked.
+TEST_F(HomeCanvasPackagedTest, TheShopButtonOpensTheShop) {
+    ActivityDialogTemplates::Install();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    ASSERT_TRUE(TapButton(canvas->GetGameObject(), "UiRoot/Left/ShopEntry"));
+    auto* shop = dynamic_cast<ShopDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->showOption, DialogShowOption::kStack);
+    EXPECT_TRUE(shop->shopPanel);
+    DialogUtil::CloseAll();
 }
 
 }  // namespace
