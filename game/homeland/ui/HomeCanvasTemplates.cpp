@@ -56,7 +56,8 @@ void HomeCanvasTemplates::RegisterTypes() {
         .Ref("phoneBtn", &CoreGameCanvas::phoneBtn)
         .Listen("onPhone", &Button::onClick, &CoreGameCanvas::OnButtonShowPhone)
         .Listen("onShop", &Button::onClick, &CoreGameCanvas::OnButtonShowShop)
-        .Listen("onClan", &Button::onClick, &CoreGameCanvas::OnButtonShowClan);
+        .Listen("onClan", &Button::onClick, &CoreGameCanvas::OnButtonShowClan)
+        .Listen("onCamera", &Button::onClick, &CoreGameCanvas::OnButtonShowCamera);
     TemplateData::RegisterComponent<LandEntryClick>("LandEntryClick")
         .Field("type", &LandEntryClick::type)
         .Field("step", &LandEntryClick::step)

@@ -3,6 +3,7 @@
 // ride button.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
 #include "game/activities/ui/ActivityDialogTemplates.h"
+#include "game/photo/ui/PhotoDialog.h"
 #include "game/shop/ui/ShopDialog.h"
 #include "model/Resource.h"
 #include "tests/ui/TapButton.h"
@@ -146,18 +148,29 @@ TEST_F(HomeCanvasPackagedTest, TheTopRowMakesOneCounterPerKnownResourceOfItsPage
     EXPECT_NE(counters[0]->currencyText, counters[1]->currencyText);
 }
 
-// The shop button opens the packaged shop, stacked.
-TEST_F(HomeCanvasPackagedTest, TheShopButtonOpensTheShop) {
+// The shop button opens the packaged shop and the camera button the photo mode, both stacked.
+TEST_F(HomeCanvasPackagedTest, TheShopAndCameraButtonsOpenTheirDialogs) {
     ActivityDialogTemplates::Install();
     DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
     canvas = HomeCanvasTemplates::Create();
     ASSERT_TRUE(canvas);
-    ASSERT_TRUE(TapButton(canvas->GetGameObject(), "UiRoot/Left/ShopEntry"));
-    auto* shop = dynamic_cast<ShopDialog*>(DialogUtil::GetTopMostDialog());
-    ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->showOption, DialogShowOption::kStack);
-    EXPECT_TRUE(shop->shopPanel);
-    DialogUtil::CloseAll();
+    struct Case {
+        const char* button;
+        std::function<bool(DialogBase*)> is;
+    };
+    const Case cases[] = {
+        {"UiRoot/Left/ShopEntry", [](DialogBase* d) { return dynamic_cast<ShopDialog*>(d) && static_cast<ShopDialog*>(d)->shopPanel; }},
+        {"UiRoot/Left/CameraEntry", [](DialogBase* d) { return dynamic_cast<PhotoDialog*>(d) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(TapButton(canvas->GetGameObject(), c.button));
+        DialogBase* shown = DialogUtil::GetTopMostDialog();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(c.is(shown));
+        EXPECT_EQ(shown->showOption, DialogShowOption::kStack);
+        DialogUtil::CloseAll();
+    }
 }
 
 }  // namespace
