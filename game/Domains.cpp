@@ -17,6 +17,7 @@
 #include "game/homeland/HomelandRegistration.h"
 #include "game/mail/MailRegistration.h"
 #include "game/phone/PhoneRegistration.h"
+#include "game/photo/PhotoRegistration.h"
 #include "game/prosperity/ProsperityRegistration.h"
 #include "game/race/RaceRegistration.h"
 #include "game/settings/SettingsRegistration.h"
@@ -41,10 +42,12 @@ void RegisterDomains() {
     RegisterMail();
     RegisterMailViews();
     RegisterPhone();
+    RegisterPhoto();
     RegisterProsperity();
     RegisterSocial();
     RegisterArena();
     RegisterActivities();
+    RegisterActivityViews();
     RegisterBattlePass();
     RegisterHarvestBattle();
     RegisterRace();

@@ -7,3 +7,6 @@ void RegisterActivities();
 // task progress banner and the go button of the activity land), which the home canvas's packaged
 // file names.
 void RegisterActivitiesHomeTypes();
+
+// Hands the phone the tasks app's dialog, built in code; called once by the start-up.
+void RegisterActivityViews();

@@ -28,6 +28,8 @@
 #include "social/group/Group.h"
 #include "social/group/GroupTypes.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "game/kit/ui/CommonMsgDialog.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -119,11 +121,21 @@ TEST_F(ClanMainPanelTest, TheInformationHalfShowsTheStoredClanAndFollowsItsEvent
     listener.OnGroupInfoChanged.Invoke(sdk::GroupDB::GetJoinedGroup("C"));
     EXPECT_EQ(info->introduceText->text(), "we farm");
     EXPECT_EQ(info->clanMemberText->text, engine::Localization::Get("label_ui_guild_member") + ": 13/30");
-
     panel->Hide();
     StoreClan(14, "");
     listener.OnGroupInfoChanged.Invoke(sdk::GroupDB::GetJoinedGroup("C"));  // hidden: not heard
     EXPECT_EQ(info->introduceText->text(), "we farm");
+    // The field's end of editing sends the clan's record with the field's text as its notice.
+    socket->Take();
+    info->introduceText->SetText("come in");
+    info->introduceText->EndEdit();
+    auto sets = socket->Of("group.set.info");
+    ASSERT_EQ(sets.size(), 1u);
+    social_sdk_ws::SetGroupInfoReq set;
+    ASSERT_TRUE(set.ParseFromString(sets[0].data()));
+    EXPECT_EQ(set.groupinfoforset().groupid(), "C");
+    EXPECT_EQ(set.groupinfoforset().groupname(), "Farmers");
+    EXPECT_EQ(set.groupinfoforset().notification(), "come in");
 }
 
 TEST_F(ClanMainPanelTest, MenuButtonsFollowTheRolesPowerBits) {
@@ -178,6 +190,7 @@ TEST_F(ClanMainPanelTest, InviteBelowTheLimitOnly) {
 }
 
 TEST_F(ClanMainPanelTest, AnOwnerWithMembersMustHandTheClanOverFirst) {
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
     struct Case {
         const char* name;
         int32_t ownLevel;
@@ -198,7 +211,13 @@ TEST_F(ClanMainPanelTest, AnOwnerWithMembersMustHandTheClanOverFirst) {
         TipManager::Reset();
         bubble->Setup(*sdk::GroupDB::GetJoinedGroup("C"), Role(c.ownLevel, 0));
         EXPECT_EQ(bubble->isOwner, c.ownLevel == 1);
-        bubble->Quit();
+        // The menu's quit button asks first; its confirm leaves.
+        ASSERT_TRUE(TapButton(panel->GetGameObject(), "Info/Menu/Panel/Quit"));
+        auto* ask = dynamic_cast<CommonMsgDialog*>(DialogUtil::GetTopMostDialog());
+        ASSERT_NE(ask, nullptr);
+        EXPECT_EQ(ask->dialogContext->Title, engine::Localization::Get("label_ui_guild_manage_leave"));
+        EXPECT_TRUE(sent.empty());
+        ASSERT_TRUE(TapButton(ask->positiveBtn->GetGameObject(), ""));
         EXPECT_EQ(sent, c.quits ? std::vector<std::string>{"social.group.quit"} : std::vector<std::string>{});
         EXPECT_EQ(TipManager::Shown.empty(), c.quits);
     }

@@ -21,6 +21,8 @@
 #include "game/social/ui/SocialDialogTemplates.h"
 #include "game/social/ui/ClanRecPanel.h"
 #include "game/social/ui/SearchBar.h"
+#include "game/homeland/ui/HomeCanvasTemplates.h"
+#include "game/survival/ui/CoreGameCanvas.h"
 #include "model/SocialMail.h"
 #include "proto/general_proto_msg.pb.h"
 #include "social/SocialStoreFixture.h"
@@ -157,7 +159,7 @@ TEST_F(ClanRecPanelTest, ATapOpensTheClansDetail) {
     DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
     panel->Show();
     listener().OnGroupClanRecommendResp.Invoke({Clan("c1", "One"), Clan("c2", "Two")});
-    panel->Rows()[1]->OnClickItem();
+    ASSERT_TRUE(TapButton(panel->Rows()[1]->GetGameObject(), ""));
     auto* shown = dynamic_cast<ClanJoinDetailDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->showOption, DialogShowOption::kStack);
@@ -178,7 +180,7 @@ TEST_F(ClanRecPanelTest, TheClanButtonsDialogLeadsToATappedClansDetail) {
     ASSERT_NE(rec->clanRecPanel.Get(), nullptr);
     listener().OnGroupClanRecommendResp.Invoke({Clan("c1", "One")});
     ASSERT_EQ(rec->clanRecPanel->Rows().size(), 1u);
-    rec->clanRecPanel->Rows()[0]->OnClickItem();
+    ASSERT_TRUE(TapButton(rec->clanRecPanel->Rows()[0]->GetGameObject(), ""));
     auto* detail = dynamic_cast<ClanJoinDetailDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->idText->text, "ID: c1");
@@ -187,6 +189,20 @@ TEST_F(ClanRecPanelTest, TheClanButtonsDialogLeadsToATappedClansDetail) {
     EXPECT_EQ(DialogUtil::GetTopMostDialog(), rec);
     rec->Close();
     EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanRecDialog>());
+}
+
+// The home screen's clan button, for a player without a clan, opens the recommendations.
+TEST_F(ClanRecPanelTest, TheHomeScreensClanButtonOpensTheRecommendations) {
+    SocialDialogTemplates::Register();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    CoreGameCanvas* canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    ASSERT_TRUE(TapButton(canvas->GetGameObject(), "UiRoot/Left/ClanEntry"));
+    auto* rec = dynamic_cast<ClanRecDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->showOption, DialogShowOption::kStack);
+    DialogUtil::CloseAll();
+    engine::DestroyImmediate(canvas->GetGameObject());
 }
 
 }  // namespace

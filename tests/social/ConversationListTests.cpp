@@ -14,6 +14,7 @@
 #include "game/chat/ui/ConversationList.h"
 #include "game/chat/ConversationRowText.h"
 #include "social/ChatTestSupport.h"
+#include "tests/ui/TapButton.h"
 #include "social/conversation/ConversationDBUtil.h"
 #include "social/conversation/ConversationHandler.h"
 #include "social/conversation/LocalConversation.h"
@@ -150,7 +151,7 @@ TEST_F(ConversationListTest, ATapHidesTheBadgeAtOnceAndOpensTheChat) {
     ConversationItem* row = panel->conversationListPanel->VisibleItem("c_B");
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(row->unreadCountObj->ActiveSelf());
-    row->OnItemClick();
+    ASSERT_TRUE(TapButton(row->GetGameObject(), ""));
     EXPECT_FALSE(row->unreadCountObj->ActiveSelf());
     EXPECT_EQ(row->Model().UnreadCount, 0);
     EXPECT_EQ(opened, std::vector<std::string>{"c_B"});

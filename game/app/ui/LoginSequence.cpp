@@ -16,6 +16,7 @@
 #include "game/app/GameData.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/UserStorage.h"
+#include "game/app/GameOptions.h"
 #include "game/app/GraphicsQuality.h"
 #include "social/framework/DefaultSocialRequest.h"
 #include "game/app/GameplayRequests.h"
@@ -174,10 +175,10 @@ void LoginSequence::OnLoggedIn(const std::shared_ptr<LoginUserInfo>& record) {
     UserStorage::SetUp(record->userId);
     LocalUserDataStore::Load();
     AnalyticsUtil::SendEvent("account_login_success", std::to_string(record->userId));
-    GraphicsQuality::loadSaved = [] { return UserStorage::GetInt("quality_switch", 0); };
-    GraphicsQuality::save = [](int32_t tier) {
-        if (UserStorage::GetInt("quality_switch", 0) != tier) UserStorage::SetInt("quality_switch", tier);
-    };
+    // The player's own options; a quality level of 0 is then settled from the device.
+    GameOptions::Instance().Load();
+    GraphicsQuality::loadSaved = [] { return GameOptions::Instance().QualityLevel(); };
+    GraphicsQuality::save = [](int32_t tier) { GameOptions::Instance().SetQualityLevel(tier); };
     GraphicsQuality::ApplySaved();
     SplashProgress(RandomIn(40, 49));
     controller().SetUpConnection();

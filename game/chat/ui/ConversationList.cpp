@@ -12,6 +12,7 @@
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/chat/ConversationRowText.h"
+#include "ui/widgets/ButtonNode.h"
 #include "social/controller/SocialController.h"
 #include "social/conversation/ConversationHandler.h"
 #include "social/conversation/LocalConversation.h"
@@ -62,6 +63,7 @@ void ConversationItem::BuildRow(engine::GameObject& root) {
     item->unreadCountText = engine::Ref<engine::ui::Text>(Label("Count", *badge));
     item->pined = engine::Ref<engine::GameObject>(Node("Pinned", root));
     item->doNotDisturb = engine::Ref<engine::GameObject>(Node("Muted", root));
+    ui::MakeButton(root, item, &ConversationItem::OnItemClick);
 }
 
 void ConversationItem::Bind(const ConversationViewModel& model, Callback onTap, Callback onSecond) {

@@ -6,11 +6,13 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/app/UserStorage.h"
 #include "game/kit/UIShinyScale.h"
 #include "game/kit/ui/HandClickAnim.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 // The tutorial step at which each tool's prompt points the hand; -1: never.
@@ -37,8 +39,15 @@ void FarmEnterDialog::RegisterTemplate() {
         auto* dialog = root.AddComponent<FarmEnterDialog>();
         dialog->bg = engine::GameObject::Create("Bg", root.GetTransform());
         auto* button = engine::GameObject::Create("ConfirmButton", root.GetTransform());
+        button->AddComponent<engine::ui::RectTransform>();
         dialog->uiShinyScale = button->AddComponent<UIShinyScale>();
-        button->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(dialog, &FarmEnterDialog::OnButtonClick);
+        ui::MakeButton(*button, dialog, &FarmEnterDialog::OnButtonClick);
+        // The guiding hand over the button, hidden until a first-farm step points at it.
+        auto* hand = engine::GameObject::Create("Hand", button->GetTransform());
+        auto* handRect = hand->AddComponent<engine::ui::RectTransform>();
+        dialog->handClickAnim = hand->AddComponent<HandClickAnim>();
+        dialog->handClickAnim->handRectTransform = engine::Ref<engine::ui::RectTransform>(handRect);
+        hand->SetActive(false);
     });
 }
 

@@ -153,7 +153,9 @@ void ClanMainBubble::OnClickQuit() {
     context.Message = engine::Localization::Get("label_ui_alert_guild_leave");
     context.ConfirmText = engine::Localization::Get("Confirm");
     context.CancelText = engine::Localization::Get("Cancel");
-    context.OnConfirm = [this] { Quit(); };
+    context.OnConfirm = [self = engine::Ref<ClanMainBubble>(this)] {
+        if (self) self.Get()->Quit();
+    };
     CommonMsgDialog::ShowMessage(std::move(context));
 }
 
@@ -258,6 +260,9 @@ ClanMainPanel* ClanMainPanel::Build(engine::GameObject& root) {
     info->sumScoreText = Label("Prosperity", *infoObject);
     info->introduceText =
         engine::Ref<engine::ui::InputField>(Node("Introduction", *infoObject)->AddComponent<engine::ui::InputField>());
+    info->introduceText->onEndEdit.Add([ref = engine::Ref<ClanInfoPanel>(info)](const std::string&) {
+        if (ref) ref.Get()->OnEndEditor();
+    });
     info->menuRed = engine::Ref<engine::GameObject>(Node("MenuRed", *infoObject));
     info->appRed = engine::Ref<engine::GameObject>(Node("AppRed", *infoObject));
     engine::GameObject* bubbleObject = Node("Menu", *infoObject);
@@ -280,6 +285,7 @@ ClanMainPanel* ClanMainPanel::Build(engine::GameObject& root) {
     bubble->applicationBtn = menuButton("Applications", &ClanMainBubble::OnClickApplication);
     bubble->settingBtn = menuButton("Settings", &ClanMainBubble::OnClickSetting);
     bubble->inviteBtn = menuButton("Invite", &ClanMainBubble::OnClickInvite);
+    menuButton("Quit", &ClanMainBubble::OnClickQuit);
     bubble->bubblePos = engine::Ref<engine::Transform>(bubbleObject->GetTransform());
     info->clanMainBubble = engine::Ref<ClanMainBubble>(bubble);
     panel->infoPanel = engine::Ref<ClanInfoPanel>(info);

@@ -50,6 +50,7 @@ void GroupRecItem::RegisterTemplate() {
         item->icon = engine::Ref<ClanAvatarFrame>(Node("Icon", root)->AddComponent<ClanAvatarFrame>());
         item->nameText = Label("Name", root);
         item->memberCountText = Label("Members", root);
+        ui::MakeButton(root, item, &GroupRecItem::OnClickItem);
     });
 }
 

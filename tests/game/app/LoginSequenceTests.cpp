@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/datasync/DataSyncStartup.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
+#include "game/app/GameOptions.h"
 #include "engine/net/Reachability.h"
 #include "engine/platform/SignIn.h"
 #include "engine/tasks/Waits.h"
@@ -355,6 +357,29 @@ TEST_P(LoginSequenceTest, AStandInLoginEntersOnce) {
     EXPECT_EQ(accountRequests, 1);
     EXPECT_EQ(server.Handshakes().size(), 1u);
     EXPECT_FALSE(capture.Contains("tok-123"));
+}
+
+// The player's stored options take effect at login, both audio switches announced, music first;
+// the quality level settled from the device is the options' own.
+TEST_P(LoginSequenceTest, ThePlayersStoredOptionsTakeEffectAtLogin) {
+    engine::Prefs::Shared().SetInt("123/game_bgm_on", 0);
+    engine::Prefs::Shared().SetInt("123/battle_speed", 2);
+    auto& options = GameOptions::Instance();
+    options.bgmOn = options.sfxOn = options.vibrateOn = false;
+    options.battleSpeed = options.qualityLevel = 0;
+    std::vector<std::pair<AudioChannel, bool>> heard;
+    engine::Delegate<void(AudioChannel, bool)> listen([&heard](AudioChannel c, bool on) { heard.emplace_back(c, on); });
+    options.OnAudioSwitchChanged.Add(listen);
+    LoginSequence::StartLogin();
+    ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
+    options.OnAudioSwitchChanged.Remove(listen);
+    EXPECT_FALSE(options.bgmOn);
+    EXPECT_TRUE(options.sfxOn);
+    EXPECT_TRUE(options.vibrateOn);
+    EXPECT_EQ(options.BattleSpeed(), 2);
+    EXPECT_NE(options.QualityLevel(), 0);
+    EXPECT_EQ(engine::Prefs::Shared().GetInt("123/quality_switch", 0), options.QualityLevel());
+    EXPECT_EQ(heard, (std::vector<std::pair<AudioChannel, bool>>{{AudioChannel::Music, false}, {AudioChannel::Sfx, true}}));
 }
 
 TEST_P(LoginSequenceTest, LaunchFailuresShowTheirDialog) {

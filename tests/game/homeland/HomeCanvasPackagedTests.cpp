@@ -3,6 +3,7 @@
 // ride button.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,11 @@
 #include "game/survival/ui/TileProgress.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/survival/ui/EnvInteractBtn.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
+#include "game/photo/ui/PhotoDialog.h"
+#include "game/shop/ui/ShopDialog.h"
 #include "model/Resource.h"
+#include "tests/ui/TapButton.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace homeland_test {
@@ -345,6 +350,34 @@ TEST_F(HomeCanvasPackagedTest, TheTopRowMakesOneCounterPerKnownResourceOfItsPage
         EXPECT_TRUE(counter->currencyText->GetTransform()->IsChildOf(counter->GetTransform()));
     }
     EXPECT_NE(counters[0]->currencyText, counters[1]->currencyText);
+}
+
+// The shop button opens the packaged shop and the camera button (shown at a photo spot) the photo
+// mode, both stacked.
+TEST_F(HomeCanvasPackagedTest, TheShopAndCameraButtonsOpenTheirDialogs) {
+    ActivityDialogTemplates::Install();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    // The camera's entry as a photo spot shows it.
+    canvas->GetComponentInChildren<CameraEntry>(true)->GetGameObject()->SetActive(true);
+    struct Case {
+        const char* button;
+        std::function<bool(DialogBase*)> is;
+    };
+    const Case cases[] = {
+        {"UiRoot/Right/Shop", [](DialogBase* d) { return dynamic_cast<ShopDialog*>(d) && static_cast<ShopDialog*>(d)->shopPanel; }},
+        {"UiRoot/Left/CameraEntry", [](DialogBase* d) { return dynamic_cast<PhotoDialog*>(d) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(TapButton(canvas->GetGameObject(), c.button));
+        DialogBase* shown = DialogUtil::GetTopMostDialog();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(c.is(shown));
+        EXPECT_EQ(shown->showOption, DialogShowOption::kStack);
+        DialogUtil::CloseAll();
+    }
 }
 
 }  // namespace

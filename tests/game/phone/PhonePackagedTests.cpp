@@ -155,4 +155,18 @@ TEST_F(PhonePackagedTest, TheSettingsAndMailAppsOpenTheirDialogsOnThePhone) {
     EXPECT_EQ(PhoneSteps::Close(advance), "phone: down");
 }
 
+// The tasks app shows its dialog on the phone's screen, the one the client registers.
+TEST_F(PhonePackagedTest, TheTasksAppOpensItsDialogOnThePhone) {
+    const PhoneSteps::Advance advance = [this](float seconds) { Run(seconds); };
+    PhoneAppRegistry::Reset();
+    auto cfg = std::make_shared<Core::Model::Phone::PhoneAppConfig>();
+    cfg->moduleId = static_cast<int>(ModuleType::ActiveTask);
+    cfg->name = "app_9";
+    ModuleUnlock::ModuleGuideConfig->phoneConfig->push_back(cfg);
+    phone().apps[ModuleType::ActiveTask].config = cfg;
+    ASSERT_EQ(PhoneSteps::Open({0, 0, 0}, advance).rfind("phone: up", 0), 0u);
+    EXPECT_EQ(PhoneSteps::OpenApp(ModuleType::ActiveTask, advance), "phone: app_9 -> front ActiveTaskDialog(Clone)");
+    EXPECT_EQ(PhoneSteps::Close(advance), "phone: down");
+}
+
 }  // namespace

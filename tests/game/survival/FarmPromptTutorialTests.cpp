@@ -20,6 +20,7 @@
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/homeland/ui/NoEnoughStarDialog.h"
 #include "game/guide/ui/CommonGuideDialog.h"
+#include "tests/ui/TapButton.h"
 #include "ui/dialogs/DialogUtil.h"
 
 namespace {
@@ -51,12 +52,7 @@ protected:
         ctx->onConfirm = [this] { ++confirms; };
         auto* d = DialogUtil::ShowDialog<FarmEnterDialog>(ctx, DialogShowOption::kStack);
         if (!d) return nullptr;
-        if (!d->handClickAnim) {
-            auto* hand = engine::GameObject::Create("Hand", d->GetTransform());
-            d->handClickAnim = hand->AddComponent<HandClickAnim>();
-            hand->SetActive(false);
-        }
-        d->Show();  // again, with the hand in place
+        EXPECT_NE(d->handClickAnim, nullptr);  // the template's own hand
         return d;
     }
     void Run(float seconds) {
@@ -98,14 +94,14 @@ TEST_F(FarmPromptTutorialTest, TheHandPointsAtTheNextStepsToolOnly) {
 
 TEST_F(FarmPromptTutorialTest, APressAdvancesTheStepOnlyInTurn) {
     FarmEnterDialog* d = Open(kCan);  // out of turn
-    d->Confirm();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "ConfirmButton"));
     EXPECT_EQ(Step(), 0);
     EXPECT_EQ(confirms, 1);
     Run(0.1f);
     const int32_t order[] = {kSeedBag, kCan, kSickle, kSickle};
     const int32_t after[] = {1, 2, 3, 3};
     for (int i = 0; i < 4; ++i) {
-        Open(order[i])->Confirm();
+        ASSERT_TRUE(TapButton(Open(order[i])->GetGameObject(), "ConfirmButton"));
         Run(0.1f);
         EXPECT_EQ(Step(), after[i]);
     }
@@ -171,7 +167,7 @@ TEST_F(FarmPromptTest, APressClosesThePromptUnlessTheContextKeepsItOpen) {
         confirms = 0;
         FarmEnterDialog* d = OpenWith(kSickle, 0, {}, c.canClose);
         ASSERT_NE(d, nullptr);
-        d->OnButtonClick();
+        ASSERT_TRUE(TapButton(d->GetGameObject(), "ConfirmButton"));
         EXPECT_EQ(confirms, 1);
         EXPECT_EQ(DialogUtil::IsDialogShowing<FarmEnterDialog>(), c.open);
         DialogUtil::CloseAll();
