@@ -1,6 +1,7 @@
 // The main job as a person runs it: the client program with `--fast` against its embedded
 // sandbox. Measured from the program's own summary, in the same run:
 // - the built-in session's real time per frame against steady homeland frames (an idle script),
+//   and its real time as a whole against the fixed sleep per frame that came before,
 //   with frames per second, the main thread's share of all threads' CPU time and the steady
 //   frames' allocations;
 // - start-up to the homeland's first frame (real time, frames) against the time the sandbox's
@@ -74,18 +75,22 @@ void Report(benchmark::State& state, const std::string& out, double& frames, dou
     state.SetIterationTime(Number(out, kFrames, 2) / Number(out, kFrames, 1));  // per frame
 }
 
+// The argument: 0, the frames wait for the servers' answers; otherwise the fixed sleep per frame
+// in microseconds that came before it (the baseline, in the same run).
 void BM_BuiltInSession(benchmark::State& state) {
+    const std::string args = state.range(0) > 0 ? "--fast-sleep " + std::to_string(state.range(0)) : "";
     double frames = 0, seconds = 0, mainCpu = 0, allCpu = 0;
     for (auto _ : state) {
-        const std::string out = RunFresh("");
+        const std::string out = RunFresh(args);
         Report(state, out, frames, seconds);
         mainCpu += Number(out, kCpu, 1);
         allCpu += Number(out, kCpu, 2);
     }
     state.counters["frames_per_s"] = frames / seconds;
+    state.counters["session_s"] = seconds / double(state.iterations());
     state.counters["main_thread_share"] = allCpu > 0 ? mainCpu / allCpu : 0;
 }
-BENCHMARK(BM_BuiltInSession)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuiltInSession)->Arg(0)->Arg(500)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the homeland standing still (the second wait's frames, after the start-up settled
 // and the social layer's first periodic bounds exchange warmed its reused buffers).

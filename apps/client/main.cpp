@@ -40,6 +40,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/SecretsFolder.h"
+#include "engine/tasks/AnswerWait.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -89,6 +90,8 @@ const std::vector<engine::CommandLineOption> kOptions = {
     {"script", Kind::Value, "FILE", "play this session script (default: the built-in session)"},
     {"server-config", Kind::Value, "FILE", "settings of real servers to play against (no sandbox)"},
     {"fast", Kind::Flag, "", "run frames as fast as possible on a manual clock"},
+    {"fast-sleep", Kind::Count, "US",
+     "under --fast, sleep US microseconds after each frame instead of waiting for the servers' answers (a benchmark's baseline)"},
     {"frames", Kind::Count, "N", "stop after at most N frames (default 18000)"},
     {"data-dir", Kind::Value, "PATH", "persistent data folder"},
     {"secrets-dir", Kind::Value, "PATH",
@@ -106,6 +109,68 @@ constexpr const char* kHomeScene = "CoreScene_Homeland";
 
 // On the manual clock a step's time limit fails it only after this many real seconds too.
 constexpr double kFastMinRealSeconds = 5.0;
+// Under --fast a frame that ends while an answer is awaited waits for the transports' wake-up at
+// most this long.
+constexpr std::chrono::microseconds kAnswerWaitCap{2000};
+// While an answer is awaited, game time runs at most this far ahead of the real time since the
+// wait began: the time-outs that guard the wait count what the servers take, however loaded.
+constexpr double kAwaitedLeadSeconds = 1.0;
+// Game seconds per real second at most: what the servers do in real time unasked (a peer's
+// answer, a later push, the survival land's answers) keeps up with the steps' game-time limits as
+// it did at the fixed sleep, and the default frame budget outlasts a step's real-time floor.
+constexpr double kMaxPace = 50.0;
+
+// The frame loop's pace on the manual clock. `fixedSleep` > 0: a fixed sleep after each frame
+// instead (the benchmarks' baseline).
+
+class FastPace {
+public:
+    using Clock = engine::AnswerWait::Clock;
+
+    explicit FastPace(std::chrono::microseconds fixedSleep) : fixedSleep_(fixedSleep) {}
+
+    void After(double gameSeconds) {
+        namespace wait = engine::AnswerWait;
+        if (fixedSleep_.count() > 0) return std::this_thread::sleep_for(fixedSleep_);
+        game_ += gameSeconds;
+        // A frame that took longer than its share gives no credit to the next.
+        paced_ += Seconds(gameSeconds / kMaxPace);
+        if (const auto now = Clock::now(); paced_ < now) paced_ = now;
+        if (!wait::Awaited()) {
+            waiting_ = false;
+            std::this_thread::sleep_until(paced_);
+            return;
+        }
+        if (!waiting_) {
+            waiting_ = true;
+            waitReal_ = Clock::now();
+            waitGame_ = game_ - gameSeconds;
+        }
+        // The real time by which the game time since the wait began is at most the lead ahead.
+        const auto due = std::max(paced_, waitReal_ + Seconds(game_ - waitGame_ - kAwaitedLeadSeconds));
+        for (;;) {
+            const auto now = Clock::now();
+            if (due <= now) {
+                wait::Await(now + kAnswerWaitCap);
+                return;
+            }
+            wait::Await(due);  // a hand-over, or real time caught up
+            if (!wait::Awaited()) return std::this_thread::sleep_until(paced_);
+        }
+    }
+
+private:
+    static Clock::duration Seconds(double s) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    }
+
+    std::chrono::microseconds fixedSleep_;
+    double game_ = 0;  // game seconds paced so far
+    Clock::time_point paced_ = Clock::now();
+    bool waiting_ = false;
+    Clock::time_point waitReal_{};
+    double waitGame_ = 0;
+};
 
 // CPU seconds of the calling thread, or of the whole process.
 double CpuSeconds(clockid_t clock) {
@@ -362,9 +427,11 @@ int main(int argc, char** argv) {
         else clock = std::make_shared<engine::RealClock>();
         engine::Player player(clock);
         ThreadMediator::Setup();  // transports hand their callbacks to the main thread through it
-        client::Session::Get().frame = [&player] {  // 1/60 s, as the roads driven in frames expect
+        FastPace pace(std::chrono::microseconds(line.Count("fast-sleep", 0)));
+        client::Session::Get().frame = [&player, &pace, fast] {  // 1/60 s, as the roads driven in frames expect
             player.Tick(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));  // the servers' threads answer
+            if (fast) pace.After(1.0 / 60.0);
+            else std::this_thread::sleep_for(std::chrono::microseconds(500));  // the servers' threads answer
         };
 
         client::Session::Get().returningPlayer = LoginHelper::GetLoginUserInfo() || LoginHelper::GetGuestUserInfo();
@@ -419,8 +486,7 @@ int main(int argc, char** argv) {
                 client::Session::Get().loginFailure = g_failDialog->dialogContext->Message;
             runner.Frame();
             if (fast) {
-                // The servers' threads answer between frames.
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                pace.After(kFrameSeconds);
             } else {
                 next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                     std::chrono::duration<double>(kFrameSeconds));

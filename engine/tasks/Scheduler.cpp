@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/Time.h"
+#include "engine/tasks/AnswerWait.h"
 
 namespace engine {
 namespace {
@@ -115,6 +116,7 @@ void PushIncoming(ScheduleNode* node) noexcept {
     do {
         node->next = head;
     } while (!g_incoming.compare_exchange_weak(head, node, std::memory_order_release, std::memory_order_relaxed));
+    AnswerWait::Notify();
 }
 
 bool PlayerLoopIdle(PlayerLoopTiming timing) noexcept {

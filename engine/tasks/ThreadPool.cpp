@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/tasks/AnswerWait.h"
+
 namespace engine::detail {
 namespace {
 
@@ -24,6 +26,7 @@ public:
         while (left) {
             PoolItem* next = left->nextItem;
             left->Drop();
+            AnswerWait::End();
             left = next;
         }
     }
@@ -36,6 +39,7 @@ public:
                 return;
             }
             StartLocked();
+            AnswerWait::Begin();  // the main thread awaits the result until the item has run
             item->nextItem = nullptr;
             if (tail_) {
                 tail_->nextItem = item;
@@ -72,6 +76,7 @@ private:
                 if (!head_) tail_ = nullptr;
             }
             item->Execute();
+            AnswerWait::End();
         }
     }
 

@@ -11,6 +11,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
 #include "engine/net/TrafficStats.h"
+#include "engine/tasks/AnswerWait.h"
 #include "engine/tasks/CompletionSource.h"
 
 namespace engine {
@@ -328,6 +329,7 @@ Task<void> WebRequest::Send(CancellationToken token) {
         transfer->Abort();
     });
     TheWorkers().Start(transfer);
+    const AnswerWait::Running running;  // until this call ends
     try {
         co_await wait;
     } catch (const OperationCanceledException&) {

@@ -19,6 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/TrafficStats.h"
+#include "engine/tasks/AnswerWait.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/web/UrlEncoding.h"
 
@@ -143,6 +144,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     bool closing = false;  // an async_close is in flight
 
     std::atomic<WebSocketState> state{WebSocketState::Connecting};
+    AnswerWait::Line line;  // what this connection sent, until something comes in
     mutable std::mutex queueMutex;
     std::vector<std::string> queue;
     size_t queuedBytes = 0;  // of `queue`
@@ -250,6 +252,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     void Fail(const std::string& message) {
         if (ended) return;
         ended = true;
+        line.Answered();  // nothing more comes
         state = WebSocketState::Closed;
         CloseSocket();
         raise([message](WebSocket& w) {
@@ -274,6 +277,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
                     full = self->queuedBytes > self->maxQueuedBytes;
                 }
                 self->buffer.consume(self->buffer.size());
+                self->line.Answered();
                 if (full) return self->BacklogFull();
                 self->Read();
             });
@@ -283,6 +287,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     void ReadEnded(beast::error_code ec) {
         if (ended || closeRequested) return;  // our own close reports itself
         ended = true;
+        line.Answered();  // nothing more comes
         open = false;
         state = WebSocketState::Closed;
         int code = 1006;
@@ -503,6 +508,7 @@ void WebSocket::Connect() {
     impl_->keepAlive = keepAlive_;
     impl_->maxBytes = maxMessageBytes_;
     impl_->maxQueuedBytes = maxQueuedBytes_;
+    impl_->line.Expect();  // the opening
     asio::post(impl_->io, [impl = impl_.get()] { impl->Start(); });
     impl_->thread = std::thread([impl = impl_] {
         impl->io.run();
@@ -549,10 +555,12 @@ void WebSocket::Send(std::string_view bytes) {
         post = !std::exchange(impl.drainPosted, true);
     }
     if (post) asio::post(impl.io, Impl::DrainOp{&impl});
+    impl.line.Expect();
 }
 
 void WebSocket::Close() {
     if (!impl_) return;
+    impl_->line.Answered();  // nothing this connection sent is awaited any more
     asio::post(impl_->io, [impl = impl_.get()] { impl->RequestClose(); });
 }
 

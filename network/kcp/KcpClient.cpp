@@ -61,6 +61,7 @@ void KcpClient::SetupAutoReconnect() {
 
 void KcpClient::Post(std::function<void()> fn) {
     ThreadMediator::Execute(weak_.Bind(std::move(fn)));
+    answerLine_.Answered();  // what the transport received, or its end
 }
 
 void KcpClient::StartWorker(std::function<void()> fn) {
@@ -436,6 +437,7 @@ void KcpClient::Send(const Bytes& data, const Bytes& header) {
     AppendHeader(*bb, headerSize, header.empty() ? nullptr : &header);
     bb->WriteBytes(data);
     netWorkService_->AddToSendQueue(std::move(bb));
+    answerLine_.Expect();
 }
 
 void KcpClient::SendSession(const Bytes* header) {
@@ -445,6 +447,7 @@ void KcpClient::SendSession(const Bytes* header) {
     if (kcpConfig_->Cookie && !kcpConfig_->Cookie->empty()) cookieBuffer_->WriteBytes(*kcpConfig_->Cookie);
     netWorkService_->AddToSendQueue(ByteBuffer::Allocate(cookieBuffer_->Readable(), false));
     connectProcessCode_ = 103;
+    answerLine_.Expect();
 }
 
 void KcpClient::SendPingPong(OpCode code) {

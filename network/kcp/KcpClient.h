@@ -23,6 +23,7 @@
 
 #include "engine/base/WeakPtr.h"
 #include "engine/core/Clock.h"
+#include "engine/tasks/AnswerWait.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/CompletionSource.h"
 #include "engine/tasks/Task.h"
@@ -175,6 +176,7 @@ private:
     bool workerBusy_ = false;
     bool workerStop_ = false;
     std::thread worker_;
+    engine::AnswerWait::Line answerLine_;  // what was sent, until the transport hands something over
     engine::WeakPtrFactory<KcpClient> weak_{this};
 };
 

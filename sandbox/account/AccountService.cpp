@@ -132,6 +132,12 @@ int32_t AccountService::OwnerOf(int32_t authType, const std::string& id) const {
     return it == state_->identities.end() ? 0 : it->second;
 }
 
+int32_t AccountService::GuestOf(const std::string& deviceId) const {
+    std::lock_guard lock(state_->mutex);
+    auto it = state_->guests.find(deviceId);
+    return it == state_->guests.end() || !state_->accounts.count(it->second) ? 0 : it->second;
+}
+
 int32_t AccountService::AddAccountWithIdentity(int32_t authType, const std::string& id) {
     std::lock_guard lock(state_->mutex);
     Account& a = state_->NewAccount(authType);

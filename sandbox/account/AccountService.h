@@ -47,6 +47,8 @@ public:
     int32_t UserIdOfToken(const std::string& token) const;
     // The account owning an identity (0 for none).
     int32_t OwnerOf(int32_t authType, const std::string& id) const;
+    // The guest account of a device (0 for none).
+    int32_t GuestOf(const std::string& deviceId) const;
     // Creates an account owning the identity; its user id.
     int32_t AddAccountWithIdentity(int32_t authType, const std::string& id);
     std::optional<std::string> TokenOf(int32_t userId) const;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <queue>
@@ -130,6 +131,10 @@ struct GameServer::Impl {
     std::set<Link> links;
     std::set<Link> silent;  // open, but nothing goes either way
     Faults faults;
+    std::map<int32_t, std::string> closeAfterPushOf;  // one user's own closeAfterPush
+    // Each user's turn: the handlers of the user's requests and AsUser's work run in it, one at a
+    // time. Never erased, so a turn taken stays.
+    std::map<int32_t, std::unique_ptr<std::mutex>> turns;
     int32_t loginCode = 1;
     std::string configSync;
     int64_t serverTime = 1'700'000'000;
@@ -145,6 +150,14 @@ struct GameServer::Impl {
     size_t acks = 0, framesIn = 0, framesOut = 0;
     // Last: stopped first, while what its actions use still stands.
     std::unique_ptr<Delayer> delayer = std::make_unique<Delayer>();
+
+    // Caller holds no lock.
+    std::mutex& TurnOf(int32_t userId) {
+        std::lock_guard lock(mutex);
+        auto& turn = turns[userId];
+        if (!turn) turn = std::make_unique<std::mutex>();
+        return *turn;
+    }
 
     // Caller holds the mutex.
     User& UserOf(int32_t id) {
@@ -235,6 +248,12 @@ struct GameServer::Impl {
             msg.set_data(data);
             msg.set_errcode(1);
             SendLink(link, PushFrame(IdentifierConst::PushMsg, msg), faults.pushDelayMs);
+            const auto own = closeAfterPushOf.find(link.userId);
+            if (own != closeAfterPushOf.end() && own->second == event) {
+                closeAfterPushOf.erase(own);  // once
+                CloseLink(link, faults.silentAfterClose);
+                return false;
+            }
             if (faults.closeAfterPush == event) {
                 faults.closeAfterPush.clear();  // once
                 CloseLink(link, faults.silentAfterClose);
@@ -328,8 +347,10 @@ struct GameServer::Impl {
             for (const Link& link : std::vector<Link>(links.begin(), links.end()))
                 if (link.userId == userId) CloseLink(link);
         }
-        if (act)
+        if (act) {
+            std::lock_guard turn(TurnOf(userId));
             for (const auto& handler : *handlers) handler(userId, req);
+        }
     }
 };
 
@@ -450,6 +471,16 @@ int64_t GameServer::ServerTime() const {
 void GameServer::SetFaults(const Faults& faults) {
     std::lock_guard lock(impl_->mutex);
     impl_->faults = faults;
+}
+
+void GameServer::CloseAfterPush(int32_t userId, const std::string& event) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->closeAfterPushOf[userId] = event;
+}
+
+void GameServer::AsUser(int32_t userId, const std::function<void()>& work) {
+    std::lock_guard turn(impl_->TurnOf(userId));
+    work();
 }
 
 void GameServer::Change(int32_t userId, const std::function<void(UserData&)>& change,

@@ -86,6 +86,13 @@ public:
     void SetServerTime(int64_t seconds);
     int64_t ServerTime() const;
     void SetFaults(const Faults& faults);
+    // One user's connection drops right after this event is next pushed to them (once); the
+    // others' are untouched.
+    void CloseAfterPush(int32_t userId, const std::string& event);
+    // Runs `work` in the user's turn, where the handlers of the user's requests run one at a
+    // time: what they change, `work` changes between them, never beside them. `work` may call
+    // back into this server, but not AsUser.
+    void AsUser(int32_t userId, const std::function<void()>& work);
 
     // Runs `change` on the user's record and pushes `items` (the same change as the client sees
     // it) in one numbered 2001 push of `event` to the user's open connections.
@@ -128,9 +135,10 @@ public:
     size_t FramesSent() const;
     size_t OpenConnections() const;
 
-    // Handlers called for each new event request (once per operation), on a server thread, in the
-    // order they were added; each ignores the events that are not its own. Set replaces them all
-    // (nullptr: none), Add keeps the others, so several scenarios can serve one server.
+    // Handlers called for each new event request (once per operation), on a server thread in the
+    // user's turn (see AsUser), in the order they were added; each ignores the events that are not
+    // its own. Set replaces them all (nullptr: none), Add keeps the others, so several scenarios
+    // can serve one server.
     using EventHandler = std::function<void(int32_t userId, const ws_proto::Req& req)>;
     void SetEventHandler(EventHandler handler);
     void AddEventHandler(EventHandler handler);

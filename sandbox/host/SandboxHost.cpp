@@ -351,6 +351,8 @@ struct SandboxHost::Impl {
     // for an unknown command or player.
     HttpServer::Reply Control(const HttpServer::Request& request);
     nlohmann::json Command(const std::string& name, const nlohmann::json& body, std::string* binary);
+    // A command on one player's world, run in the player's turn on the game server.
+    nlohmann::json PlayerCommand(const std::string& name, const nlohmann::json& body, World& world, std::string* binary);
 
     // The player's world, made and served the first time the player is seen.
     World& WorldOf(int32_t userId) {
@@ -363,6 +365,23 @@ struct SandboxHost::Impl {
         auto [it, inserted] = worlds.try_emplace(userId, std::move(made));
         return *it->second;
     }
+    // Faults asked for a device whose guest had no account yet: device id -> the event to drop
+    // the connection after, until that guest connects.
+    std::mutex deviceFaultsMutex;
+    std::map<std::string, std::string> deviceFaults;
+    // The player's faults asked for by device, now theirs.
+    void TakeDeviceFaults(int32_t userId) {
+        std::lock_guard lock(deviceFaultsMutex);
+        for (auto it = deviceFaults.begin(); it != deviceFaults.end();) {
+            if (accounts.GuestOf(it->first) != userId) {
+                ++it;
+                continue;
+            }
+            game.CloseAfterPush(userId, it->second);
+            it = deviceFaults.erase(it);
+        }
+    }
+
     // The player's world when made; null otherwise.
     World* FindWorld(int32_t userId) {
         std::lock_guard lock(worldsMutex);
@@ -424,7 +443,10 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     // a world of their own from their first login on.
     s.game.SetTokenChecker([&s](const std::string& token) {
         const int32_t userId = s.accounts.UserIdOfToken(token);
-        if (userId > 0) s.WorldOf(userId);
+        if (userId > 0) {
+            s.WorldOf(userId);
+            s.TakeDeviceFaults(userId);  // before this connection's launch pushes
+        }
         return userId;
     });
     s.sensitiveWords = PackagedSensitiveWords();
@@ -509,18 +531,37 @@ HttpServer::Reply SandboxHost::Impl::Control(const HttpServer::Request& request)
 }
 
 nlohmann::json SandboxHost::Impl::Command(const std::string& name, const nlohmann::json& body, std::string* binary) {
-    if (name == "fault") {  // {"close_after_push": event}: the connection drops after that push, once
+    // {"user": id or "device": id, "close_after_push": event}: that player's connection drops
+    // after that push, once; a device's guest when it next connects.
+    if (name == "fault") {
         const auto it = body.find("close_after_push");
         if (it == body.end() || !it->is_string() || it->get<std::string>().empty())
             throw ControlError(400, "\"close_after_push\" must name an event");
-        GameServer::Faults faults;
-        faults.closeAfterPush = it->get<std::string>();
-        game.SetFaults(faults);
+        const std::string event = it->get<std::string>();
+        if (const auto device = body.find("device"); device != body.end()) {
+            if (!device->is_string() || device->get<std::string>().empty())
+                throw ControlError(400, "\"device\" must name a device");
+            std::lock_guard lock(deviceFaultsMutex);
+            if (const int32_t guest = accounts.GuestOf(device->get<std::string>())) game.CloseAfterPush(guest, event);
+            else deviceFaults[device->get<std::string>()] = event;  // taken when its guest connects
+            return {{"ok", true}};
+        }
+        const int64_t user = IntOf(body, "user");
+        if (user <= 0 || user > INT32_MAX) throw ControlError(400, "\"user\" must name a player");
+        game.CloseAfterPush(int32_t(user), event);
         return {{"ok", true}};
     }
     const int64_t user = IntOf(body, "user");
     World* world = user > 0 && user <= INT32_MAX ? FindWorld(int32_t(user)) : nullptr;
     if (!world) throw ControlError(404, "no player " + std::to_string(user) + " has logged in");
+    nlohmann::json out;
+    game.AsUser(world->userId, [&] { out = PlayerCommand(name, body, *world, binary); });
+    return out;
+}
+
+nlohmann::json SandboxHost::Impl::PlayerCommand(const std::string& name, const nlohmann::json& body, World& w,
+                                                std::string* binary) {
+    World* world = &w;
     const int32_t id = world->userId;
     game::ItemChangePusher pusher(game);
     if (name == "record") {  // the player's record as the server keeps it

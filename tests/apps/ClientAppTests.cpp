@@ -188,8 +188,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
                                    "[ 7/62] chat ... ok ", "(9001 answered 'hello from Robin: hello there')",
                                    "[ 8/62] chat in the world channel ... ok ", "(world 40001: ", ": Hi Player 123! You said: hello world)",
                                    "[ 9/62] chat ... ok ", "(2002 answered 'Hi Player 123! You said: hello Mira')",
-                                   "[10/62] list the conversations ... ok ", "(2 conversation(s): Mira (2002): 'Hi Player 123! You said: hello Mira', unread 1; ",
-                                   "Robin (9001): 'hello from Robin: hello there', unread ",
+                                   "[10/62] list the conversations ... ok ", "(2 conversation(s): ",
                                    "[11/62] send a gift ... ok ", "(user.gift.send 9001; gifts left 5 -> 4 (server 4))",
                                    "[12/62] claim ... ok ", "(coins 0 -> 100)", "[13/62] check ... ok ",
                                    "[14/62] claim ... ok ", "(pass level 2, tier 1 free; coins 100 -> 110)",
@@ -206,7 +205,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
                                    "[38/62] summon the storm ... ok ", "batch sent: [op 1 from 106 300@3{0:1}", "answer: [op 1 300+1101x3",
                                    "storm 1: worked 10.0 s; stages ", "; answered: stages ", "bag 1101=60 ",
                                    "[39/62] claim at the warehouse ... ok ", "batch sent: [op 15 from 106 500@0]",
-                                   "push game.item.change: 2101=35 (no show)", "answer: [op 15 500+2101x30]", "ClaimIdleRwd sent: warehouse 500 from 106",
+                                   "push game.item.change: 2101=35 (no show)", "answer: [op 15 500+2101x30]",
                                    "claimed 30 of 2101; icons flown: 5; counter 2101: 35; bag 2101=35",
                                    "[40/62] use the phone ... ok ", "(phone: up, apps Mail, front PhoneMainDialog(Clone) | phone: Mail -> front MailBoxDialog(Clone) | phone: down)",
                                    "[41/62] leave survival mode ... ok ", "bag 1101=60 2101=35",
@@ -253,6 +252,15 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
         ASSERT_NE(i, std::string::npos) << first.output;
         at = i;
     }
+    // Both conversations, in either order: the list is read as soon as the peer's row has its answer.
+    for (const char* row : {"Mira \\(2002\\): 'Hi Player 123! You said: hello Mira', unread 1;",
+                            "Robin \\(9001\\): 'hello from Robin: hello there', unread "})
+        EXPECT_TRUE(std::regex_search(first.output, std::regex(std::string(R"(\[10/62\] list the conversations \.\.\. ok [^\n]*)") + row)))
+            << row << first.output;
+    // The claim leaves while the batch's answer may still be on its way.
+    EXPECT_TRUE(std::regex_search(first.output, std::regex(R"(\[39/62\] claim at the warehouse \.\.\. ok [^\n]*)"
+                                                            R"(ClaimIdleRwd sent: warehouse 500 from 106)")))
+        << first.output;
     // The summary counts each step's frames and allocations and the bytes each transport moved.
     EXPECT_TRUE(std::regex_search(first.output, std::regex(R"(\n  1 +login as guest +ok +[0-9.]+ +[0-9.]+ +[0-9]+ +[0-9.]+\n)")))
         << first.output;
@@ -372,7 +380,7 @@ TEST_F(ClientAppTest, KilledMidSessionResumesAsReturningUser) {
     // Logged in, then held on a widget that never comes until the process is killed.
     const std::string hold = WriteFile("hold.json", R"([{"step": "login_guest"},
         {"step": "tap", "widget": "Never/There", "limit": 100000}])");
-    RunResult killed = RunClient(Dirs() + " --fast --verbose --script '" + hold + "'", "timeout -s KILL 8");
+    RunResult killed = RunClient(Dirs() + " --fast --verbose --frames 100000000 --script '" + hold + "'", "timeout -s KILL 8");
     ASSERT_NE(killed.output.find("[1/2] login as guest ... ok "), std::string::npos) << killed.output;
     EXPECT_EQ(killed.output.find("summary"), std::string::npos) << killed.output;  // it never ended
 

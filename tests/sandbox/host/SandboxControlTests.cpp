@@ -10,11 +10,13 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "model/Item.h"
 #include "model/UserData.h"
+#include "sandbox/game/GameServer.h"
 #include "sandbox/host/SandboxHost.h"
 
 namespace {
@@ -92,6 +94,10 @@ TEST_F(SandboxControlTest, RefusesRequestsThatDoNotCarryTheTokenOrDoNotFit) {
         {"a body that is no JSON object", http::verb::post, "/control/count", "Bearer " + token, "[1, 2]", 400},
         {"items that are no pairs", http::verb::post, "/control/grant", "Bearer " + token, R"({"user": 123, "items": [101]})", 400},
         {"a fault naming no event", http::verb::post, "/control/fault", "Bearer " + token, R"({"close_after_push": ""})", 400},
+        {"a fault naming no player", http::verb::post, "/control/fault", "Bearer " + token,
+         R"({"close_after_push": "game.login.check"})", 400},
+        {"a fault naming an empty device", http::verb::post, "/control/fault", "Bearer " + token,
+         R"({"device": "", "close_after_push": "game.login.check"})", 400},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,6 +109,42 @@ TEST_F(SandboxControlTest, RefusesRequestsThatDoNotCarryTheTokenOrDoNotFit) {
     const Answer count = Call("count", {{"user", 123}, {"items", {{101, 0}}}});
     ASSERT_EQ(count.status, 200) << count.body;
     EXPECT_EQ(nlohmann::json::parse(count.body)["counts"]["101"], 0);
+}
+
+// How many frames a game connection of `token` receives before the server closes it, at most
+// `enough` (a connection still open after them).
+int FramesBeforeClose(const std::string& wsUrl, const std::string& token, int enough) {
+    namespace websocket = boost::beast::websocket;
+    const std::string prefix = "ws://127.0.0.1:";
+    const std::string port = wsUrl.substr(prefix.size(), wsUrl.find('/', prefix.size()) - prefix.size());
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::resolver resolver(io);
+    websocket::stream<boost::beast::tcp_stream> ws(io);
+    boost::beast::get_lowest_layer(ws).connect(resolver.resolve("127.0.0.1", port));
+    ws.set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
+        req.set("appId", "app");
+        req.set(http::field::cookie, "Basic-Info=info");
+    }));
+    ws.handshake("127.0.0.1:" + port, "/ws?token=" + token + "&platformID=1&asv=1");
+    int frames = 0;
+    for (; frames < enough; ++frames) {
+        boost::beast::flat_buffer buffer;
+        boost::beast::error_code ec;
+        ws.read(buffer, ec);
+        if (ec) break;
+    }
+    return frames;
+}
+
+TEST_F(SandboxControlTest, FaultDropsOnlyTheConnectionOfThePlayerItNames) {
+    host_.Game().AcceptToken("tok-a", 201);
+    host_.Game().AcceptToken("tok-b", 202);
+    const Answer fault = Call("fault", {{"user", 201}, {"close_after_push", "game.login.check"}});
+    ASSERT_EQ(fault.status, 200) << fault.body;
+    // The launch pushes game.login.check first: the named player's connection ends right after it.
+    EXPECT_EQ(FramesBeforeClose(host_.GameWsUrl(), "tok-b", 3), 3);
+    EXPECT_EQ(FramesBeforeClose(host_.GameWsUrl(), "tok-a", 3), 1);
+    EXPECT_EQ(FramesBeforeClose(host_.GameWsUrl(), "tok-a", 3), 3);  // once
 }
 
 TEST_F(SandboxControlTest, GrantsReachThePlayersRecordAndTheRecordComesAsMessagePack) {
