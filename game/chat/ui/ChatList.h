@@ -62,6 +62,7 @@ protected:
 
 private:
     void BindRow(ChatContent* row, const ChatItemData& model);
+    void PrefetchAhead(int index) const;
 
     engine::HashSet<std::string> pendingMeasureIds_;
     std::unique_ptr<ChatRowHolder> measureHolder_;
