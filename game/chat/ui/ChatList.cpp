@@ -178,18 +178,18 @@ void Prefetch(const void* p, size_t size) {
 }
 }  // namespace
 
-void ChatList::PrefetchAhead(int index) const {
-    // A scroll binds the rows on either side of this one a row at a time, frames apart: they are
-    // fetched in steps, each reading only what the bind before fetched (the item three rows on,
-    // the message of the one two rows on, the text of the next one).
+void ChatList::PrefetchAhead(int index) {
+    // A scroll binds the rows past this one a row at a time, frames apart, in the direction of the
+    // last two binds: they are fetched in steps, each reading only what the bind before fetched
+    // (the item three rows on, the message of the one two rows on, the text of the next one).
+    const int step = index < lastBound_ ? -1 : 1;
+    lastBound_ = index;
     const std::vector<ChatItemData>& items = Data->List();
     const int n = static_cast<int>(items.size());
     auto message = [&](int i) { return i >= 0 && i < n ? items[static_cast<size_t>(i)].Message.get() : nullptr; };
-    for (const int step : {-1, 1}) {
-        if (const int i = index + 3 * step; i >= 0 && i < n) Prefetch(&items[static_cast<size_t>(i)], sizeof(ChatItemData));
-        if (const auto* m = message(index + 2 * step)) Prefetch(m, sizeof(*m));
-        if (const auto* m = message(index + step)) Prefetch(m->Content.data(), m->Content.size());
-    }
+    if (const int i = index + 3 * step; i >= 0 && i < n) Prefetch(&items[static_cast<size_t>(i)], sizeof(ChatItemData));
+    if (const auto* m = message(index + 2 * step)) Prefetch(m, sizeof(*m));
+    if (const auto* m = message(index + step)) Prefetch(m->Content.data(), m->Content.size());
 }
 
 void ChatList::SetViewsHolderData(ChatRowHolder* holder, const ChatItemData& model) {

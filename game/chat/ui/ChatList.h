@@ -62,10 +62,11 @@ protected:
 
 private:
     void BindRow(ChatContent* row, const ChatItemData& model);
-    void PrefetchAhead(int index) const;
+    void PrefetchAhead(int index);
 
     engine::HashSet<std::string> pendingMeasureIds_;
     std::unique_ptr<ChatRowHolder> measureHolder_;
     ChatRefreshItem refresh_;
     int measures_ = 0;
+    int lastBound_ = -1;  // the item bound last (PrefetchAhead)
 };
