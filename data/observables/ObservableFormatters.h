@@ -123,19 +123,31 @@ public:
         const auto& kf = options.Resolver().template GetFormatterWithVerify<K>();
         const auto& vf = options.Resolver().template GetFormatterWithVerify<V>();
         writer.WriteMapHeader(static_cast<uint32_t>(value.Count()));
-        for (const auto& kv : value) {
-            writer.ThrowIfCancellationRequested();
-            engine::detail::SerializeWith(kf, writer, kv.first, options);
-            engine::detail::SerializeWith(vf, writer, kv.second, options);
+        if constexpr (kRecordValues) {
+            // Records are written a few entries behind a walk that asks the cache for them.
+            auto ahead = value.begin();
+            for (int k = 0; k < kPrefetchDistance && ahead != value.end(); ++k) PrefetchRecord((*ahead++).second.get());
+            for (const auto& kv : value) {
+                if (ahead != value.end()) PrefetchRecord((*ahead++).second.get());
+                writer.ThrowIfCancellationRequested();
+                engine::detail::SerializeWith(kf, writer, kv.first, options);
+                engine::detail::SerializeWith(vf, writer, kv.second, options);
+            }
+        } else {
+            for (const auto& kv : value) {
+                writer.ThrowIfCancellationRequested();
+                engine::detail::SerializeWith(kf, writer, kv.first, options);
+                engine::detail::SerializeWith(vf, writer, kv.second, options);
+            }
         }
     }
     // A repeated key fails.
     Dict Deserialize(engine::MessagePackReader& reader, const engine::MessagePackSerializerOptions& options) const override {
-        Dict dict;
-        if (reader.TryReadNil()) return dict;
+        if (reader.TryReadNil()) return Dict();
         const auto& kf = options.Resolver().template GetFormatterWithVerify<K>();
         const auto& vf = options.Resolver().template GetFormatterWithVerify<V>();
-        const int32_t n = reader.ReadMapHeader();
+        const int32_t n = reader.ReadMapHeader();  // at most one pair per two bytes left
+        Dict dict(n);                               // room for every pair: no growth while reading
         engine::MessagePackReader::DepthScope depth(reader);
         for (int32_t i = 0; i < n; ++i) {
             K k = kf.Deserialize(reader, options);
@@ -169,11 +181,28 @@ public:
             pairs.Set(std::move(k), std::move(current));
         }
         target.Clear();
+        target.EnsureCapacity(pairs.Count());  // the pairs go in without growing the table
         for (auto& kv : pairs) target.SetItem(kv.first, std::move(kv.second));
     }
 
 private:
     using Map = engine::Dictionary<K, V>;
+
+    template <class T>
+    struct IsShared : std::false_type {};
+    template <class T>
+    struct IsShared<std::shared_ptr<T>> : std::true_type {};
+    static constexpr bool kRecordValues = IsShared<V>::value;
+    static constexpr int kPrefetchDistance = 4;
+    // A record and the bytes after it, where the fields it holds by pointer were allocated when
+    // it was built or read (in order). Only a hint: no address is read.
+    template <class T>
+    static void PrefetchRecord(const T* record) {
+        if (!record) return;
+        const auto address = reinterpret_cast<std::uintptr_t>(record);
+        for (size_t at = 0; at < kRecordSpan; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(address + at));
+    }
+    static constexpr size_t kRecordSpan = 512;
 
     // Scratch maps per calling thread, pooled by size class: a class holds maps made for its
     // largest count, so one never grows and emptying it costs in proportion to that count. Reads

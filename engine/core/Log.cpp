@@ -39,11 +39,11 @@ const char* ToString(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    LogEntry entry{level, std::string(text)};
-    if (s.console.load(std::memory_order_relaxed)) {
-        std::fprintf(stderr, "[%s] %s\n", ToString(level), entry.text.c_str());
-    }
+    if (s.console.load(std::memory_order_relaxed))
+        std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
     std::lock_guard lock(s.mutex);
+    if (s.sinks.empty()) return;  // no entry to make: a line nobody hears allocates nothing
+    const LogEntry entry{level, std::string(text)};
     for (auto& slot : s.sinks) slot.sink(entry);
 }
 

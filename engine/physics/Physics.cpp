@@ -53,6 +53,15 @@ void PhysicsWorld::SyncAll() {
         if (!c->isStatic) SyncCollider(c);
 }
 
+void PhysicsWorld::ReserveOverlaps() {
+    const size_t need = 2 * colliders.size();
+    for (auto* buffer : {&pairs, &scratch})
+        if (buffer->capacity() < need) buffer->reserve(std::max(need, 2 * buffer->capacity()));
+    for (auto* buffer : {&events, &dispatching})
+        if (buffer->capacity() < need) buffer->reserve(std::max(need, 2 * buffer->capacity()));
+    if (found.capacity() < colliders.size()) found.reserve(std::max(colliders.size(), 2 * found.capacity()));
+}
+
 bool ColliderLive(const Collider* c) {
     return c && c->body() && c->body()->inWorld && c->IsActiveAndEnabled();
 }
@@ -287,8 +296,10 @@ void Collider::OnEnable() {
     }
     if (!body_->inWorld) {
         SyncCollider(this);
-        PhysicsWorld::Get().world.addCollisionObject(&body_->object);
-        PhysicsWorld::Get().colliders.push_back(this);
+        PhysicsWorld& w = PhysicsWorld::Get();
+        w.world.addCollisionObject(&body_->object);
+        w.colliders.push_back(this);
+        w.ReserveOverlaps();
         body_->inWorld = true;
     }
 }

@@ -48,6 +48,10 @@ struct PhysicsWorld {
 
     static PhysicsWorld& Get();
     void SyncAll();
+    // Room in the overlap and event buffers for two per collider (one in the buffer of one
+    // trigger's overlaps), made as colliders join, so that a step whose overlaps reach a new peak
+    // does not grow them.
+    void ReserveOverlaps();
 };
 
 inline btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }

@@ -235,7 +235,6 @@ void Radar::Scan() {
     if (plus != minus) {
         result_ = plus ? Result::Left : Result::Right;
     } else if (!plus) {
-        static const std::string kTooDense = "检测偏移密度太大请减小密度";
-        engine::Log::Info(kTooDense);
+        engine::Log::Info("检测偏移密度太大请减小密度");
     }
 }

@@ -58,6 +58,7 @@ RaceController::~RaceController() {
 
 bool RaceController::Build() {
     if (!builder_->BuildTrack() || !builder_->SpawnPlayer() || !builder_->SpawnAIRacers()) return false;
+    context_.finished.reserve(context_.racers.size());  // a finish in the race allocates nothing
     builder_->SpawnBirds();
     builder_->SpawnCows();
     builder_->SpawnHens();

@@ -162,7 +162,27 @@ void RoadBlockTriggerZone::OnTriggerEnter(engine::Collider* other) {
     if (triggered || !IsRacer(other)) return;
     triggered = true;
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
-    for (auto* block : GetGameObject()->GetComponentsInChildren<TriggeredRoadBlock>()) block->Activate();
+    CollectBlocks();
+    for (auto* block : blocks_) block->Activate();
+    blocks_.clear();
+}
+
+void RoadBlockTriggerZone::Start() {
+    CollectBlocks();
+    blocks_.clear();  // only the room is kept
+}
+
+void RoadBlockTriggerZone::CollectBlocks() {
+    blocks_.clear();
+    // The active blocks on the zone and below it, depth first (as GetComponentsInChildren).
+    auto visit = [this](auto& self, GameObject* go) -> void {
+        if (!go->ActiveInHierarchy()) return;
+        for (size_t i = 0; i < go->ComponentCount(); ++i)
+            if (auto* block = dynamic_cast<TriggeredRoadBlock*>(go->GetComponentAt(i))) blocks_.push_back(block);
+        engine::Transform* t = go->GetTransform();
+        for (int c = 0; c < t->ChildCount(); ++c) self(self, t->GetChild(c)->GetGameObject());
+    };
+    visit(visit, GetGameObject());
 }
 
 void HenView::Awake() {

@@ -79,7 +79,14 @@ public:
 class RoadBlockTriggerZone : public engine::Behaviour, public engine::TriggerHandler {
 public:
     bool triggered = false;
+    void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;
+
+private:
+    // The blocks found when the zone fires, into a vector given its room at the start, so that
+    // the race's frame allocates nothing for them.
+    void CollectBlocks();
+    std::vector<TriggeredRoadBlock*> blocks_;
 };
 
 enum class HenMode : int32_t { Fly = 0, Wait = 1, Normal = 2 };

@@ -89,7 +89,7 @@ void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem
 // ---- ChatContentChatItem ----
 
 void ChatContentChatItem::Bind(const ChatItemData& data, std::function<void()> onClick) {
-    message_ = data.Message;
+    message_ = data.Message.get();
     onClick_ = std::move(onClick);
     shownUserId_ = data.Sender.UserID;
     if (auto* name = nameText.Get()) name->text = data.Sender.Nickname;
@@ -111,18 +111,18 @@ void ChatContentChatItem::ShowTime() {
 }
 
 void ChatContentChatItem::ShowContent() {
-    const sk::MsgStruct* m = message_.get();
+    const sk::MsgStruct* m = message_;
     if (auto* text = msgContentTextTMP.Get()) {
         // A plain text is its content: copied into the label's buffer without a temporary.
         if (m && m->ContentType == sk::Constant::Text) text->text.assign(m->Content);
         else text->text = m ? ChatViewExt::GetContentText(*m) : std::string();
     }
-    quoted_.reset();
+    quoted_ = nullptr;
     if (!m) return;
     if (m->ContentType == sk::Constant::AtText) {
-        if (m->AtElem) quoted_ = m->AtElem->QuoteMessage;
+        if (m->AtElem) quoted_ = m->AtElem->QuoteMessage.get();
     } else if (m->QuoteElem) {
-        quoted_ = m->QuoteElem->QuoteMessage;
+        quoted_ = m->QuoteElem->QuoteMessage.get();
     }
 }
 
@@ -159,7 +159,7 @@ void ChatContentChat::SetActive(bool active) {
 }
 
 void ChatContentChat::Bind(const ChatItemData& data, std::function<void()> onClick) {
-    message_ = data.Message;
+    message_ = data.Message.get();
     own_ = data.Message && sk::SocialHelper::IsSelf(data.Message->SendID);
     ::SetActive(rightChatItem.root, own_);
     ::SetActive(leftChatItem.root, !own_);
@@ -273,28 +273,35 @@ void ChatContent::Bind(const ChatItemData& data, const ChatItemOperate& onItemOp
                        const ChatRefreshItem& onRefreshItem) {
     ++binds_;
     data_ = data;
-    onItemOperate_ = onItemOperate;
-    onRefreshItem_ = onRefreshItem;
+    onItemOperate_ = &onItemOperate;
+    onRefreshItem_ = &onRefreshItem;
     RefreshSubContents();
 }
 
 void ChatContent::RefreshSubContents() {
     const auto& subs = SubContents();
     const int32_t type = data_.Message ? data_.Message->ContentType : 0;
+    // A rebind to the same content type shows the same parts: those hidden stay hidden (a shown
+    // one is switched on again, as its bind may have hidden it).
+    const bool sameType = refreshed_ && type == shownType_;
+    refreshed_ = true;
+    shownType_ = type;
     for (size_t i = 0; i < subs.size(); ++i) {
-        const bool show = subs[i]->CanShow(type);
+        if (sameType && !shown_[i]) continue;
+        const bool show = sameType || subs[i]->CanShow(type);
         subs[i]->SetActive(show);
         shown_[i] = show;
         if (show) {
             subs[i]->Bind(data_, [this] {
-                if (onItemOperate_) onItemOperate_(this, data_);
+                if (onItemOperate_ && *onItemOperate_) (*onItemOperate_)(this, data_);
             });
         }
     }
 }
 
 void ChatContent::OnTranslateClick() {
-    if (auto* chat = chatContentChat.Get()) chat->OnTranslateClick(onRefreshItem_);
+    static const ChatRefreshItem kNone;
+    if (auto* chat = chatContentChat.Get()) chat->OnTranslateClick(onRefreshItem_ ? *onRefreshItem_ : kNone);
 }
 
 void ChatContent::ShowTranslation(const std::string& text) {

@@ -51,9 +51,11 @@ private:
     void ShowContent();
     void ShowQuote();
 
-    std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> message_;
+    // The bound message and the one it quotes: the row's copy of the item keeps both alive until
+    // the next bind (no reference counting on a bind).
+    const Com::Vantor::SocialSdk::MsgStruct* message_ = nullptr;
     std::function<void()> onClick_;
-    std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> quoted_;
+    const Com::Vantor::SocialSdk::MsgStruct* quoted_ = nullptr;
     std::string shownUserId_;
     // What the time label shows, in which language: formatted again only when either changes.
     ChatViewExt::IntervalParts shownTime_;
@@ -78,7 +80,7 @@ public:
     float Height() const;
 
 private:
-    std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> message_;
+    const Com::Vantor::SocialSdk::MsgStruct* message_ = nullptr;  // as ChatContentChatItem's
     bool own_ = false;
 };
 
@@ -111,6 +113,7 @@ public:
     engine::ui::RectTransform* ContentRect() const { return contentRect.Get(); }
     const ChatItemData& Data() const { return data_; }
 
+    // The two functions are held by reference (the list's own): they outlive the row.
     void Bind(const ChatItemData& data, const ChatItemOperate& onItemOperate, const ChatRefreshItem& onRefreshItem);
     void RefreshSubContents();
     void OnTranslateClick();
@@ -127,10 +130,12 @@ private:
     const std::vector<IChatSubContent*>& SubContents();
 
     ChatItemData data_;
-    ChatItemOperate onItemOperate_;
-    ChatRefreshItem onRefreshItem_;
+    const ChatItemOperate* onItemOperate_ = nullptr;
+    const ChatRefreshItem* onRefreshItem_ = nullptr;
     std::vector<IChatSubContent*> subContents_;
     std::vector<bool> shown_;
+    bool refreshed_ = false;
+    int32_t shownType_ = 0;  // the content type of the last refresh
     bool collected_ = false;
     int binds_ = 0;
 };

@@ -173,8 +173,31 @@ void ChatList::ScrollToEnd() {
 
 void ChatList::BindRow(ChatContent* row, const ChatItemData& model) { row->Bind(model, onItemOperate, refresh_); }
 
+namespace {
+// Asks the cache for the lines of `size` bytes at `p` (no wait, no fault on any address).
+void Prefetch(const void* p, size_t size) {
+    const char* bytes = static_cast<const char*>(p);
+    for (size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
+}
+}  // namespace
+
+void ChatList::PrefetchAhead(int index) {
+    // A scroll binds the rows past this one a row at a time, frames apart, in the direction of the
+    // last two binds: they are fetched in steps, each reading only what the bind before fetched
+    // (the item three rows on, the message of the one two rows on, the text of the next one).
+    const int step = index < lastBound_ ? -1 : 1;
+    lastBound_ = index;
+    const std::vector<ChatItemData>& items = Data->List();
+    const int n = static_cast<int>(items.size());
+    auto message = [&](int i) { return i >= 0 && i < n ? items[static_cast<size_t>(i)].Message.get() : nullptr; };
+    if (const int i = index + 3 * step; i >= 0 && i < n) Prefetch(&items[static_cast<size_t>(i)], sizeof(ChatItemData));
+    if (const auto* m = message(index + 2 * step)) Prefetch(m, sizeof(*m));
+    if (const auto* m = message(index + step)) Prefetch(m->Content.data(), m->Content.size());
+}
+
 void ChatList::SetViewsHolderData(ChatRowHolder* holder, const ChatItemData& model) {
     if (!holder->cell) return;
+    if (Data && holder->ItemIndex >= 0) PrefetchAhead(holder->ItemIndex);
     BindRow(holder->cell, model);
     if (pendingMeasureIds_.Empty()) return;  // every row measured: no hashing of the id
     const std::string& id = model.ClientMsgID();

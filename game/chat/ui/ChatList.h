@@ -64,9 +64,11 @@ private:
     void BindRow(ChatContent* row, const ChatItemData& model);
     // The hidden row the rows are measured on, made at the first measure.
     ChatContent* MeasuringRow();
+    void PrefetchAhead(int index);
 
     engine::HashSet<std::string> pendingMeasureIds_;
     std::unique_ptr<ChatRowHolder> measureHolder_;
     ChatRefreshItem refresh_;
     int measures_ = 0;
+    int lastBound_ = -1;  // the item bound last (PrefetchAhead)
 };

@@ -53,6 +53,10 @@ void ChatTranslateAnim::StopAnimations() {
 }
 
 void ChatTranslateAnim::RestoreState(bool isTranslating, bool hasTranslation, bool shown, const std::string& text) {
+    // Most rows have no translation: a reused row in the empty look already is what it would set.
+    const bool empty = !isTranslating && !hasTranslation;
+    if (empty && empty_) return;
+    empty_ = empty;
     StopAnimations();
     if (auto* line = dividingLine.Get()) line->GetTransform()->SetLocalScale({1, 1, 1});
     const bool visible = shown && hasTranslation;
@@ -90,6 +94,7 @@ void ChatTranslateAnim::RestoreFromRecord(bool isTranslating, bool hasTranslatio
 }
 
 void ChatTranslateAnim::ShowLoading(std::function<void()> onComplete) {
+    empty_ = false;
     engine::GameObject* line = dividingLine.Get();
     if (line) {
         line->GetTransform()->SetLocalScale({0, 1, 0});
@@ -113,6 +118,7 @@ void ChatTranslateAnim::ShowLoading(std::function<void()> onComplete) {
 }
 
 void ChatTranslateAnim::ShowTranslation(const std::string& text) {
+    empty_ = false;
     engine::ui::Text* label = translateText.Get();
     if (label) {
         label->text = text;
@@ -134,6 +140,7 @@ void ChatTranslateAnim::ShowTranslation(const std::string& text) {
 }
 
 void ChatTranslateAnim::HideTranslation() {
+    empty_ = false;
     if (auto* t = translateText.Get())
         if (auto* go = t->GetGameObject()) go->SetActive(false);
     SetActive(dividingLine, false);

@@ -74,4 +74,6 @@ private:
 
     std::shared_ptr<engine::tween::Sequence> mainSequence_;
     std::shared_ptr<engine::tween::Sequence> dotsSequence_;
+    // The block is in the empty look RestoreState set last, and no animation has run since.
+    bool empty_ = false;
 };
