@@ -174,7 +174,17 @@ void RegisterAllTypes() {
             .Field(std::string(prefix) + "startPosX", &BeforeBattlePlayerInfo::startPosX)
             .Field(std::string(prefix) + "animTime", &BeforeBattlePlayerInfo::animTime)
             .Field(std::string(prefix) + "animInterval", &BeforeBattlePlayerInfo::animInterval);
-    TemplateData::RegisterComponent<ArenaRankDialog>("ArenaRankDialog");
+    TemplateData::RegisterComponent<ArenaRankDialog>("ArenaRankDialog")
+        .Ref("startBtn", &ArenaRankDialog::startBtn)
+        .Ref("winStreakTips", &ArenaRankDialog::winStreakTips)
+        .Ref("tipsText", &ArenaRankDialog::tipsLabel)
+        .Ref("redDot", &ArenaRankDialog::redDot)
+        .Listen("onBack", &Button::onClick, &ArenaRankDialog::OnBack)
+        .Listen("onFight", &Button::onClick, &ArenaRankDialog::OnGotoSelectEnemyClick)
+        .Listen("onFormation", &Button::onClick, &ArenaRankDialog::OnGotoFormationClick)
+        .Listen("onGuide", &Button::onClick, &ArenaRankDialog::OnGuideClick)
+        .Listen("onFightReport", &Button::onClick, &ArenaRankDialog::ClickFightReport)
+        .Listen("onStageReward", &Button::onClick, &ArenaRankDialog::OnStageRewardClick);
     TemplateData::RegisterComponent<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
 }
 }  // namespace
