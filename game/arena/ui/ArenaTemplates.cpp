@@ -106,6 +106,7 @@ void RegisterGuide(const char* type) {
 
 void RegisterAllTypes() {
     using engine::TemplateData;
+    using engine::ui::Button;
     // The interface kit's fuller registrations, when made, are kept.
     if (!TemplateData::IsRegistered("RectTransform")) TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
     if (!TemplateData::IsRegistered("CanvasGroup")) TemplateData::RegisterComponent<engine::ui::CanvasGroup>("CanvasGroup");
@@ -117,7 +118,8 @@ void RegisterAllTypes() {
     TemplateData::RegisterComponent<ArenaStagePromotionDialog>("ArenaStagePromotionDialog")
         .Ref("mainPanel", &ArenaStagePromotionDialog::mainPanel)
         .Refs("panelRectList", &ArenaStagePromotionDialog::panelRectList)
-        .Ref("continueCanvas", &ArenaStagePromotionDialog::continueCanvas);
+        .Ref("continueCanvas", &ArenaStagePromotionDialog::continueCanvas)
+        .Listen("onContinue", &Button::onClick, &ArenaStagePromotionDialog::OnContinueClick);
     TemplateData::RegisterComponent<ArenaStagePromoMainPanel>("ArenaStagePromoMainPanel")
         .Ref("panelRect", &ArenaStagePromoMainPanel::panelRect)
         .Ref("stageRect", &ArenaStagePromoMainPanel::stageRect)
