@@ -22,6 +22,8 @@
 #include "proto/general_proto_msg.pb.h"
 #include "social/SocialStoreFixture.h"
 #include "social/clan/ClanConfig.h"
+#include "game/kit/ui/OptionDialog.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -257,6 +259,29 @@ TEST_F(ClanCreateDialogTest, TheCreateButtonOpensTheDialogWithItsCosts) {
     create->onClick.Invoke();
     EXPECT_EQ(sent, std::vector<std::string>{"social.group.create"});
     EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanCreateDialog>());
+}
+
+// The editor's language and verification rows open the product's choice dialog with their title.
+TEST_F(ClanCreateDialogTest, TheChoiceRowsOpenTheChoiceDialog) {
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    engine::Localization::SetText("en", "label_language", "Language");
+    engine::Localization::SetText("en", "label_ui_guild_type_title_2", "Joining");
+    GameObject::Create("ClanRec")->AddComponent<ClanRecPanel>()->OnClickCreate();
+    auto* shown = dynamic_cast<ClanCreateDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(shown, nullptr);
+    struct Case {
+        engine::GameObject* row;
+        const char* title;
+    };
+    for (const Case& c : {Case{shown->settingView.languageText->GetGameObject(), "Language"},
+                          Case{shown->settingView.verificationText->GetGameObject(), "Joining"}}) {
+        ASSERT_TRUE(TapButton(c.row, "")) << c.title;
+        auto* options = dynamic_cast<OptionDialog*>(DialogUtil::GetTopMostDialog());
+        ASSERT_NE(options, nullptr) << c.title;
+        EXPECT_EQ(options->titleText->text, c.title);
+        options->Close();
+        EXPECT_EQ(DialogUtil::GetTopMostDialog(), shown);
+    }
 }
 
 // The own clan's menu opens the settings dialog on that clan; losing another clan leaves it,

@@ -4,6 +4,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
 #include "engine/net/Reachability.h"
 #include "engine/ui/InputField.h"
@@ -14,6 +15,7 @@
 #include "game/account/ui/LoginPanel.h"
 #include "platform/account/LoginHelper.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 std::function<void()> AccountDialog::StartLogOut = [] { LoginSequence::DoLogOut().Forget(); };
 std::function<void()> AccountDialog::StartDeletion = [] { LoginSequence::DeleteAccount(); };
@@ -26,12 +28,26 @@ std::string IdText(int64_t id) { return engine::Format("ID:{0}", id); }
 
 AccountDialog* AccountDialog::Build(engine::GameObject* root) {
     auto* d = root->AddComponent<AccountDialog>();
+    d->loginPanel = LoginPanel::Build(*root);
     d->userId = engine::GameObject::Create("userId", root->GetTransform())->AddComponent<engine::ui::Text>();
     d->bottomPanel = engine::GameObject::Create("bottomPanel", root->GetTransform());
+    ui::AddButton(*d->bottomPanel, "LogOut", d, &AccountDialog::OnLogOutClick);
+    ui::AddButton(*d->bottomPanel, "Delete", d, &AccountDialog::OnDeleteClick);
+    ui::AddButton(*root, "Close", d, &AccountDialog::Close);
     return d;
 }
 
+void AccountDialog::RegisterTemplates() {
+    auto reg = [](const char* name, void (*build)(engine::GameObject&)) {
+        if (!engine::Template::IsRegistered(name)) engine::Template::Register(name, build);
+    };
+    reg(kTemplate, [](engine::GameObject& root) { Build(&root); });
+    reg(AccountDeleteDialog::kTemplate, [](engine::GameObject& root) { AccountDeleteDialog::Build(&root); });
+    reg(AccountDeleteConfirmDialog::kTemplate, [](engine::GameObject& root) { AccountDeleteConfirmDialog::Build(&root); });
+}
+
 AccountDialog* AccountDialog::Open(AccountDialogMode mode, std::function<void()> onClose) {
+    RegisterTemplates();
     auto context = std::make_shared<AccountContext>();
     context->Mode = mode;
     context->OnClose = std::move(onClose);
@@ -68,6 +84,8 @@ AccountDeleteDialog* AccountDeleteDialog::Build(engine::GameObject* root) {
     auto* d = root->AddComponent<AccountDeleteDialog>();
     d->inputFrame = engine::GameObject::Create("inputFrame", root->GetTransform())->AddComponent<engine::ui::InputField>();
     d->userIdText = engine::GameObject::Create("userIdText", root->GetTransform())->AddComponent<engine::ui::Text>();
+    ui::AddButton(*root, "Delete", d, &AccountDeleteDialog::OnDeleteClick);
+    ui::AddButton(*root, "Close", d, &AccountDeleteDialog::Close);
     return d;
 }
 
@@ -92,4 +110,11 @@ void AccountDeleteDialog::OnDeleteClick() {
 void AccountDeleteConfirmDialog::OnConfirmClick() {
     Close();
     if (AccountDialog::StartDeletion) AccountDialog::StartDeletion();
+}
+
+AccountDeleteConfirmDialog* AccountDeleteConfirmDialog::Build(engine::GameObject* root) {
+    auto* d = root->AddComponent<AccountDeleteConfirmDialog>();
+    ui::AddButton(*root, "Confirm", d, &AccountDeleteConfirmDialog::OnConfirmClick);
+    ui::AddButton(*root, "Cancel", d, &AccountDeleteConfirmDialog::Close);
+    return d;
 }

@@ -31,7 +31,11 @@ public:
     static std::function<void()> StartLogOut;
     static std::function<void()> StartDeletion;
 
+    static constexpr const char* kTemplate = "Dialog/AccountDialog";
+    // The bind rows, the id, the log-out and delete buttons under `bottomPanel`, and the close.
     static AccountDialog* Build(engine::GameObject* root);
+    // Registers the account dialog and the two deletion dialogs unless they are.
+    static void RegisterTemplates();
     static AccountDialog* Open(AccountDialogMode mode, std::function<void()> onClose = nullptr);
 
     void OnLogOutClick();
@@ -47,6 +51,8 @@ public:
     engine::Ref<engine::ui::InputField> inputFrame;
     engine::Ref<engine::ui::Text> userIdText;
 
+    static constexpr const char* kTemplate = "Dialog/AccountDeleteDialog";
+    // The id input and text, the delete and close buttons.
     static AccountDeleteDialog* Build(engine::GameObject* root);
     void OnDeleteClick();
 
@@ -56,5 +62,8 @@ protected:
 
 class AccountDeleteConfirmDialog : public Dialog<> {
 public:
+    static constexpr const char* kTemplate = "Dialog/AccountDeleteConfirmDialog";
+    // The confirm and cancel buttons.
+    static AccountDeleteConfirmDialog* Build(engine::GameObject* root);
     void OnConfirmClick();
 };

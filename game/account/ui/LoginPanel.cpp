@@ -6,6 +6,7 @@
 #include "game/kit/ui/TipManager.h"
 #include "game/account/ui/EmailLoginDialog.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& o, bool active) {
@@ -17,6 +18,29 @@ bool Ask(const std::function<bool()>& f) { return f && f(); }
 void AccountItem::SetBound(bool bound) {
     SetActive(state, bound);
     if (click) click->interactable = !bound;
+}
+
+LoginPanel* LoginPanel::Build(engine::GameObject& parent) {
+    auto* go = engine::GameObject::Create("loginPanel", parent.GetTransform());
+    auto* panel = go->AddComponent<LoginPanel>();
+    struct Row {
+        const char* name;
+        engine::Ref<AccountItem> LoginPanel::*field;
+        void (LoginPanel::*onClick)();
+    };
+    for (const Row& row : {Row{"email", &LoginPanel::email, &LoginPanel::OnEmailClick},
+                           Row{"facebook", &LoginPanel::facebook, &LoginPanel::OnFaceBookClick},
+                           Row{"googlePlay", &LoginPanel::googlePlay, &LoginPanel::OnGoogleClick},
+                           Row{"apple", &LoginPanel::apple, &LoginPanel::OnAppleClick}}) {
+        engine::ui::Button* button = ui::AddButton(*go, row.name, panel, row.onClick);
+        auto* item = button->GetGameObject()->AddComponent<AccountItem>();
+        item->state = engine::GameObject::Create("state", button->GetGameObject()->GetTransform());
+        item->click = button;
+        panel->*row.field = item;
+    }
+    panel->loading = engine::GameObject::Create("loading", go->GetTransform());
+    panel->loading->SetActive(false);
+    return panel;
 }
 
 void LoginPanel::Init() {

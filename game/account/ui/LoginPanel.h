@@ -45,6 +45,10 @@ public:
 
     static inline AccountBindServices Services;
 
+    // The panel "loginPanel" under `parent`: the four rows (each a button with its "state" mark)
+    // and `loading`.
+    static LoginPanel* Build(engine::GameObject& parent);
+
     void Init();
     void OnEmailClick() { StartBind(AuthType::Email); }
     void OnFaceBookClick() { StartBind(AuthType::Facebook); }

@@ -24,6 +24,7 @@
 #include "model/DrawArena.h"
 #include "model/UserData.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "engine/ui/Text.h"
 
 void ArenaRankDialog::Awake() {
     syncSub_ = GameMessageRouter::Instance().Subscribe(ArenaState::kSyncEvent,
@@ -82,11 +83,14 @@ void ArenaRankDialog::RefreshHeader() {
     const int32_t streak = ArenaState::GetLastPeriodStreak();
     winStreakShown = streak > 1;
     tipsText = engine::Format(engine::Localization::Get(kStreakText), streak);
+    if (auto* tip = winStreakTips.Get()) tip->SetActive(winStreakShown);
+    if (auto* label = tipsLabel.Get()) label->text = tipsText;
     if (auto* dot = redDot.Get()) {
         RedDotService::Instance().Bind(RedDotPaths::ArenaReport, nullptr, dot);
         redDotBound_ = true;
     }
     startBtnShown = ArenaState::IsInActivePeriod();
+    if (auto* start = startBtn.Get()) start->SetActive(startBtnShown);
     seasonPanel.Init();
 }
 

@@ -24,6 +24,9 @@ struct ArenaInfo;
 
 class ArenaTicketDisplayItem;
 class ArenaCareerView;
+namespace engine::ui {
+class Text;
+}
 
 enum class ArenaRankTab : int32_t { ArenaSeason = 0, ArenaWorld = 1 };
 
@@ -66,6 +69,10 @@ public:
     engine::Ref<ArenaRankPlayerItem> selfContent;  // the own row, when authored
     engine::Ref<TabButtonHub> tabButtonHub;
     engine::Ref<engine::GameObject> redDot;  // the battle log's dot, when authored
+    // The fight button's object, the win-streak tip and its label, when authored.
+    engine::Ref<engine::GameObject> startBtn;
+    engine::Ref<engine::GameObject> winStreakTips;
+    engine::Ref<engine::ui::Text> tipsLabel;
     engine::Ref<ArenaTicketDisplayItem> arenaTicketDisplayItem;
     engine::Ref<ArenaCareerView> arenaCareer;
     int32_t careerType = 0;

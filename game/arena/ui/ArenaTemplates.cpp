@@ -106,6 +106,7 @@ void RegisterGuide(const char* type) {
 
 void RegisterAllTypes() {
     using engine::TemplateData;
+    using engine::ui::Button;
     // The interface kit's fuller registrations, when made, are kept.
     if (!TemplateData::IsRegistered("RectTransform")) TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
     if (!TemplateData::IsRegistered("CanvasGroup")) TemplateData::RegisterComponent<engine::ui::CanvasGroup>("CanvasGroup");
@@ -117,7 +118,8 @@ void RegisterAllTypes() {
     TemplateData::RegisterComponent<ArenaStagePromotionDialog>("ArenaStagePromotionDialog")
         .Ref("mainPanel", &ArenaStagePromotionDialog::mainPanel)
         .Refs("panelRectList", &ArenaStagePromotionDialog::panelRectList)
-        .Ref("continueCanvas", &ArenaStagePromotionDialog::continueCanvas);
+        .Ref("continueCanvas", &ArenaStagePromotionDialog::continueCanvas)
+        .Listen("onContinue", &Button::onClick, &ArenaStagePromotionDialog::OnContinueClick);
     TemplateData::RegisterComponent<ArenaStagePromoMainPanel>("ArenaStagePromoMainPanel")
         .Ref("panelRect", &ArenaStagePromoMainPanel::panelRect)
         .Ref("stageRect", &ArenaStagePromoMainPanel::stageRect)
@@ -174,7 +176,17 @@ void RegisterAllTypes() {
             .Field(std::string(prefix) + "startPosX", &BeforeBattlePlayerInfo::startPosX)
             .Field(std::string(prefix) + "animTime", &BeforeBattlePlayerInfo::animTime)
             .Field(std::string(prefix) + "animInterval", &BeforeBattlePlayerInfo::animInterval);
-    TemplateData::RegisterComponent<ArenaRankDialog>("ArenaRankDialog");
+    TemplateData::RegisterComponent<ArenaRankDialog>("ArenaRankDialog")
+        .Ref("startBtn", &ArenaRankDialog::startBtn)
+        .Ref("winStreakTips", &ArenaRankDialog::winStreakTips)
+        .Ref("tipsText", &ArenaRankDialog::tipsLabel)
+        .Ref("redDot", &ArenaRankDialog::redDot)
+        .Listen("onBack", &Button::onClick, &ArenaRankDialog::OnBack)
+        .Listen("onFight", &Button::onClick, &ArenaRankDialog::OnGotoSelectEnemyClick)
+        .Listen("onFormation", &Button::onClick, &ArenaRankDialog::OnGotoFormationClick)
+        .Listen("onGuide", &Button::onClick, &ArenaRankDialog::OnGuideClick)
+        .Listen("onFightReport", &Button::onClick, &ArenaRankDialog::ClickFightReport)
+        .Listen("onStageReward", &Button::onClick, &ArenaRankDialog::OnStageRewardClick);
     TemplateData::RegisterComponent<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
 }
 }  // namespace

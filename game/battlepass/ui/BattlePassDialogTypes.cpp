@@ -29,7 +29,17 @@ void RegisterBattlePassDialogTypes() {
         .Ref("activated", &BattlePassPanel::activated)
         .Ref("levelParticle", &BattlePassPanel::levelParticle)
         .Ref("panelCanvasGroup", &BattlePassPanel::panelCanvasGroup)
-        .Ref("rewardPanel", &BattlePassPanel::rewardPanel);
+        .Ref("rewardPanel", &BattlePassPanel::rewardPanel)
+        .Ref("extraRewardPanel", &BattlePassPanel::extraRewardPanel)
+        .Listen("onClose", &engine::ui::Button::onClick, &BattlePassPanel::Close)
+        .Listen("onIntro", &engine::ui::Button::onClick, &BattlePassPanel::CLickIntro);
+    TemplateData::RegisterComponent<BattlePassExtraRewardPanel>("BattlePassExtraRewardPanel")
+        .Ref("aniItem", &BattlePassExtraRewardPanel::aniItem)
+        .Ref("bgObj", &BattlePassExtraRewardPanel::bgObj)
+        .Ref("lockObj", &BattlePassExtraRewardPanel::lockObj)
+        .Ref("fillImage", &BattlePassExtraRewardPanel::fillImage)
+        .Ref("exDesc", &BattlePassExtraRewardPanel::exDesc)
+        .Listen("onClick", &engine::ui::Button::onClick, &BattlePassExtraRewardPanel::OnClickExtraReward);
     // The pass's tier list: rows ("BpTierReward") of reward cells ("BpRewardItem").
     TemplateData::RegisterComponent<BattlePassRewardPanel>("BattlePassRewardPanel").Ref("adapter", &BattlePassRewardPanel::adapter);
     TemplateData::RegisterComponent<BattlePassAdapter>("BattlePassAdapter")
@@ -50,7 +60,8 @@ void RegisterBattlePassDialogTypes() {
         .Ref("tierText", &BpTierReward::tierText)
         .Ref("unlockMask", &BpTierReward::unlockMask)
         .Ref("content", &BpTierReward::content)
-        .Field("displayTemplates", &BpTierReward::displayTemplates);
+        .Field("displayTemplates", &BpTierReward::displayTemplates)
+        .Listen("onBuy", &engine::ui::Button::onClick, &BpTierReward::OnButtonShowBpBuy);
     if (!TemplateData::IsRegistered("RewardDisplayItem"))
         TemplateData::RegisterComponent<RewardDisplayItem>("RewardDisplayItem")
             .Ptr("icon", &RewardDisplayItem::icon)
@@ -73,8 +84,11 @@ void RegisterBattlePassDialogTypes() {
     TemplateData::RegisterComponent<BpRewardPrivilegesWidget>("BpRewardPrivilegesWidget")
         .Ref("bpExInfo", &BpRewardPrivilegesWidget::bpExInfo)
         .Ref("exText", &BpRewardPrivilegesWidget::exText);
-    TemplateData::RegisterComponent<BattlePassPayDialog>("BattlePassPayDialog").Ref("timeDown", &BattlePassPayDialog::timeDown);
+    TemplateData::RegisterComponent<BattlePassPayDialog>("BattlePassPayDialog")
+        .Ref("timeDown", &BattlePassPayDialog::timeDown)
+        .Listen("onBuy", &engine::ui::Button::onClick, &BattlePassPayDialog::OnConfirmCLick);
     TemplateData::RegisterComponent<BattlePassPrivilegesDialog>("BattlePassPrivilegesDialog")
+        .Listen("onClose", &engine::ui::Button::onClick, &BattlePassPrivilegesDialog::Close)
         .Refs("introContent", &BattlePassPrivilegesDialog::introContent)
         .Field("intervalTime", &BattlePassPrivilegesDialog::intervalTime)
         .Field("playTime", &BattlePassPrivilegesDialog::playTime);

@@ -42,6 +42,7 @@
 #include "model/UserData.h"
 #include "proto/general_proto_msg.pb.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace act = Core::Model::Activity;
 
@@ -373,6 +374,7 @@ ClanOrderMainDialog* ClanOrderMainDialog::Build(engine::GameObject& root) {
         page->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(content->GetOrAddComponent<engine::ui::CanvasGroup>());
         hub->contents.emplace_back(page);
     }
+    ui::AddButton(root, "Guide", dialog, &ClanOrderMainDialog::OnButtonShowGuide);
     return dialog;
 }
 

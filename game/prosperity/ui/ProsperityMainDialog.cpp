@@ -20,6 +20,7 @@
 #include "game/prosperity/ui/ProsperityMainBg.h"
 #include "game/prosperity/ui/ProsperityMainCell.h"
 #include "game/ranks/ui/RankListBasePanel.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 engine::GameObject* Node(engine::Transform* parent, const char* name) {
@@ -209,12 +210,14 @@ void ProsperityMainDialog::RegisterTemplate() {
             engine::GameObject* tab = Node(t, i == 0 ? "TabRoad" : "TabRank");
             auto* view = tab->AddComponent<ProsperityTab>();
             view->btn = tab->AddComponent<engine::ui::Image>();
+            ui::MakeButton(*tab, view, &ProsperityTab::OnClick);
             view->controlGroup = Node(tab->GetTransform(), "Group")->AddComponent<engine::ui::CanvasGroup>();
             dialog->prosperityTabs.push_back(view);
         }
         engine::GameObject* panelGo = Node(t, "MainPanel");
         auto* panel = panelGo->AddComponent<ProsperityMainPanel>();
         dialog->prosperityMainPanel = panel;
+        ui::AddButton(*panelGo, "Detail", panel, &ProsperityMainPanel::OnClickShowDetail);
         auto* listRt = panelGo->GetComponent<engine::ui::RectTransform>();
         listRt->anchorMin = listRt->anchorMax = {0, 0};
         listRt->pivot = {0, 0};

@@ -186,18 +186,25 @@ OptionContext ClanSettingView::VerificationOptions() {
     return data;
 }
 
+namespace {
+void ShowOptions(std::shared_ptr<OptionDialogContext> context) {
+    if (!engine::Template::IsRegistered(OptionDialog::kTemplate)) OptionDialog::RegisterTemplate();
+    DialogUtil::ShowDialog<OptionDialog>(std::move(context), DialogShowOption::kStack);
+}
+}  // namespace
+
 void ClanSettingView::OnLanguageClick() {
     auto context = std::make_shared<OptionDialogContext>();
     context->Title = engine::Localization::Get("label_language");
     context->Options = LanguageOptions();
-    DialogUtil::ShowDialog<OptionDialog>(context, DialogShowOption::kStack);
+    ShowOptions(std::move(context));
 }
 
 void ClanSettingView::OnVerificationClick() {
     auto context = std::make_shared<OptionDialogContext>();
     context->Title = engine::Localization::Get("label_ui_guild_type_title_2");
     context->Options = VerificationOptions();
-    DialogUtil::ShowDialog<OptionDialog>(context, DialogShowOption::kStack);
+    ShowOptions(std::move(context));
 }
 
 ClanSettingData ClanCreateDialog::CreateDefaultSettings() {

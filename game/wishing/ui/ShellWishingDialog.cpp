@@ -10,6 +10,7 @@
 #include "model/DrawArena.h"
 #include "protocol/model/ItemKey.h"
 #include "model/Social.h"
+#include "ui/widgets/ButtonNode.h"
 
 void ShellWishingDialog::RegisterTemplate() {
     if (engine::Template::IsRegistered(kTemplate)) return;
@@ -25,6 +26,7 @@ void ShellWishingDialog::RegisterTemplate() {
         auto* p = engine::GameObject::Create("WishingPanel", root.GetTransform());
         p->AddComponent<engine::ui::RectTransform>();
         d->panel = ShellWishingPanel::Build(p);
+        ui::AddButton(root, "Close", d, &ShellWishingDialog::Close);
     });
 }
 

@@ -28,6 +28,7 @@
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 void RefreshDisplay(int32_t key) {
@@ -48,6 +49,8 @@ ShellWishingPanel* ShellWishingPanel::Build(engine::GameObject* root) {
     panel->wishingPool = engine::Ref<ShellWishingPool>(ShellWishingPool::Build(child("WishingPool")));
     auto* button = child("WishButton");
     panel->wishBtnImg = button->AddComponent<engine::ui::Image>();
+    ui::MakeButton(*button, panel, &ShellWishingPanel::OnClaimClick);
+    ui::AddButton(*root, "Guide", panel, &ShellWishingPanel::OnGuideClick);
     auto* label = engine::GameObject::Create("wishText", button->GetTransform());
     label->AddComponent<engine::ui::RectTransform>();
     panel->wishText = label->AddComponent<engine::ui::Text>();

@@ -1,4 +1,4 @@
-// The bind rows: marks, hidden rows, a bind owned by another user, a bind that throws.
+// The bind rows: marks, hidden rows, taps on bound rows, a bind owned by another user, a bind that throws.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/account/ui/LoginPanel.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ protected:
         player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
         engine::Localization::SetText("en", "Account_Bind_Fail", "Bind failed");
         TipManager::Reset();
-        auto* root = GameObject::Create("LoginPanel");
-        panel = root->AddComponent<LoginPanel>();
-        for (auto* row : {&panel->email, &panel->facebook, &panel->googlePlay, &panel->apple}) {
-            auto* go = GameObject::Create("Row", root->GetTransform());
-            auto* item = go->AddComponent<AccountItem>();
-            item->state = engine::Ref<GameObject>(GameObject::Create("State", go->GetTransform()));
-            item->click = engine::Ref<engine::ui::Button>(go->AddComponent<engine::ui::Button>());
-            *row = engine::Ref<AccountItem>(item);
-        }
-        panel->loading = engine::Ref<GameObject>(GameObject::Create("Loading", root->GetTransform()));
+        panel = LoginPanel::Build(*GameObject::Create("AccountDialog"));
         LoginPanel::Services = {};
         LoginPanel::Services.IsNetworkReachable = [] { return true; };
         LoginPanel::Services.IsPlayServicesAvailable = [] { return false; };
@@ -70,21 +62,31 @@ TEST_F(LoginPanelTest, RowsShowMarksAndSupport) {
 }
 
 TEST_F(LoginPanelTest, BindResults) {
+    LoginPanel::Services.IsPlayServicesAvailable = [] { return true; };
     panel->Init();
-    // Bound to this user: the rows refresh.
-    LoginPanel::Services.BindPlatform = [this](AuthType) -> engine::Task<std::optional<BindOutcome>> {
+    std::vector<AuthType> asked;
+    // Bound to this user: the rows refresh, and the bound row no longer takes taps.
+    LoginPanel::Services.BindPlatform = [this, &asked](AuthType kind) -> engine::Task<std::optional<BindOutcome>> {
+        asked.push_back(kind);
         googleBound = true;
         co_return BindOutcome{true, "u1"};
     };
-    panel->OnGoogleClick();
+    EXPECT_FALSE(TapButton(panel->GetGameObject(), "facebook"));
+    ASSERT_TRUE(TapButton(panel->GetGameObject(), "googlePlay"));
     Frames();
     EXPECT_TRUE(panel->googlePlay->state->ActiveSelf());
+    EXPECT_FALSE(TapButton(panel->GetGameObject(), "googlePlay"));
+    EXPECT_EQ(asked, std::vector<AuthType>{AuthType::Google});
     EXPECT_EQ(switches, 0);
 
     // Owned by another user: the game switches to that user.
-    LoginPanel::Services.BindPlatform = [](AuthType) -> engine::Task<std::optional<BindOutcome>> { co_return BindOutcome{true, "u9"}; };
-    panel->OnAppleClick();
+    LoginPanel::Services.BindPlatform = [&asked](AuthType kind) -> engine::Task<std::optional<BindOutcome>> {
+        asked.push_back(kind);
+        co_return BindOutcome{true, "u9"};
+    };
+    ASSERT_TRUE(TapButton(panel->GetGameObject(), "apple"));
     Frames();
+    EXPECT_EQ(asked.back(), AuthType::AppleId);
     EXPECT_EQ(switches, 1);
 
     // The kit throws: loading hides and the failure shows.

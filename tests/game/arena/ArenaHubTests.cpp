@@ -58,6 +58,15 @@
 #include "model/UserData.h"
 #include "sandbox/game/ArenaServer.h"
 #include "ui/dialogs/DialogUtil.h"
+#include <functional>
+#include "tests/ui/TapButton.h"
+#include "engine/assets/TemplateData.h"
+#include "game/arena/ui/ArenaStageRewardInfoDialog.h"
+#include "game/arena/ui/ArenaBattleReportDialog.h"
+#include "game/arena/ui/ArenaGuideDialogs.h"
+#include "game/arena/ui/ArenaLayoutDialog.h"
+#include "game/arena/ui/ArenaMatchSelectionDialog.h"
+#include "game/arena/ui/ArenaTemplates.h"
 
 using sandbox::game::ArenaServer;
 
@@ -173,11 +182,19 @@ TEST_F(ArenaHubTest, StreakTipFightButtonAndTheRewardAndGuideDots) {
     auto& data = ArenaState::ArenaData();
     data.arenaPeriodInfo.Find(data.lastPid.Value())->get()->streakCnt.SetValue(2);
     ArenaState::ArenaInfo().arenaPeriod->offTime = 1'700'000'000 - 1;  // past the season's off time
+    ArenaTemplates::RegisterTypes();
+    ASSERT_TRUE(engine::TemplateData::RegisterPackaged(ArenaTemplates::kRankDialog));
     auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>());
     ASSERT_TRUE(hub);
     EXPECT_TRUE(hub->winStreakShown);
     EXPECT_EQ(hub->tipsText, "Streak 2");
     EXPECT_FALSE(hub->startBtnShown);
+    // The packaged hub shows them: the tip with its label, no fight button to tap.
+    ASSERT_TRUE(hub->winStreakTips);
+    EXPECT_TRUE(hub->winStreakTips->ActiveSelf());
+    EXPECT_EQ(hub->tipsLabel->text, "Streak 2");
+    EXPECT_FALSE(hub->startBtn->ActiveSelf());
+    EXPECT_FALSE(TapButton(hub->GetGameObject(), "Fight"));
 
     auto& entry = *engine::GameObject::Create("ArenaEntry")->AddComponent<ArenaEntry>();
     entry.OnModuleEnabled();
@@ -189,6 +206,53 @@ TEST_F(ArenaHubTest, StreakTipFightButtonAndTheRewardAndGuideDots) {
     entry.OnModuleDisabled();
     ArenaState::ArenaInfo().rwdState.SetValue(0);
     EXPECT_EQ(RedDotService::Instance().GetCount(RedDotPaths::Arena), 1);  // no longer watched
+}
+
+template <class T>
+bool IsA(DialogBase* d) {
+    return dynamic_cast<T*>(d) != nullptr;
+}
+
+// Each button of the packaged hub opens its dialog; the back button closes the hub.
+TEST_F(ArenaHubTest, TheHubsButtonsOpenTheirDialogs) {
+    ArenaTemplates::RegisterTypes();
+    ASSERT_TRUE(engine::TemplateData::RegisterPackaged(ArenaTemplates::kRankDialog));
+    using Opened = bool (*)(DialogBase*);
+    struct Case {
+        const char* button;
+        const char* dialog;
+        std::function<void(engine::GameObject&)> build;
+        Opened opened;
+    };
+    const std::vector<Case> cases = {
+        {"Fight", "Dialog/ArenaMatchSelectionDialog", [](engine::GameObject& r) { r.AddComponent<ArenaMatchSelectionDialog>(); },
+         &IsA<ArenaMatchSelectionDialog>},
+        {"Formation", "Dialog/ArenaLayoutDialog", [](engine::GameObject& r) { r.AddComponent<ArenaLayoutDialog>(); },
+         &IsA<ArenaLayoutDialog>},
+        {"Guide", "Dialog/ArenaGuideDialog", [](engine::GameObject& r) { r.AddComponent<ArenaGuideDialog>(); },
+         &IsA<ArenaGuideDialog>},
+        {"FightReport", "Dialog/ArenaBattleReportDialog", [](engine::GameObject& r) { r.AddComponent<ArenaBattleReportDialog>(); },
+         &IsA<ArenaBattleReportDialog>},
+        {"StageReward", "Dialog/ArenaStageRewardInfoDialog",
+         [](engine::GameObject& r) { r.AddComponent<ArenaStageRewardInfoDialog>(); }, &IsA<ArenaStageRewardInfoDialog>},
+    };
+    for (const Case& c : cases) engine::Template::Register(c.dialog, c.build);
+    int closed = 0;
+    auto context = std::make_shared<DialogContext>();
+    context->onCloseAction = [&closed] { ++closed; };
+    auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(context, DialogShowOption::kStack);
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->startBtn->ActiveSelf());  // the season runs
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TapButton(hub->GetGameObject(), c.button)) << c.button;
+        const std::vector<DialogBase*> stack = DialogUtil::Stack();
+        EXPECT_TRUE(std::any_of(stack.begin(), stack.end(), c.opened)) << c.button;
+        for (auto* d : stack)
+            if (d != hub) d->Close();
+    }
+    ASSERT_TRUE(TapButton(hub->GetGameObject(), "Back"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(canvas->calls.back(), "SetHidden(false)");
 }
 
 TEST_F(ArenaHubTest, TheHeaderShowsTheServersTicketsAndTheCareer) {

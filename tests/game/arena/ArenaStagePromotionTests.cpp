@@ -20,6 +20,7 @@
 #include "game/arena/ui/ArenaStagePromotion.h"
 #include "game/arena/ui/ArenaTemplates.h"
 #include "game/arena/ui/StagePromoContinueAnim.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ TEST_F(ArenaStagePromotionTest, TheBurstPlaysItsTimelineThenTheComparisonThenATa
     ASSERT_TRUE(main->IconMaterial());
     EXPECT_EQ(main->stageIcon->material.get(), main->IconMaterial()) << "the icon wears its own copy";
     EXPECT_FALSE(PromptShown(dialog));
+    EXPECT_FALSE(TapButton(dialog->GetGameObject(), "Continue")) << "no tap before the prompt";
     auto* pulse = dialog->continueCanvas->GetGameObject()->GetComponent<StagePromoContinueAnim>();
     ASSERT_TRUE(pulse);
     EXPECT_TRUE(pulse->Pulsing());
@@ -92,7 +94,7 @@ TEST_F(ArenaStagePromotionTest, TheBurstPlaysItsTimelineThenTheComparisonThenATa
     EXPECT_TRUE(PromptShown(dialog));
     EXPECT_EQ(main->stageIconRect->GetTransform()->LocalScale().x, 1.f);
 
-    dialog->OnContinueClick();
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "Continue"));
     EXPECT_EQ(closed, 1);
     dialog->OnContinueClick();
     EXPECT_EQ(closed, 1) << "OnClosed runs once";

@@ -1,16 +1,19 @@
 // The pass's pay dialog: the goods of the pass, the time left, and the confirmation handing the
 // goods to the payment service.
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/CountDownCenter.h"
 #include "game/shop/ShopGoodsSync.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/battlepass/ui/BattlePassPayDialog.h"
 #include "model/Shop.h"
 #include "platform/pay/PaymentHandler.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"
+#include "tests/ui/TapButton.h"
 
 namespace activity_test {
 namespace {
@@ -55,9 +58,12 @@ protected:
         ActivityTest::TearDown();
     }
     BattlePassPayDialog* Dialog() {
-        auto* root = engine::GameObject::Create("BattlePassPayDialog_7");
-        auto* d = root->AddComponent<BattlePassPayDialog>();
-        d->timeDown = engine::GameObject::Create("Time", root->GetTransform())->AddComponent<engine::ui::Text>();
+        // The packaged dialog of the pass's activity type.
+        ActivityDialogTemplates::Install();
+        if (!ActivityDialogTemplates::LoadPackaged("Dialog/BattlePassPayDialog_7")) return nullptr;
+        auto* root = engine::Instantiate("Dialog/BattlePassPayDialog_7");
+        auto* d = root ? root->GetComponent<BattlePassPayDialog>() : nullptr;
+        if (!d) return nullptr;
         auto context = std::make_shared<BattlePassPayContext>();
         context->ActId = ActivityScenario::kPassId;
         d->ShowWithContext(context);
@@ -77,11 +83,12 @@ TEST_F(BpPayTest, ConfirmPaysThePassGoodsAndCloses) {
     ShopGoodsSync::GetData().ViewModelDict.Set(goods->GoodsId, goods);
     int closed = 0;
     auto* d = Dialog();
+    ASSERT_NE(d, nullptr);
     d->dialogContext->onCloseAction = [&] { ++closed; };
     EXPECT_EQ(d->goods, goods);
     player_->Tick(0.1f);
     EXPECT_EQ(d->timeDown->text, "--");  // the fixture's pass has no end time left
-    d->OnConfirmCLick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "Buy"));
     ASSERT_EQ(executor->orders.size(), 1u);
     EXPECT_EQ(executor->orders[0].GoodsId, ActivityScenario::kPassGoodsId);
     EXPECT_EQ(executor->orders[0].Sku, "pass_sku");
@@ -89,10 +96,14 @@ TEST_F(BpPayTest, ConfirmPaysThePassGoodsAndCloses) {
 }
 
 TEST_F(BpPayTest, WithoutTheGoodsConfirmOnlyCloses) {
+    int closed = 0;
     auto* d = Dialog();
+    ASSERT_NE(d, nullptr);
+    d->dialogContext->onCloseAction = [&] { ++closed; };
     EXPECT_EQ(d->goods, nullptr);
-    d->OnConfirmCLick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "Buy"));
     EXPECT_TRUE(executor->orders.empty());
+    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace

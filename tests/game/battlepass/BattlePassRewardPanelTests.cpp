@@ -13,8 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
+#include "game/kit/ui/ActivityGuideDialog.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/battlepass/ui/BattlePassDialog.h"
+#include "game/battlepass/ui/BattlePassPayDialog.h"
 #include "game/items/ui/RewardPresenter.h"
 #include "game/battlepass/ui/BattlePassPanel.h"
 #include "game/battlepass/ui/BattlePassPrivileges.h"
@@ -26,6 +28,7 @@
 #include "sandbox/game/ActivityScenario.h"
 #include "tests/game/activities/ActivityFixture.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "tests/ui/TapButton.h"
 
 namespace activity_test {
 namespace {
@@ -424,6 +427,53 @@ TEST_F(BpScreenTest, ThePackagedPassListsItsTiersAndATapOnAPaidRewardClaimsIt) {
     EXPECT_EQ(req.paytaskclaim().payrwdtype(), 2);
     engine::DestroyImmediate(go);
     engine::DestroyImmediate(events->GetGameObject());
+}
+
+// The packaged pass's buttons: an unbought pass's row opens the pay dialog, the extra row explains a bought pass with nothing to claim (its
+// cell shows one portion, locked), the intro opens the pass's rules, the close runs the close action.
+TEST_F(BpScreenTest, ThePackagedPassesButtonsReachTheExtraRowTheRulesAndTheClose) {
+    ActivityDialogTemplates::Install();
+    ASSERT_TRUE(ActivityDialogTemplates::LoadPackaged("Dialog/BattlePassDialog_7"));
+    engine::Localization::SetText("en", "label_ui_bp_bonus_tier", "Reach the last tier");
+    TipManager::Reset();
+    auto* go = engine::Instantiate(engine::Template::Get("Dialog/BattlePassDialog_7"), canvas_->GetTransform());
+    auto* screen = go->GetComponent<BattlePassDialog>()->battlePassPanel.Get();
+    ASSERT_NE(screen, nullptr);
+    // Not bought: a row's buy button opens the pass's pay dialog.
+    screen->Show(ActivityBpUtils::CreateViewModel("bp7"), nullptr);
+    Run(0.1f);
+    BpTierReward* row = screen->rewardPanel->adapter->VisibleRow(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(TapButton(row->GetGameObject(), "Buy"));
+    auto* pay = dynamic_cast<BattlePassPayDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(pay, nullptr);
+    pay->Close();
+
+    for (auto& m : server.PurchaseVerified(sandbox::game::ActivityScenario::kPassGoodsId)) ActivityMgr::HandleActivityCenterDataChange(m);
+    ASSERT_TRUE(screen->extraRewardPanel);
+    ASSERT_TRUE(screen->extraRewardPanel->aniItem);
+    int closes = 0;
+    auto model = ActivityBpUtils::CreateViewModel("bp7");
+    public_::Item coins;
+    coins.set_id(1);
+    coins.set_count(50);
+    model->ExItems = {coins};
+    model->ExtraCnt = 0;
+    screen->Show(model, [&closes] { ++closes; });
+    Run(0.1f);
+    EXPECT_EQ(screen->extraRewardPanel->aniItem->Status(), RewardClaimState::Locked);
+    EXPECT_EQ(screen->extraRewardPanel->aniItem->Model()->StageInfo.rewards(0).count(), 50);
+    sent.clear();
+    ASSERT_TRUE(TapButton(go, "Panel/ExtraReward"));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"Reach the last tier"});
+
+    ASSERT_TRUE(TapButton(go, "Panel/Intro"));  // the packaged rules of the pass's type
+    auto* rules = dynamic_cast<ActivityGuideDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(rules, nullptr);
+    ASSERT_TRUE(TapButton(go, "Panel/Close"));
+    EXPECT_EQ(closes, 1);
+    engine::DestroyImmediate(go);
 }
 
 TEST_F(BpPanelTest, PrivilegeLinesStartInTurnAndCloseWaitsForThem) {

@@ -25,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "tests/ui/TapButton.h"
 #include "model/Component.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
@@ -385,13 +386,26 @@ TEST_F(ClanOrderMainViewTest, OpeningTheDialogStartsTheGuideOnlyWhileItIsDue) {
 
     // The guide's step and the guide button both find the rules through the dialog pipeline.
     ClanOrderMainDialog::RegisterTemplate();
-    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    // The rules ignore the queue, so they stay out of the stack: the pipeline counts what it loads.
+    struct Counting : DefaultDialogPipeline {
+        int rules = 0;
+        DialogBase* LoadDialog(std::string_view name) override {
+            DialogBase* dialog = DefaultDialogPipeline::LoadDialog(name);
+            if (dynamic_cast<ClanOrderGuideDialog*>(dialog)) ++rules;
+            return dialog;
+        }
+        int Rules() const { return rules; }
+    };
+    auto pipeline = std::make_shared<Counting>();
+    DialogUtil::Startup(pipeline);
     engine::LogCapture capture;
     int done = 0;
     ClanOrderGuideRunner().RunStep(1, [&done] { ++done; }, [&done] { ++done; });
     EXPECT_EQ(done, 2);
-    dialog->OnButtonShowGuide();
+    const int beforeTap = pipeline->Rules();
+    ASSERT_TRUE(TapButton(root, "Guide"));
     EXPECT_FALSE(capture.Contains("no find dialog"));
+    EXPECT_EQ(pipeline->Rules(), beforeTap + 1);
     auto* rules = DialogUtil::ShowDialog<ClanOrderGuideDialog>(nullptr, DialogShowOption::ignoreQueue, ClanOrderMainDialog::kGuideDialog);
     ASSERT_TRUE(rules);
     made.push_back(rules->GetGameObject());

@@ -12,6 +12,7 @@
 #include "game/homeland/ui/BuildingUpgradeDialog.h"
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "game/shop/ui/ShopDialogs.h"
+#include "tests/ui/TapButton.h"
 
 namespace homeland_views_test {
 namespace {
@@ -53,14 +54,14 @@ TEST_F(BuildingUpgradeDialogTest, TheUpgradePaysWhatIsHeldOrFillsTheShortfallFir
     EXPECT_EQ(d->buildingNormalInfo->Lines(), 2u);
     EXPECT_FALSE(d->buildingNormalInfo->Line(0)->findGo->ActiveSelf());  // held in full
     EXPECT_EQ(d->buildingNormalInfo->buildingTimeText->text, "5m");
-    d->OnUpgradeClick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "UpgradeBtn"));
     EXPECT_EQ(upgrades, std::vector<bool>{false});
     EXPECT_FALSE(DialogUtil::IsDialogShowing<QuickFillUpDialog>());
 
     SetHeld(201, 50);  // short by 30
     d->Init();
     EXPECT_TRUE(d->buildingNormalInfo->Line(0)->findGo->ActiveSelf());
-    d->OnUpgradeClick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "UpgradeBtn"));
     auto* fill = dynamic_cast<QuickFillUpDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(fill, nullptr);
     ASSERT_EQ(fill->dialogContext->LackItems.size(), 1u);
@@ -75,7 +76,7 @@ TEST_F(BuildingUpgradeDialogTest, TheUpgradePaysWhatIsHeldOrFillsTheShortfallFir
     View<BuildingMainHome>(kHome)->Data.basic->levelStage->investedResMap.SetItem(201, 80);
     d = Open();
     EXPECT_EQ(d->buildingNormalInfo->Lines(), 1u);
-    d->OnUpgradeClick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "UpgradeBtn"));
     EXPECT_EQ(upgrades.back(), false);
 }
 
@@ -94,6 +95,9 @@ TEST_F(BuildingUpgradeDialogTest, BuildTimesAndTheRunningUpgradesBar) {
     EXPECT_FALSE(d->buildingNormalInfo->buildingTimeRoot->ActiveSelf());
 
     EXPECT_FALSE(d->buildingSliderInfo->GetGameObject()->ActiveSelf());
+    int speedUps = 0;
+    d->dialogContext->OnSpeedUp = [&speedUps] { ++speedUps; };
+    EXPECT_FALSE(TapButton(d->GetGameObject(), "SliderInfo/SpeedBtn")) << "no upgrade runs";
     auto& stage = *View<BuildingMainHome>(kHome)->Data.basic->levelStage;
     stage.endTime.SetValue(TimeKit::GetServerTime() + 100);  // 200 of 300 s done: the dialog follows
     EXPECT_TRUE(d->buildingSliderInfo->GetGameObject()->ActiveSelf());
@@ -101,6 +105,9 @@ TEST_F(BuildingUpgradeDialogTest, BuildTimesAndTheRunningUpgradesBar) {
     EXPECT_EQ(d->buildingSliderInfo->elapsed, 200);
     EXPECT_NEAR(d->buildingSliderInfo->fill, 2.0f / 3.0f, 1e-4);
     EXPECT_EQ(d->buildingSliderInfo->timeText->text, "1m 40s");
+    EXPECT_FALSE(TapButton(d->GetGameObject(), "UpgradeBtn"));
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "SliderInfo/SpeedBtn"));
+    EXPECT_EQ(speedUps, 1);
 }
 
 TEST_F(BuildingUpgradeDialogTest, TheMissingResourceToastClosesByItsBackButtonOrMask) {

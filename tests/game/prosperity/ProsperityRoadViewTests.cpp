@@ -20,6 +20,9 @@
 #include "game/prosperity/ui/ProsperityMainBg.h"
 #include "game/prosperity/ui/ProsperityMainCell.h"
 #include "game/prosperity/ui/ProsperityMainDialog.h"
+#include "tests/ui/TapButton.h"
+#include "game/phone/PhoneService.h"
+#include "game/prosperity/ui/ProsperityDetailDialog.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {
@@ -105,6 +108,23 @@ protected:
     std::vector<int32_t> claims;
     std::vector<int64_t> boxes;
 };
+
+// The tabs and the detail button take taps: a tab runs its action with its index, the detail
+// button opens the detail dialog over the road on the phone.
+TEST_F(ProsperityRoadViewTest, TheTabsAndTheDetailButtonTakeTaps) {
+    std::vector<int32_t> picked;
+    for (size_t i = 0; i < dialog->prosperityTabs.size(); ++i)
+        dialog->prosperityTabs[i]->Init(static_cast<int32_t>(i), [&picked](int32_t k) { picked.push_back(k); });
+    ASSERT_TRUE(TapButton(dialogGo, "TabRank"));
+    ASSERT_TRUE(TapButton(dialogGo, "TabRoad"));
+    EXPECT_EQ(picked, (std::vector<int32_t>{1, 0}));
+
+    PhoneService::Instance().Reset();
+    ProsperityDetailDialog::RegisterTemplate();
+    ASSERT_TRUE(TapButton(dialogGo, "MainPanel/Detail"));
+    EXPECT_NE(dynamic_cast<ProsperityDetailDialog*>(PhoneService::Instance().dialogStack.Top()), nullptr);
+    PhoneService::Instance().Reset();
+}
 
 TEST_F(ProsperityRoadViewTest, TheRoadReadsDownwardFromTheHighestRangeAndFocusesTheNextTarget) {
     const struct {

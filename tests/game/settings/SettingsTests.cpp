@@ -49,6 +49,7 @@
 #include "proto/game/request.pb.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -102,10 +103,6 @@ protected:
         savedLogOut_ = AccountDialog::StartLogOut;
         savedDeletion_ = AccountDialog::StartDeletion;
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
-        Register<AccountDialog>("AccountDialog", [](engine::GameObject& root) { AccountDialog::Build(&root); });
-        Register<AccountDeleteDialog>("AccountDeleteDialog", [](engine::GameObject& root) { AccountDeleteDialog::Build(&root); });
-        Register<AccountDeleteConfirmDialog>("AccountDeleteConfirmDialog",
-                                             [](engine::GameObject& root) { root.AddComponent<AccountDeleteConfirmDialog>(); });
     }
     void TearDown() override {
         AccountDialog::StartLogOut = savedLogOut_;
@@ -302,36 +299,46 @@ TEST_F(SettingsTest, NotificationsMoveOnlyWithPermission) {
 TEST_F(SettingsTest, AccountDeletionNeedsTheExactId) {
     int deletions = 0;
     AccountDialog::StartDeletion = [&] { ++deletions; };
-    auto* account = AccountDialog::Open(AccountDialogMode::Bind);
+    // The settings page's account button opens the account dialog in bind mode.
+    auto* settings = SettingDialog::Build(engine::GameObject::Create("SettingDialog"));
+    ASSERT_TRUE(TapButton(settings->GetGameObject(), "AccountBtn"));
+    auto* account = Top<AccountDialog>();
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(account->userId->text, "ID:123");
     EXPECT_TRUE(account->bottomPanel->ActiveSelf());
-    account->OnDeleteClick();
+    ASSERT_TRUE(TapButton(account->GetGameObject(), "bottomPanel/Delete"));
     auto* typed = Top<AccountDeleteDialog>();
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->userIdText->text, "ID:123");
     for (const char* wrong : {" 123", "0123", "123 ", ""}) {
         typed->inputFrame->SetText(wrong);
-        typed->OnDeleteClick();
+        ASSERT_TRUE(TapButton(typed->GetGameObject(), "Delete"));
         EXPECT_EQ(Top<AccountDeleteDialog>(), typed) << wrong;
     }
     EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"Wrong id"});  // one toast: repeats within 2 s
     typed->inputFrame->SetText("123");
-    typed->OnDeleteClick();
+    ASSERT_TRUE(TapButton(typed->GetGameObject(), "Delete"));
     auto* confirm = Top<AccountDeleteConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
-    confirm->OnConfirmClick();
+    // Cancel leaves the account; the path again and confirm hands the deletion over.
+    ASSERT_TRUE(TapButton(confirm->GetGameObject(), "Cancel"));
+    EXPECT_EQ(Top<AccountDialog>(), account);
+    EXPECT_EQ(deletions, 0);
+    ASSERT_TRUE(TapButton(account->GetGameObject(), "bottomPanel/Delete"));
+    Top<AccountDeleteDialog>()->inputFrame->SetText("123");
+    ASSERT_TRUE(TapButton(Top<AccountDeleteDialog>()->GetGameObject(), "Delete"));
+    ASSERT_TRUE(TapButton(Top<AccountDeleteConfirmDialog>()->GetGameObject(), "Confirm"));
     EXPECT_EQ(deletions, 1);
     EXPECT_EQ(Top<AccountDialog>(), account);
 
     // Without a saved record every id is refused and none is shown.
     LoginHelper::DeleteUserInfo();
-    account->OnDeleteClick();
+    ASSERT_TRUE(TapButton(account->GetGameObject(), "bottomPanel/Delete"));
     auto* blind = Top<AccountDeleteDialog>();
     ASSERT_NE(blind, nullptr);
     EXPECT_FALSE(blind->userIdText->GetGameObject()->ActiveSelf());
     blind->inputFrame->SetText("0");
-    blind->OnDeleteClick();
+    ASSERT_TRUE(TapButton(blind->GetGameObject(), "Delete"));
     EXPECT_EQ(Top<AccountDeleteDialog>(), blind);
     EXPECT_EQ(deletions, 1);
 }
@@ -339,14 +346,23 @@ TEST_F(SettingsTest, AccountDeletionNeedsTheExactId) {
 TEST_F(SettingsTest, AccountLogOutOfflineAndTipsMode) {
     int logouts = 0, closes = 0;
     AccountDialog::StartLogOut = [&] { ++logouts; };
+    // Tips mode hides the log-out and delete buttons; the close runs OnClose once.
     auto* tips = AccountDialog::Open(AccountDialogMode::Tips, [&] { ++closes; });
     ASSERT_NE(tips, nullptr);
     EXPECT_FALSE(tips->bottomPanel->ActiveSelf());
+    EXPECT_FALSE(TapButton(tips->GetGameObject(), "bottomPanel/LogOut"));
+    EXPECT_FALSE(TapButton(tips->GetGameObject(), "bottomPanel/Delete"));
+    ASSERT_TRUE(TapButton(tips->GetGameObject(), "Close"));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(DialogUtil::GetTopMostDialog(), nullptr);
+
+    auto* account = AccountDialog::Open(AccountDialogMode::Bind, [&] { ++closes; });
+    ASSERT_NE(account, nullptr);
     engine::Reachability::Set(engine::NetworkReachability::NotReachable);
-    tips->OnLogOutClick();
+    ASSERT_TRUE(TapButton(account->GetGameObject(), "bottomPanel/LogOut"));
     EXPECT_EQ(TipManager::Shown, std::vector<std::string>{"No connection"});
     EXPECT_EQ(logouts, 0);
-    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(closes, 1);
     // Online with the phone up: the phone goes down with the interface back, then the log-out.
     auto& phone = PhoneService::Instance();
     phone.Reset();
@@ -354,11 +370,11 @@ TEST_F(SettingsTest, AccountLogOutOfflineAndTipsMode) {
     phone.slideInterface = [&](bool hide) { slides.push_back(hide); };
     phone.isShown = true;
     engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    tips->OnLogOutClick();
+    ASSERT_TRUE(TapButton(account->GetGameObject(), "bottomPanel/LogOut"));
     EXPECT_FALSE(phone.isShown);
     EXPECT_EQ(slides, std::vector<bool>{false});
     EXPECT_EQ(logouts, 1);
-    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(closes, 2);
 }
 
 // The language page: the offered languages with the current one marked; a pick switches, closes

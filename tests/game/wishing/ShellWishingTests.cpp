@@ -30,6 +30,7 @@
 #include "proto/game/response.pb.h"
 #include "sandbox/game/WishingScenario.h"
 #include "tests/game/homeland/HomelandFixture.h"
+#include "tests/ui/TapButton.h"
 
 namespace homeland_test {
 namespace {
@@ -264,20 +265,20 @@ TEST_F(ShellWishingDialogTest, WonRewardsLandOnThePoolsCellsAndTheCloseHandsThem
     EXPECT_EQ(d->titleText->text, "Well");
     EXPECT_EQ(d->resImage->sprite->name, ItemAssets::IconKey(kShell));
     EXPECT_EQ(Counts(d), (std::vector<std::string>{"", "", ""}));  // coin, gem, animal: none won yet
-    d->panel->OnClaimClick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "WishingPanel/WishButton"));
     EXPECT_EQ(Counts(d)[0], "");  // the coins are still in the air
     EXPECT_GT(animator->FlyingIcons(), 0);
     Run(3.0f, 0.1f);
     EXPECT_EQ(Counts(d), (std::vector<std::string>{"5", "", ""}));
-    d->panel->OnClaimClick();
-    d->panel->OnClaimClick();  // the last pre-rolled reward: claimed at once
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "WishingPanel/WishButton"));
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "WishingPanel/WishButton"));  // the last pre-rolled reward: claimed at once
     EXPECT_EQ(Counts(d)[2], "1");  // the animal shows without a flight
     Run(3.0f, 0.1f);
     EXPECT_EQ(Counts(d), (std::vector<std::string>{"7", "1", "1"}));
     ASSERT_EQ(Operations(), 1u);  // unanswered, it may be sent again: one operation
     EXPECT_EQ(ClawCount(0), 3);
     EXPECT_EQ(wishes, 3);
-    d->Close();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "Close"));
     EXPECT_EQ(Operations(), 1u);
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(closed[0].size(), 3u);
@@ -355,7 +356,7 @@ TEST_F(ShellWishingDialogTest, TheEntryShowsTheCounterAndTakesFlightsOnlyWhileSh
 
 TEST_F(ShellWishingDialogTest, TheRulesOpenOutsideTheStackFromThePanelAndOnItFromTheEntry) {
     auto* d = Open();
-    d->panel->OnGuideClick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "WishingPanel/Guide"));
     ShellWishingGuideDialog* rules = nullptr;  // out of the stack: found among the scene's objects
     for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
         if (!rules) rules = root->GetComponentInChildren<ShellWishingGuideDialog>(true);
