@@ -10,6 +10,7 @@
 #include "game/arena/ArenaRegistration.h"
 #include "game/battlepass/BattlePassRegistration.h"
 #include "game/birds/BirdsRegistration.h"
+#include "game/chat/ChatRegistration.h"
 #include "game/clanorder/ClanOrderRegistration.h"
 #include "game/gacha/GachaRegistration.h"
 #include "game/guide/GuideRegistration.h"
@@ -36,6 +37,7 @@ void RegisterDomains() {
         UserStorage::Clear();
     });
     RegisterHomeland();
+    RegisterHomelandViews();
     RegisterShop();
     RegisterGacha();
     RegisterMail();
@@ -43,8 +45,10 @@ void RegisterDomains() {
     RegisterPhone();
     RegisterProsperity();
     RegisterSocial();
+    RegisterChatViews();
     RegisterArena();
     RegisterActivities();
+    RegisterActivitiesViews();
     RegisterBattlePass();
     RegisterHarvestBattle();
     RegisterRace();

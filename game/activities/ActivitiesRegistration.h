@@ -7,3 +7,6 @@ void RegisterActivities();
 // task progress banner and the go button of the activity land), which the home canvas's packaged
 // file names.
 void RegisterActivitiesHomeTypes();
+
+// The activities' dialogs on the phone's screen (the active tasks); called once by the start-up.
+void RegisterActivitiesViews();
