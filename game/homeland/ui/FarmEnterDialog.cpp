@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ui/widgets/ButtonNode.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
@@ -37,6 +38,7 @@ void FarmEnterDialog::RegisterTemplate() {
         dialog->bg = engine::GameObject::Create("Bg", root.GetTransform());
         auto* button = engine::GameObject::Create("ConfirmButton", root.GetTransform());
         dialog->uiShinyScale = button->AddComponent<UIShinyScale>();
+        ui::MakeButton(*button, dialog, &FarmEnterDialog::OnButtonClick);
     });
 }
 

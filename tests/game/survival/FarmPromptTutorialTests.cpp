@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/ui/TapButton.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -171,7 +172,7 @@ TEST_F(FarmPromptTest, APressClosesThePromptUnlessTheContextKeepsItOpen) {
         confirms = 0;
         FarmEnterDialog* d = OpenWith(kSickle, 0, {}, c.canClose);
         ASSERT_NE(d, nullptr);
-        d->OnButtonClick();
+        ASSERT_TRUE(TapButton(d->GetGameObject(), "ConfirmButton"));
         EXPECT_EQ(confirms, 1);
         EXPECT_EQ(DialogUtil::IsDialogShowing<FarmEnterDialog>(), c.open);
         DialogUtil::CloseAll();
