@@ -20,6 +20,7 @@
 #include "game/prosperity/ui/ProsperityMainBg.h"
 #include "game/prosperity/ui/ProsperityMainCell.h"
 #include "game/ranks/ui/RankListBasePanel.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 engine::GameObject* Node(engine::Transform* parent, const char* name) {
@@ -259,6 +260,7 @@ void ProsperityMainDialog::RegisterTemplate() {
         bg->cellViewAsset = &sampleCell->cellViewAsset;
         bg->prosperityMainAdapter = adapter;
         panel->adapter = adapter;
+        ui::AddButton(*panelGo, "DetailBtn", panel, &ProsperityMainPanel::OnClickShowDetail, {120, 120});
         dialog->rankTabsPanel = std::make_shared<ProsperityRankTabsPanel>();
     });
     if (!engine::Template::IsRegistered(kCellTemplate))

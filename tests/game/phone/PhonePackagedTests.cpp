@@ -27,6 +27,7 @@
 #include "model/Social.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
+#include "tests/ui/TapButton.h"
 #include "ui/UiFixture.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -208,6 +209,17 @@ TEST_F(PhonePackagedTest, TheCameraAppPutsThePhoneAwayAndStartsThePhotoModeAtHal
     EXPECT_TRUE(cameras->photoCamera->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(cameras->playerCamera->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(cameras->miniMapCamera->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(PhonePackagedTest, TheProsperityRoadsDetailButtonShowsTheDetailOverIt) {
+    const PhoneSteps::Advance advance = [this](float seconds) { Run(seconds); };
+    PhoneAppRegistry::Reset();
+    ASSERT_EQ(PhoneSteps::Open({0, 0, 0}, advance).rfind("phone: up", 0), 0u);
+    ASSERT_EQ(PhoneSteps::OpenApp(ModuleType::Prosperity, advance), "phone: app_15 -> front ProsperityMainDialog(Clone)");
+    ASSERT_TRUE(TapButton(phone().dialogStack.Top()->GetGameObject(), "MainPanel/DetailBtn"));
+    ASSERT_NE(phone().dialogStack.Top(), nullptr);
+    EXPECT_EQ(phone().dialogStack.Top()->GetGameObject()->Name(), "ProsperityDetailDialog(Clone)");
+    EXPECT_EQ(phone().dialogStack.dialogs.size(), 3u);  // a toast over the road over the home screen
 }
 
 }  // namespace
