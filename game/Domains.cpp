@@ -10,6 +10,7 @@
 #include "game/arena/ArenaRegistration.h"
 #include "game/battlepass/BattlePassRegistration.h"
 #include "game/birds/BirdsRegistration.h"
+#include "game/chat/ChatRegistration.h"
 #include "game/clanorder/ClanOrderRegistration.h"
 #include "game/gacha/GachaRegistration.h"
 #include "game/guide/GuideRegistration.h"
@@ -37,6 +38,7 @@ void RegisterDomains() {
         UserStorage::Clear();
     });
     RegisterHomeland();
+    RegisterHomelandViews();
     RegisterShop();
     RegisterGacha();
     RegisterMail();
@@ -45,6 +47,7 @@ void RegisterDomains() {
     RegisterPhoto();
     RegisterProsperity();
     RegisterSocial();
+    RegisterChatViews();
     RegisterArena();
     RegisterActivities();
     RegisterActivityViews();

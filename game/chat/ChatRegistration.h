@@ -3,3 +3,6 @@
 // packaged file names; called by the home canvas's templates.
 
 void RegisterChatHomeTypes();
+
+// The chat dialog on the phone's screen, which the chat app opens; called once by the start-up.
+void RegisterChatViews();

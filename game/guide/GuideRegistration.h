@@ -1,5 +1,6 @@
 #pragma once
-// Hands the guide manager the built-in guide rows; called once by the start-up.
+// Hands the guide manager the built-in guide rows and registers the dialogs the guide steps open;
+// called once by the start-up.
 
 void RegisterGuide();
 

@@ -6,6 +6,8 @@
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/app/RedDotService.h"
+#include "game/photo/PhotoScreens.h"
+#include "game/survival/SceneCameraManager.h"
 #include "model/Component.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -61,7 +63,9 @@ void PhoneAppRegistry::Reset() {
     h[ModuleType::Camera] = [](bool wasNew) {
         PhoneService::Instance().HidePhone(
             [wasNew] {
-                if (!wasNew) OpenOnPhone("PhotoDialog", kStack);
+                if (wasNew) return;  // the guide that announced the app leads on
+                OpenPhotoMode();
+                if (SceneCameraManager* cameras = SceneCameraManager::Instance()) cameras->SwitchToPhotoCamera();
             },
             false);
     };

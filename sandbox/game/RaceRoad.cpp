@@ -185,7 +185,7 @@ RaceRoad::Report RaceRoad::Play(bool steer, std::optional<std::string> track, do
         report_.error = "no race in the mini-games list";
         return report_;
     }
-    auto* ranking = dynamic_cast<RankingListDialog*>(DialogUtil::GetTopMostDialog());
+    auto* ranking = dynamic_cast<RankingListDialog*>(PhoneService::Instance().dialogStack.Top());  // on the phone
     if (!ranking || !ranking->playBtn) {
         restore();
         report_.error = "the race's ranking list did not open";

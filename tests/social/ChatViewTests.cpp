@@ -37,6 +37,8 @@
 #include "social/chat/ChatDbUtil.h"
 #include "social/friend/LocalFriend.h"
 #include "social/group/GroupDB.h"
+#include "game/phone/PhoneService.h"
+#include "game/phone/ui/PhoneTemplates.h"
 #include "social/group/GroupTypes.h"
 #include "social/group/LocalGroup.h"
 
@@ -673,6 +675,18 @@ TEST_F(ChatViewTest, DialogTabs) {
     ASSERT_TRUE(TapButton(dialog->chatPanel->GetGameObject(), "Back"));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(field->SourceId(), "");
+}
+
+TEST_F(ChatViewTest, TheChatAppOpensTheDialogOnThePhonesStack) {
+    PhoneService::Instance().Reset();
+    PhoneAppRegistry::Reset();
+    PhoneTemplates::RegisterTypes();
+    PhoneAppRegistry::Open(ModuleType::AniChat, false);
+    auto* shown = dynamic_cast<ChatDialog*>(PhoneService::Instance().dialogStack.Top());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetGameObject()->Name(), "ChatDialog(Clone)");
+    EXPECT_EQ(shown->CurrentTab(), ChatTab::World);
+    PhoneService::Instance().Reset();
 }
 
 TEST_F(ChatViewTest, InviteCard) {

@@ -5,6 +5,7 @@
 #include "game/activities/ActivitiesEntrance.h"
 #include "game/activities/ui/ActivityEntranceView.h"
 #include "game/activities/ActivitiesRegistration.h"
+#include "game/activities/ui/ActivityEntranceView.h"
 #include "game/activities/ui/ActivityLandEntries.h"
 #include "game/activities/ui/TaskProgressTip.h"
 #include "engine/ui/Button.h"

@@ -1,8 +1,13 @@
 // The guide registry's rows and the step runners that show their dialogs.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "game/guide/ui/CommonGuideDialog.h"
+#include "game/guide/ui/GameConversationDialog.h"
+#include "game/kit/ui/CommonUnlockDialog.h"
 #include "game/guide/ui/GuideDialogs.h"
 #include "game/app/ConditionService.h"
 #include "game/app/ui/NotifyService.h"
@@ -209,4 +214,15 @@ std::vector<std::unique_ptr<GuideDefinition>> MakeGuideDefinitions() {
 }
 }  // namespace
 
-void RegisterGuide() { GuideManager::SetDefinitionSource(&MakeGuideDefinitions); }
+void RegisterGuide() {
+    GuideManager::SetDefinitionSource(&MakeGuideDefinitions);
+    // The dialogs the guide steps open: the pointing hand and text, the animals' conversation and
+    // the module unlock.
+    const std::pair<const char*, void (*)()> dialogs[] = {
+        {"Dialog/CommonGuideDialog", &CommonGuideDialog::RegisterTemplate},
+        {"Dialog/GameConversationDialog", &GameConversationDialog::RegisterTemplate},
+        {"Dialog/CommonUnlockDialog", &CommonUnlockDialog::RegisterTemplate},
+    };
+    for (const auto& [name, registerTemplate] : dialogs)
+        if (!engine::Template::IsRegistered(name)) registerTemplate();
+}

@@ -9,6 +9,7 @@
 #include "game/app/GameData.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/harvestbattle/ui/RankingListDialog.h"
+#include "game/phone/PhoneService.h"
 #include "model/DrawArena.h"
 #include "proto/public/public.pb.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -58,13 +59,19 @@ void GamePlayDialog::StartGame(int32_t gameType) {
     if (name.rfind("GameType", 0) == 0) name = name.substr(8);
     GameAnalytics::SendEvent("mini_game", "enter_" + name);
     DialogUtil::CloseAll();
-    auto context = std::make_shared<PlayGameLoadingContext>();
-    context->tipText = "Loading";
-    engine::Ref<PlayGameLoadingDialog> loading(DialogUtil::ShowDialog<PlayGameLoadingDialog>(context, DialogShowOption::kToast));
-    auto done = [loading](const std::string& error) {
-        if (!error.empty()) engine::Log::Error("mini game: scene load failed: " + error);
-        if (loading) loading->Close();
-    };
-    if (!LoadScene) return done("no scene loader");
-    LoadScene(HarvestSettlementDialog::MiniGameSceneName(gameType), std::move(done));
+    // Down at once when the phone is not up, else once it has half closed.
+    PhoneService::Instance().HidePhone(
+        [gameType] {
+            auto context = std::make_shared<PlayGameLoadingContext>();
+            context->tipText = "Loading";
+            engine::Ref<PlayGameLoadingDialog> loading(
+                DialogUtil::ShowDialog<PlayGameLoadingDialog>(context, DialogShowOption::kToast));
+            auto done = [loading](const std::string& error) {
+                if (!error.empty()) engine::Log::Error("mini game: scene load failed: " + error);
+                if (loading) loading->Close();
+            };
+            if (!LoadScene) return done("no scene loader");
+            LoadScene(HarvestSettlementDialog::MiniGameSceneName(gameType), std::move(done));
+        },
+        false);
 }

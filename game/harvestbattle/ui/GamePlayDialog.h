@@ -9,7 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "ui/dialogs/Dialog.h"
+#include "game/phone/PhoneDialog.h"
 
 namespace Core::Model::MiniGame {
 struct GameplayInfoCfg;
@@ -26,7 +26,7 @@ public:
     }
 };
 
-class GamePlayDialog : public Dialog<> {
+class GamePlayDialog : public PhoneDialog {
 public:
     using GameplayInfoCfg = Core::Model::MiniGame::GameplayInfoCfg;
     using Entries = std::vector<std::shared_ptr<GameplayInfoCfg>>;
@@ -44,8 +44,9 @@ public:
 
     // Closes the list and opens the game type's ranking list, from which the game starts.
     void OnClickActivity(const std::shared_ptr<GameplayInfoCfg>& entry);
-    // Analytics "mini_game" "enter_<type>", every dialog closed, then the game's scene behind the
-    // loading dialog, which closes when the load ends (a failure logged).
+    // Analytics "mini_game" "enter_<type>", every dialog closed, the phone put away without the
+    // home screen's interface, then the game's scene behind the loading dialog, which closes when
+    // the load ends (a failure logged).
     static void StartGame(int32_t gameType);
 
 protected:

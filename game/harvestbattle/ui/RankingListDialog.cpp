@@ -18,7 +18,13 @@ RankingListDialog* RankingListDialog::Open(int32_t gameType, std::function<void(
     auto context = std::make_shared<RankingListDialogContext>();
     context->GameType = gameType;
     context->OnPlay = std::move(onPlay);
-    return DialogUtil::ShowDialog<RankingListDialog>(std::move(context));
+    return dynamic_cast<RankingListDialog*>(PhoneService::Instance().dialogStack.ShowWithContext(
+        "RankingListDialog", std::move(context), static_cast<int32_t>(DialogShowOption::kStack)));
+}
+
+void RankingListDialog::ShowWithContext(std::shared_ptr<DialogContext> context) {
+    dialogContext = std::dynamic_pointer_cast<RankingListDialogContext>(context);
+    PhoneDialog::ShowWithContext(std::move(context));
 }
 
 void RankingListDialog::Prepare() {

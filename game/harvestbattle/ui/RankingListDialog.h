@@ -5,10 +5,11 @@
 // returns to the mini-games list.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/Ref.h"
 #include "foundation/eventbus/EventBus.h"
-#include "ui/dialogs/Dialog.h"
+#include "game/phone/PhoneDialog.h"
 
 namespace engine::ui {
 class Button;
@@ -27,7 +28,7 @@ public:
     int32_t GameType = 0;
 };
 
-class RankingListDialog : public Dialog<RankingListDialogContext> {
+class RankingListDialog : public PhoneDialog {
 public:
     engine::Ref<engine::ui::Button> playBtn;
     // The season's world ranking of the game type, when the dialog has one.
@@ -35,14 +36,18 @@ public:
     engine::Ref<UIAdapter> uiAdapter;  // the game type's banner and titles
     engine::Ref<engine::GameObject> WeeklyOSA, loadingNode, netWorkStatePanel, clockPanelNode;
 
-    // Shows the list of a game type; `onPlay` runs when the player starts from it.
+    std::shared_ptr<RankingListDialogContext> dialogContext;
+
+    // Shows the list of a game type on the phone's stack; `onPlay` runs when the player starts
+    // from it.
     static RankingListDialog* Open(int32_t gameType, std::function<void()> onPlay);
+    void ShowWithContext(std::shared_ptr<DialogContext> context) override;
 
     int32_t GameType() const { return dialogContext ? dialogContext->GameType : 0; }
     // Closes the list, then runs the play action when set.
     void OnPlayClick();
     // Closes the list and shows the mini-games list again on the phone.
-    void OnAppBackButton();
+    void OnAppBackButton() override;
 
     // The pushed "gameplay.rank": decoded and handed to the list; an undecodable one is logged.
     static void OnRankMessage(const ws_proto::GeneralMsgData& message);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ui/widgets/ButtonNode.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"

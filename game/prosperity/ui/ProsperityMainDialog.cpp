@@ -262,6 +262,7 @@ void ProsperityMainDialog::RegisterTemplate() {
         bg->cellViewAsset = &sampleCell->cellViewAsset;
         bg->prosperityMainAdapter = adapter;
         panel->adapter = adapter;
+        ui::AddButton(*panelGo, "DetailBtn", panel, &ProsperityMainPanel::OnClickShowDetail, {120, 120});
         dialog->rankTabsPanel = std::make_shared<ProsperityRankTabsPanel>();
     });
     if (!engine::Template::IsRegistered(kCellTemplate))

@@ -12,7 +12,9 @@
 #include "ui/dialogs/DialogUtil.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventBus.h"
+#include "foundation/eventbus/EventRecords.h"
 #include "game/app/GameplayRequests.h"
 #include "platform/AnalyticsUtil.h"
 #include "game/harvestbattle/ui/GamePlayDialog.h"
@@ -253,13 +255,12 @@ TEST_F(MiniGameTest, ChoosingAGameOpensItsRankingAndStartLoadsItsScene) {
         auto* d = root.AddComponent<RankingListDialog>();
         d->playBtn = GameObject::Create("Play", root.GetTransform())->AddComponent<engine::ui::Button>();
     });
+    PhoneService::Instance().Reset();
+    PhoneAppRegistry::Reset();
+    auto* busObject = GameObject::Create("Bus");
+    auto* phoneBus = busObject->AddComponent<EngineEventBus>();
+    busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(phoneBus);
     auto& phone = PhoneService::Instance().dialogStack;
-    std::vector<std::string> phoneOpened;
-    phone.open = [&](const std::string& name, int32_t option) -> DialogBase* {
-        phoneOpened.push_back(name);
-        EXPECT_EQ(option, int32_t(DialogShowOption::kStack));
-        return DialogUtil::ShowDialog<GamePlayDialog>(nullptr);
-    };
     std::vector<std::string> scenes;
     GamePlayDialog::SceneDone loaded;
     GamePlayDialog::LoadScene = [&](const std::string& scene, GamePlayDialog::SceneDone done) {
@@ -267,39 +268,40 @@ TEST_F(MiniGameTest, ChoosingAGameOpensItsRankingAndStartLoadsItsScene) {
         loaded = std::move(done);
     };
 
-    auto* d = DialogUtil::ShowDialog<GamePlayDialog>(nullptr);
+    PhoneAppRegistry::Open(ModuleType::PartyGame, false);  // the phone's party games app
+    auto* d = dynamic_cast<GamePlayDialog*>(phone.Top());
     ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->openGames.size(), 1u);  // the ended and the not yet started are left out
     ASSERT_EQ(d->ScrollContent->ChildCount(), 1);
     auto* button = d->ScrollContent->GetChild(0)->GetGameObject()->GetComponent<engine::ui::Button>();
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->Click());
-    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(GamePlayDialog)));
-    auto* ranking = dynamic_cast<RankingListDialog*>(DialogUtil::GetTopMostDialog());
+    EXPECT_FALSE(phone.Contains("GamePlayDialog"));
+    auto* ranking = dynamic_cast<RankingListDialog*>(phone.Top());
     ASSERT_NE(ranking, nullptr);
     EXPECT_EQ(ranking->GameType(), 2);
 
-    // The phone's back button: the ranking closes and the mini-games list is back.
-    ranking->OnAppBackButton();
-    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(RankingListDialog)));
-    EXPECT_EQ(phoneOpened, std::vector<std::string>{"GamePlayDialog"});
-    d = dynamic_cast<GamePlayDialog*>(DialogUtil::GetTopMostDialog());
+    // The phone's home button: the ranking closes and the mini-games list is back.
+    phoneBus->Publish(AppBtnEvt{});
+    EXPECT_FALSE(phone.Contains("RankingListDialog"));
+    d = dynamic_cast<GamePlayDialog*>(phone.Top());
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(d->openGames.size() == 1u && d->ScrollContent->ChildCount() == 1);
     EXPECT_TRUE(d->ScrollContent->GetChild(0)->GetGameObject()->GetComponent<engine::ui::Button>()->Click());
-    ranking = dynamic_cast<RankingListDialog*>(DialogUtil::GetTopMostDialog());
+    ranking = dynamic_cast<RankingListDialog*>(phone.Top());
     ASSERT_NE(ranking, nullptr);
     ASSERT_NE(ranking->playBtn.Get(), nullptr);
     EXPECT_TRUE(ranking->playBtn->Click());  // play: the list closes and the game starts
     EXPECT_EQ(analytics, std::vector<std::string>{"mini_game enter_Collect"});
-    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(RankingListDialog)));
+    EXPECT_FALSE(phone.Contains("RankingListDialog"));
     ASSERT_EQ(scenes, std::vector<std::string>{"MiniGameScene_2"});
     EXPECT_TRUE(DialogUtil::IsDialogShowing(typeid(PlayGameLoadingDialog)));
     loaded("");
     EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(PlayGameLoadingDialog)));
 
-    phone.open = nullptr;
     phone.Clear();
+    PhoneService::Instance().Reset();
+    PhoneAppRegistry::Reset();
     GamePlayDialog::LoadScene = nullptr;
     player_->Tick(0.1f);
     DialogUtil::Destroy();

@@ -29,6 +29,7 @@
 #include "game/items/ItemStorageOps.h"
 #include "game/app/SceneLoader.h"
 #include "game/guide/GuideManager.h"
+#include "game/guide/GuideRegistration.h"
 #include "game/app/GameData.h"
 #include "game/guide/ui/CommonGuideDialog.h"
 #include "game/guide/ui/GameConversationDialog.h"
@@ -86,7 +87,7 @@ protected:
         DialogUtil::ReloadDomain();
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
         DialogUtil::SetActiveScene("Home");
-        HomeGuideRoad::Register();
+        RegisterGuide();  // as at start-up
         base_ = std::make_shared<::Core::Model::Base::BaseData>();
         ItemStorageSet::Player().Base = base_;
         ConfigTables::Account = std::make_shared<::Core::Model::Account::AccountCfgBundle>();

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DumpTree.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/phone/PhoneService.h"
 #include "game/app/GameData.h"
 #include "game/phone/ui/AppItem.h"
@@ -19,11 +21,15 @@
 #include "game/phone/ui/PhoneMainDialog.h"
 #include "game/phone/ui/PhoneSteps.h"
 #include "game/phone/ui/PhoneUIManager.h"
+#include "game/photo/ui/PhotoDialog.h"
+#include "game/survival/SceneCameraManager.h"
 #include "model/Component.h"
 #include "model/Social.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
+#include "tests/ui/TapButton.h"
 #include "ui/UiFixture.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 
@@ -143,16 +149,77 @@ TEST_F(PhonePackagedTest, TheScriptedStepsBringThePhoneUpOpenAnAppAndPutItDown) 
     EXPECT_EQ(Root("Phone(Clone)"), nullptr);
 }
 
-TEST_F(PhonePackagedTest, TheSettingsAndMailAppsOpenTheirDialogsOnThePhone) {
+// The friend and chat apps, which need the social store, are reached in tests/social.
+TEST_F(PhonePackagedTest, EveryAppOpensItsDialogOnThePhone) {
+    const PhoneSteps::Advance advance = [this](float seconds) { Run(seconds); };
+    PhoneAppRegistry::Reset();
+    ActivityDialogTemplates::Install();  // as the client's start-up does after the domains
+    struct Case {
+        ModuleType module;
+        const char* front;
+    };
+    const Case cases[] = {
+        {ModuleType::Settings, "SettingDialog(Clone)"},     {ModuleType::Map, "MiniMapDialog(Clone)"},
+        {ModuleType::PartyGame, "GamePlayDialog(Clone)"},   {ModuleType::ActiveTask, "ActiveTaskDialog(Clone)"},
+        {ModuleType::Mail, "MailBoxDialog(Clone)"},         {ModuleType::Prosperity, "ProsperityMainDialog(Clone)"},
+    };
+    for (const Case& c : cases) {
+        if (phone().apps.count(c.module)) continue;
+        auto cfg = std::make_shared<Core::Model::Phone::PhoneAppConfig>();
+        cfg->moduleId = static_cast<int>(c.module);
+        cfg->name = "app_" + std::to_string(cfg->moduleId);
+        phone().apps[c.module].config = cfg;
+        ModuleUnlock::ModuleGuideConfig->phoneConfig->push_back(cfg);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.front);
+        ASSERT_EQ(PhoneSteps::Open({0, 0, 0}, advance).rfind("phone: up", 0), 0u);
+        EXPECT_EQ(PhoneSteps::OpenApp(c.module, advance),
+                  "phone: app_" + std::to_string(static_cast<int>(c.module)) + " -> front " + c.front);
+        EXPECT_EQ(phone().dialogStack.dialogs.size(), 2u);  // over the home screen
+        EXPECT_EQ(PhoneSteps::Close(advance), "phone: down");
+    }
+}
+
+TEST_F(PhonePackagedTest, TheCameraAppPutsThePhoneAwayAndStartsThePhotoModeAtHalfClose) {
+    const PhoneSteps::Advance advance = [this](float seconds) { Run(seconds); };
+    PhoneAppRegistry::Reset();
+    auto* rig = GameObject::Create("SceneCameraManager");
+    auto* cameras = rig->AddComponent<SceneCameraManager>();
+    auto virtualCamera = [](const char* name) {
+        return Ref<engine::VirtualCamera>(GameObject::Create(name)->AddComponent<engine::VirtualCamera>());
+    };
+    cameras->playerCamera = virtualCamera("PlayerCamera");
+    cameras->miniMapCamera = virtualCamera("MiniMapCamera");
+    cameras->photoCamera = virtualCamera("PhotoCamera");
+    cameras->photoCamera->GetGameObject()->SetActive(false);
+    auto cfg = std::make_shared<Core::Model::Phone::PhoneAppConfig>();
+    cfg->moduleId = static_cast<int>(ModuleType::Camera);
+    cfg->name = "app_5";
+    phone().apps[ModuleType::Camera].config = cfg;
+    ModuleUnlock::ModuleGuideConfig->phoneConfig->push_back(cfg);
+
+    ASSERT_EQ(PhoneSteps::Open({0, 0, 0}, advance).rfind("phone: up", 0), 0u);
+    PhoneSteps::OpenApp(ModuleType::Camera, nullptr);
+    EXPECT_FALSE(phone().isShown);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(PhotoDialog)));  // not before the half close
+    Run(0.6f);
+    EXPECT_EQ(Root("Phone(Clone)"), nullptr);
+    EXPECT_TRUE(DialogUtil::IsDialogShowing(typeid(PhotoDialog)));
+    EXPECT_TRUE(cameras->photoCamera->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(cameras->playerCamera->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(cameras->miniMapCamera->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(PhonePackagedTest, TheProsperityRoadsDetailButtonShowsTheDetailOverIt) {
     const PhoneSteps::Advance advance = [this](float seconds) { Run(seconds); };
     PhoneAppRegistry::Reset();
     ASSERT_EQ(PhoneSteps::Open({0, 0, 0}, advance).rfind("phone: up", 0), 0u);
-    EXPECT_EQ(PhoneSteps::OpenApp(ModuleType::Settings, advance), "phone: app_2 -> front SettingDialog(Clone)");
-    EXPECT_EQ(phone().dialogStack.dialogs.size(), 2u);  // a toast over the home screen
-    EXPECT_EQ(PhoneSteps::Close(advance), "phone: down");
-    ASSERT_EQ(PhoneSteps::Open({0, 0, 0}, advance).rfind("phone: up", 0), 0u);
-    EXPECT_EQ(PhoneSteps::OpenApp(ModuleType::Mail, advance), "phone: app_14 -> front MailBoxDialog(Clone)");
-    EXPECT_EQ(PhoneSteps::Close(advance), "phone: down");
+    ASSERT_EQ(PhoneSteps::OpenApp(ModuleType::Prosperity, advance), "phone: app_15 -> front ProsperityMainDialog(Clone)");
+    ASSERT_TRUE(TapButton(phone().dialogStack.Top()->GetGameObject(), "MainPanel/DetailBtn"));
+    ASSERT_NE(phone().dialogStack.Top(), nullptr);
+    EXPECT_EQ(phone().dialogStack.Top()->GetGameObject()->Name(), "ProsperityDetailDialog(Clone)");
+    EXPECT_EQ(phone().dialogStack.dialogs.size(), 3u);  // a toast over the road over the home screen
 }
 
 // The tasks app shows its dialog on the phone's screen, the one the client registers.

@@ -138,10 +138,6 @@ TEST_F(PhoneServiceTest, ANewCameraClosesThePhoneWithoutThePhotoDialog) {
     EXPECT_FALSE(phone().isShown);
     halves.at(0)();
     EXPECT_TRUE(shown.empty());
-    Show();
-    PhoneAppRegistry::Open(ModuleType::Camera, false);
-    halves.at(1)();
-    EXPECT_EQ(shown, (std::vector<std::string>{"PhotoDialog"}));
 }
 
 TEST_F(PhoneServiceTest, TheBuildingUpgradeDialogHoldsThePhoneUntilASecondAfterItCloses) {

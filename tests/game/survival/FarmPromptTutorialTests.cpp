@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/ui/TapButton.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
