@@ -76,7 +76,14 @@ Player::Player(std::shared_ptr<IClock> clock) {
 }
 
 Player::~Player() {
+    // Waits still queued end first, while the objects their coroutines use are alive; then what
+    // the objects' teardown queued.
+    {
+        Runtime::Scope scope;
+        EndPlayerLoop();
+    }
     Runtime::Get().Reset();
+    EndPlayerLoop();
     // The next Player starts from the scenes, templates and texts its own start registers.
     ClearTemplates();
     ClearSceneRecipes();

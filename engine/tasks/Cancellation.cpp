@@ -131,7 +131,7 @@ struct CancelTimer : ScheduleNode {
     static void Run(ScheduleNode* node) noexcept {
         auto* self = static_cast<CancelTimer*>(node);
         auto s = self->state.lock();
-        if (!s || !self->TimerLive(*s)) {
+        if (!s || !self->TimerLive(*s) || PlayerLoopEnding()) {
             delete self;
             return;
         }

@@ -1,8 +1,10 @@
 #include "engine/tasks/Scheduler.h"
 
 #include <atomic>
+#include <string>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/AnswerWait.h"
 
@@ -24,6 +26,11 @@ TimingQueue g_queues[kTimings];
 std::atomic<ScheduleNode*> g_incoming{nullptr};
 std::atomic<std::thread::id> g_mainThread{std::this_thread::get_id()};
 int64_t g_runFrame = 0;
+bool g_ending = false;
+
+// Rounds of EndPlayerLoop: an entry that keeps queuing itself again after its wait was canceled
+// (a loop swallowing the cancellation) is let go after this many.
+constexpr int kEndRounds = 64;
 
 inline void Append(TimingQueue& q, ScheduleNode* node) noexcept {
     node->next = nullptr;
@@ -88,7 +95,41 @@ void RunPlayerLoop(PlayerLoopTiming timing) {
     q.running = false;
 }
 
+void EndPlayerLoop() noexcept {
+    if (g_ending) return;
+    g_ending = true;
+    for (int round = 0; round < kEndRounds; ++round) {
+        if (g_incoming.load(std::memory_order_acquire) != nullptr) DrainIncoming();
+        bool any = false;
+        for (TimingQueue& q : g_queues) {
+            ScheduleNode* node = q.head;
+            q.head = q.tail = nullptr;
+            while (node) {
+                any = true;
+                ScheduleNode* next = node->next;
+                node->next = nullptr;
+                node->run(node);
+                node = next;
+            }
+        }
+        if (!any && g_incoming.load(std::memory_order_acquire) == nullptr) break;
+    }
+    size_t left = 0;
+    for (TimingQueue& q : g_queues) {
+        for (ScheduleNode* node = q.head; node; node = node->next) ++left;
+        q.head = q.tail = nullptr;
+    }
+    g_ending = false;
+    if (left == 0) return;
+    try {
+        Log::Error("frame loop end: " + std::to_string(left) + " waits kept waiting after being canceled; dropped");
+    } catch (...) {
+    }
+}
+
 namespace detail {
+
+bool PlayerLoopEnding() noexcept { return g_ending; }
 
 void Schedule(PlayerLoopTiming timing, ScheduleNode* node) noexcept {
     node->timing = static_cast<int8_t>(timing);

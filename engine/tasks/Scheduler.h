@@ -7,6 +7,9 @@
 // awaits the same timing again, a continuation that starts new work) waits for the next run of
 // that timing. Nothing runs twice in one run and nothing queued is dropped.
 //
+// When a Player ends, EndPlayerLoop ends what is still queued: nothing of one world waits into
+// the next.
+//
 // Work handed over from other threads (thread-pool results, completions and timers set off the
 // main thread) lands in a lock-free stack that every RunPlayerLoop call drains first, on the main
 // thread: it runs at the next timing the frame loop reaches.
@@ -24,6 +27,13 @@ enum class DelayType { Scaled, Unscaled, Realtime };
 // Runs the continuations queued for `timing`. Called by the frame loop on the main thread. A call
 // made from inside a run of the same timing runs nothing of that timing.
 void RunPlayerLoop(PlayerLoopTiming timing);
+
+// Ends everything queued for any timing, as a Player ends (main thread): each entry runs once more
+// with PlayerLoopEnding() true and lets go of what it holds. A coroutine's wait resumes with
+// OperationCanceledException, so its task reads as canceled and its locals are destroyed; a timer
+// frees itself without firing. What they queue meanwhile ends the same way, in later rounds;
+// work handed over from other threads runs as usual. Afterwards every queue is empty.
+void EndPlayerLoop() noexcept;
 
 // True on the main thread: the thread that runs the frame loop (set by RunPlayerLoop; before the
 // first frame, the thread that started the program).
@@ -54,6 +64,9 @@ int64_t RunFrame() noexcept;
 // Hands `node` to the main thread: it runs at the start of the next RunPlayerLoop call, whatever
 // its timing. Callable from any thread.
 void PostToMainThread(ScheduleNode* node) noexcept;
+
+// True while EndPlayerLoop runs the queued entries: an entry's `run` lets go instead of waiting on.
+bool PlayerLoopEnding() noexcept;
 
 // Number of nodes queued for `timing` (main thread only; for tests and diagnostics).
 size_t QueuedCount(PlayerLoopTiming timing);

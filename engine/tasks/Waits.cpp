@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/base/Exceptions.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/DelayClock.h"
 
@@ -14,6 +15,8 @@ Task<void> AwaitAsTask(Awaitable awaitable) {
 }
 
 }  // namespace
+
+void detail::ThrowPlayerLoopEnded() { throw OperationCanceledException(); }
 
 Task<void> YieldAwaitable::AsTask() const { return AwaitAsTask(YieldAwaitable(Timing())); }
 
@@ -34,7 +37,7 @@ void NextFrameAwaitable::await_suspend(std::coroutine_handle<> h) noexcept {
 
 void NextFrameAwaitable::Run(detail::ScheduleNode* node) noexcept {
     auto* self = static_cast<NextFrameAwaitable*>(node);
-    if (detail::RunFrame() == self->frame_) {
+    if (detail::RunFrame() == self->frame_ && !detail::PlayerLoopEnding()) {
         detail::ScheduleOnMainThread(self->Timing(), self);  // queued during this frame: wait for the next one
         return;
     }

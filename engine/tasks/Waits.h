@@ -7,7 +7,9 @@
 // - NextFrame(timing): the first run of `timing` in a later frame than the current one. A
 //   NextFrame(Update) awaited inside the Update run resumes in the next frame, never in the same run.
 // - EndOfFrame(): Yield(EndOfFrame).
-// These three are plain awaitables (no allocation); AsTask() makes a Task<void> of one.
+// These three are plain awaitables (no allocation); AsTask() makes a Task<void> of one. When the
+// Player ends, a pending one resumes with OperationCanceledException (see EndPlayerLoop), and so
+// do the tasks below, which are built on them.
 // FixedUpdate runs once per fixed step: not at all in a frame without one (time scale 0).
 //
 // The following are tasks. They are tested once per frame at Update (first at the next Update
@@ -27,6 +29,11 @@
 
 namespace engine {
 
+namespace detail {
+// Thrown by a wait resumed as the Player ends.
+[[noreturn]] void ThrowPlayerLoopEnded();
+}  // namespace detail
+
 class YieldAwaitable : detail::ScheduleNode {
 public:
     explicit YieldAwaitable(PlayerLoopTiming timing) noexcept { this->timing = static_cast<int8_t>(timing); }
@@ -36,7 +43,9 @@ public:
         run = &Run;
         detail::Schedule(static_cast<PlayerLoopTiming>(timing), this);
     }
-    void await_resume() const noexcept {}
+    void await_resume() const {
+        if (detail::PlayerLoopEnding()) detail::ThrowPlayerLoopEnded();
+    }
     PlayerLoopTiming Timing() const noexcept { return static_cast<PlayerLoopTiming>(timing); }
     Task<void> AsTask() const;
 
@@ -50,7 +59,9 @@ public:
     explicit NextFrameAwaitable(PlayerLoopTiming timing) noexcept { this->timing = static_cast<int8_t>(timing); }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) noexcept;
-    void await_resume() const noexcept {}
+    void await_resume() const {
+        if (detail::PlayerLoopEnding()) detail::ThrowPlayerLoopEnded();
+    }
     PlayerLoopTiming Timing() const noexcept { return static_cast<PlayerLoopTiming>(timing); }
     Task<void> AsTask() const;
 

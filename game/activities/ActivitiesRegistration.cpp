@@ -12,8 +12,9 @@ void RegisterActivities() {
     PushRouter::Add("game.activity.center.change", &ActivityMgr::HandleActivityCenterDataChange);
     PushRouter::Add("activity.join", &ActivityMgr::HandleActivityCenterDataSync);  // a join is answered by the room's sync
     LoginHooks::Instance().requestSenders.push_back([](const LoginHooks::Enqueue& enqueue) { ActivityMsgHandler::Sender = enqueue; });
-    // The player's activity records and any tables set over the configuration go with the world
-    // they served.
+    // The player's activity records go with the session and the world they served; any tables set
+    // over the configuration with the world.
+    LoginHooks::Instance().sessionEnds.push_back([] { ActivityMgr::BindData(nullptr); });
     engine::AddPlayerEndHook([] {
         ActivityMgr::BindData(nullptr);
         ActivityConfigHandler::SetTables(nullptr, nullptr);

@@ -25,6 +25,9 @@ struct LoginHooks {
     std::function<engine::Task<bool>()> deleteAccount;
     // Opens the choice of login after a logout or a deletion.
     std::function<void()> showLoginGroup;
+    // Each runs as a session ends (logout, account switch, deletion), in the order added: what a
+    // domain keeps of the player goes with it, as it does when the Player ends.
+    std::vector<std::function<void()>> sessionEnds;
     // Each is handed the request queue when the game connection is set up, in the order added.
     std::vector<std::function<void(const Enqueue&)>> requestSenders;
 

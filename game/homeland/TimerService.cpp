@@ -233,6 +233,11 @@ void TimerService::RunWake(engine::detail::ScheduleNode* node) noexcept {
         std::shared_ptr<State> keep = std::move(wake.keep);  // may end the state: nothing after
     };
     if (!s.isRunning || s.generation != wake.generation) return stop();
+    if (engine::detail::PlayerLoopEnding()) {
+        // The world ends: the loop stops, the timers stay; the next AddTimer starts it again.
+        s.isRunning = false;
+        return stop();
+    }
     if (engine::Time::UnscaledTime() < wake.deadline) {
         engine::detail::ScheduleOnMainThread(engine::PlayerLoopTiming::Update, &wake);
         return;

@@ -6,7 +6,9 @@
 //
 // Storage: an ordered list of slots (insertion order, linked by index) with a key index, and the
 // due times in a dense array that a pass scans before it walks the list; a pass allocates nothing.
-// The loop is one node of the frame loop's Update queue (no coroutine resumed per frame).
+// The loop is one node of the frame loop's Update queue (no coroutine resumed per frame). When the
+// Player ends, the loop stops and lets go of the state; the timers stay until the next AddTimer
+// starts it again.
 #include <cstdint>
 #include <functional>
 #include <memory>

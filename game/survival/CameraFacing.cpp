@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayerEnd.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -14,6 +15,8 @@
 
 namespace {
 
+void ForgetFacings();
+
 struct FrameFacing {
     int64_t frame = -1;
     bool found = false;
@@ -21,6 +24,8 @@ struct FrameFacing {
 
     template <class Find>
     const engine::Quaternion* Get(Find find) {
+        static const bool hooked = (engine::AddPlayerEndHook(&ForgetFacings), true);
+        (void)hooked;
         const int64_t now = engine::Time::FrameCount();
         if (frame != now) {
             frame = now;
@@ -34,6 +39,12 @@ struct FrameFacing {
 
 FrameFacing tagged[3];
 FrameFacing world;
+
+// Frame numbers start again with each Player: the last world's camera is not this one's.
+void ForgetFacings() {
+    for (FrameFacing& f : tagged) f = {};
+    world = {};
+}
 
 // Members leave in their OnDisable, which the engine runs before a behaviour goes.
 using Members = std::vector<engine::Transform*>;

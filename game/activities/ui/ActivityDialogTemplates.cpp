@@ -12,6 +12,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/kit/ui/KitTemplateTypes.h"
 #include "game/account/AccountRegistration.h"
 #include "game/animals/AnimalsRegistration.h"
 #include "game/arena/ArenaRegistration.h"
@@ -32,18 +33,7 @@ constexpr std::string_view kPrefix = "Dialog/";
 
 void RegisterTypes() {
     using engine::TemplateData;
-    TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform")
-        .Field("anchorMin", &engine::ui::RectTransform::anchorMin)
-        .Field("anchorMax", &engine::ui::RectTransform::anchorMax)
-        .Field("pivot", &engine::ui::RectTransform::pivot)
-        .Field("anchoredPosition", &engine::ui::RectTransform::anchoredPosition)
-        .Field("sizeDelta", &engine::ui::RectTransform::sizeDelta);
-    TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
-    TemplateData::RegisterComponent<engine::ui::CanvasGroup>("CanvasGroup").Field("alpha", &engine::ui::CanvasGroup::alpha);
-    TemplateData::RegisterComponent<engine::ui::RichText>("RichText").Field("text", &engine::ui::RichText::text);
-    TemplateData::RegisterComponent<engine::ui::Image>("Image");
-    TemplateData::RegisterComponent<engine::ui::Button>("Button");
-    TemplateData::RegisterComponent<engine::ui::InputField>("InputField");
+    RegisterKitTemplateTypes();
     // The pass's guide ("ArenaBpGuideDialog_<type>").
     TemplateData::RegisterComponent<ActivityGuideDialog>("ActivityGuideDialog")
         .Ref("title", &ActivityGuideDialog::title)

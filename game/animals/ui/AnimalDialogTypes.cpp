@@ -7,6 +7,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/kit/ui/KitTemplateTypes.h"
 #include "game/animals/ResRender.h"
 #include "game/animals/ui/AnimalCards.h"
 #include "game/animals/ui/AnimalListEntry.h"
@@ -29,8 +30,7 @@ void RegisterAnimalDialogTypes() {
     using engine::ui::Button;
     // A drawn animal's reveal: its view with the capsules (RegisterTemplates) by rarity, the star
     // slots, the production rows, a confirm and a skip button.
-    if (!TemplateData::IsRegistered("Canvas")) TemplateData::RegisterComponent<engine::ui::Canvas>("Canvas");
-    if (!TemplateData::IsRegistered("RawImage")) TemplateData::RegisterComponent<engine::ui::RawImage>("RawImage");
+    RegisterKitTemplateTypes();
     TemplateData::RegisterComponent<DrawCardResultDialog>("DrawCardResultDialog")
         .Ref("animalView", &DrawCardResultDialog::animalView)
         .Ref("attrTab", &DrawCardResultDialog::attrTab)

@@ -261,6 +261,13 @@ void LoginSequence::Teardown() {
     UserStorage::Clear();
     RedDotService::Instance().Reset();
     ServerClock::Instance().Reset();
+    for (const auto& end : hooks().sessionEnds) {
+        try {
+            end();
+        } catch (...) {
+            engine::Log::Exception(std::current_exception());
+        }
+    }
 }
 
 engine::Task<void> LoginSequence::SwitchAccount() {

@@ -14,6 +14,7 @@
 #include "engine/ui/RecordedUiEffects.h"
 #include "engine/ui/Text.h"
 #include "foundation/webimage/WebImage.h"
+#include "game/kit/ui/KitTemplateTypes.h"
 #include "game/arena/ui/ArenaBattleMainUI.h"
 #include "game/arena/ui/ArenaDialogs.h"
 #include "game/arena/ui/ArenaEntry.h"
@@ -37,9 +38,7 @@ namespace {
 void RegisterSelectionTypes() {
     using engine::TemplateData;
     using engine::ui::Button;
-    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
-    if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<engine::ui::Image>("Image");
-    if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<Button>("Button");
+    RegisterKitTemplateTypes();
     if (!TemplateData::IsRegistered("UserNameText"))
         TemplateData::RegisterComponent<UserNameText>("UserNameText").Ref("nameText", &UserNameText::nameText);
     if (!TemplateData::IsRegistered("PlayerHeadItem")) TemplateData::RegisterComponent<PlayerHeadItem>("PlayerHeadItem").Ref("headIcon", &PlayerHeadItem::headIcon);
@@ -107,12 +106,7 @@ void RegisterGuide(const char* type) {
 void RegisterAllTypes() {
     using engine::TemplateData;
     using engine::ui::Button;
-    // The interface kit's fuller registrations, when made, are kept.
-    if (!TemplateData::IsRegistered("RectTransform")) TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
-    if (!TemplateData::IsRegistered("CanvasGroup")) TemplateData::RegisterComponent<engine::ui::CanvasGroup>("CanvasGroup");
-    if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<engine::ui::Image>("Image");
-    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
-    if (!TemplateData::IsRegistered("UIParticle")) TemplateData::RegisterComponent<engine::ui::UIParticle>("UIParticle");
+    RegisterKitTemplateTypes();
     TemplateData::RegisterComponent<ArenaNpcHeadInfo>("ArenaNpcHeadInfo");
     RegisterSelectionTypes();
     TemplateData::RegisterComponent<ArenaStagePromotionDialog>("ArenaStagePromotionDialog")
@@ -140,7 +134,7 @@ void RegisterAllTypes() {
         .Ref("iconImg", &StagePromoRewardItem::iconImg)
         .Ref("beforeValueText", &StagePromoRewardItem::beforeValueText)
         .Ref("afterValueText", &StagePromoRewardItem::afterValueText);
-    if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<engine::ui::Button>("Button");
+    RegisterKitTemplateTypes();
     if (!TemplateData::IsRegistered("WebImage")) TemplateData::RegisterComponent<Com::Vantor::EngineBase::WebImage>("WebImage");
     if (!TemplateData::IsRegistered("PlayerHeadItem"))
         TemplateData::RegisterComponent<PlayerHeadItem>("PlayerHeadItem").Ref("headIcon", &PlayerHeadItem::headIcon);

@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/kit/ui/KitTemplateTypes.h"
 #include "social/chat/ChatConst.h"
 #include "social/sdk/Constant.h"
 
@@ -17,8 +18,7 @@ sk::ChatCardType TypeOf(const sk::MsgStruct* m) {
 }
 void RegisterTypes() {
     using engine::TemplateData;
-    if (!TemplateData::IsRegistered("RectTransform")) TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
-    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
+    RegisterKitTemplateTypes();
     if (!TemplateData::IsRegistered("BattleTeamChatCard"))
         TemplateData::RegisterComponent<BattleTeamChatCard>("BattleTeamChatCard").Ref("detailsText", &BattleTeamChatCard::detailsText);
 }

@@ -13,6 +13,7 @@
 #include "game/activities/ActivitiesRegistration.h"
 #include "game/animals/AnimalsRegistration.h"
 #include "game/arena/ArenaRegistration.h"
+#include "game/kit/ui/KitTemplateTypes.h"
 #include "game/battlepass/BattlePassRegistration.h"
 #include "game/gacha/GachaRegistration.h"
 #include "game/guide/GuideRegistration.h"
@@ -41,23 +42,7 @@ void HomeCanvasTemplates::RegisterTypes() {
     using engine::TemplateData;
     using engine::ui::Button;
     namespace ui = engine::ui;
-    // Kit types: whichever packaged file registers them first serves all.
-    if (!TemplateData::IsRegistered("RectTransform"))
-        TemplateData::RegisterComponent<ui::RectTransform>("RectTransform")
-            .Field("anchorMin", &ui::RectTransform::anchorMin)
-            .Field("anchorMax", &ui::RectTransform::anchorMax)
-            .Field("pivot", &ui::RectTransform::pivot)
-            .Field("anchoredPosition", &ui::RectTransform::anchoredPosition)
-            .Field("sizeDelta", &ui::RectTransform::sizeDelta);
-    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<ui::Text>("Text").Field("text", &ui::Text::text);
-    if (!TemplateData::IsRegistered("RichText"))
-        TemplateData::RegisterComponent<ui::RichText>("RichText").Field("text", &ui::RichText::text);
-    if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<ui::Image>("Image");
-    if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<Button>("Button");
-    if (!TemplateData::IsRegistered("Canvas")) TemplateData::RegisterComponent<ui::Canvas>("Canvas");
-    if (!TemplateData::IsRegistered("CanvasGroup"))
-        TemplateData::RegisterComponent<ui::CanvasGroup>("CanvasGroup").Field("alpha", &ui::CanvasGroup::alpha);
-    if (!TemplateData::IsRegistered("UIParticle")) TemplateData::RegisterComponent<ui::UIParticle>("UIParticle");
+    RegisterKitTemplateTypes();
     if (!TemplateData::IsRegistered("WrappedSlider")) TemplateData::RegisterComponent<WrappedSlider>("WrappedSlider");
 
     TemplateData::RegisterComponent<CoreGameCanvas>("CoreGameCanvas")

@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/kit/ui/KitTemplateTypes.h"
 #include "game/phone/PhoneRegistration.h"
 #include "game/phone/ui/AppItem.h"
 #include "game/phone/ui/Phone.h"
@@ -27,22 +28,7 @@ void RegisterComponentTypes() {
     using engine::TemplateData;
     using engine::ui::Button;
     namespace ui = engine::ui;
-    // Kit types with every field other packaged templates set, so whichever registers first
-    // serves all of them.
-    TemplateData::RegisterComponent<ui::RectTransform>("RectTransform")
-        .Field("anchorMin", &ui::RectTransform::anchorMin)
-        .Field("anchorMax", &ui::RectTransform::anchorMax)
-        .Field("pivot", &ui::RectTransform::pivot)
-        .Field("anchoredPosition", &ui::RectTransform::anchoredPosition)
-        .Field("sizeDelta", &ui::RectTransform::sizeDelta);
-    TemplateData::RegisterComponent<ui::GridLayoutGroup>("GridLayoutGroup")
-        .Field("constraintCount", &ui::GridLayoutGroup::constraintCount)
-        .Field("cellSize", &ui::GridLayoutGroup::cellSize)
-        .Field("spacing", &ui::GridLayoutGroup::spacing);
-    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<ui::Text>("Text").Field("text", &ui::Text::text);
-    if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<ui::Image>("Image");
-    if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<Button>("Button");
-    if (!TemplateData::IsRegistered("Canvas")) TemplateData::RegisterComponent<ui::Canvas>("Canvas");
+    RegisterKitTemplateTypes();
     if (!TemplateData::IsRegistered("SpriteRenderer")) TemplateData::RegisterComponent<engine::SpriteRenderer>("SpriteRenderer");
 
     TemplateData::RegisterComponent<Phone>("Phone")

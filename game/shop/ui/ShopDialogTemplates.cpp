@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "game/kit/ui/KitTemplateTypes.h"
 #include "game/items/ui/ResStars.h"
 #include "game/items/ui/PurchaseCostViews.h"
 #include "game/shop/ui/ShopDialog.h"
@@ -53,9 +54,7 @@ void ShopDialogTemplates::RegisterTypes() {
         .Listen("onClose", &Button::onClick, &ShopConfirmDialog::Close);
 
     // The quick purchase offers and the quick fill-up.
-    if (!TemplateData::IsRegistered("GridLayoutGroup"))
-        TemplateData::RegisterComponent<engine::ui::GridLayoutGroup>("GridLayoutGroup")
-            .Field("constraintCount", &engine::ui::GridLayoutGroup::constraintCount);
+    RegisterKitTemplateTypes();
     TemplateData::RegisterComponent<QuickFillUpDialog>("QuickFillUpDialog")
         .Ref<engine::Transform>("frameImage", &QuickFillUpDialog::frameImage)
         .Ref<engine::ui::Image>("bgMask", &QuickFillUpDialog::bgMask)

@@ -5,6 +5,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/kit/ui/KitTemplateTypes.h"
 #include "game/items/ui/ResStars.h"
 #include "engine/ui/Button.h"
 #include "game/shop/ui/ShopGoodsCells.h"
@@ -39,14 +40,7 @@ engine::TemplateData::Binder<T> BindGoodsCell(const std::string& name) {
 
 void RegisterTypes() {
     using engine::TemplateData;
-    // Kit types other packaged templates may have registered already keep their fields.
-    if (!TemplateData::IsRegistered("RectTransform")) TemplateData::RegisterComponent<engine::ui::RectTransform>("RectTransform");
-    if (!TemplateData::IsRegistered("Text")) TemplateData::RegisterComponent<engine::ui::Text>("Text").Field("text", &engine::ui::Text::text);
-    if (!TemplateData::IsRegistered("Image")) TemplateData::RegisterComponent<engine::ui::Image>("Image");
-    if (!TemplateData::IsRegistered("Button")) TemplateData::RegisterComponent<engine::ui::Button>("Button");
-    if (!TemplateData::IsRegistered("GridLayoutGroup"))
-        TemplateData::RegisterComponent<engine::ui::GridLayoutGroup>("GridLayoutGroup")
-            .Field("constraintCount", &engine::ui::GridLayoutGroup::constraintCount);
+    RegisterKitTemplateTypes();
     TemplateData::RegisterComponent<ShopTabView>("ShopTabView").Ref("tabRectTransform", &ShopTabView::tabRectTransform);
     TemplateData::RegisterComponent<ShopTabWidgetTitle>("ShopTabWidgetTitle").Ref("titleText", &ShopTabWidgetTitle::titleText);
     TemplateData::RegisterComponent<ShopTabWidgetCd>("ShopTabWidgetCd")

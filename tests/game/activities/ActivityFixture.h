@@ -148,10 +148,16 @@ protected:
         UnlockConditionTables::SetValueGetters(std::move(getters));
         ActivityMsgHandler::Sender = [this](ws_proto::Req r) { sent.push_back(std::move(r)); };
     }
+    // Whatever SetUp set, including the time getter that reads this fixture, goes with the test.
     void TearDown() override {
         ActivityEvents::SetBus(nullptr);
         ActivityMsgHandler::Sender = nullptr;
         UnlockConditionTables::SetValueGetters(clientGetters);
+        TimeKit::SetupServerTimeGetter(nullptr);
+        ActivityMgr::BindData(nullptr);
+        ActivityConfigHandler::SetTables(nullptr, nullptr);
+        ActivitiesDialogConfig::SetInstance(nullptr);
+        RedDotService::Instance().Reset();
     }
 
     template <class T>

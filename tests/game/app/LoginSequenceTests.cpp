@@ -30,6 +30,7 @@
 #include "data/configurator/ConfigLoader.h"
 #include "game/app/ServerClock.h"
 #include "game/account/AccountService.h"
+#include "game/activities/ActivityRecords.h"
 #include "game/app/RedDotService.h"
 #include "social/framework/DefaultSocialRequest.h"
 #include "game/app/EventRequestFactory.h"
@@ -486,15 +487,19 @@ TEST_P(LoginSequenceTest, LogoutAndAccountSwitch) {
     LoginSequence::StartLogin();
     ASSERT_TRUE(Pump([] { return !SplashVisible(); }));
     account = MakeLogin(456, "tok-456");
+    // The activity records of a session go with it, like the player's record.
+    ActivityRecords::Data().ActDataDict.Set("of-123", std::make_shared<LocalActivityData>());
     auto sw = LoginSequence::SwitchAccount();
     ASSERT_TRUE(Pump([&] { return sw.IsCompleted() && !SplashVisible() && g_entered == "CoreScene_Homeland"; }));
     EXPECT_EQ(LoginHelper::GetUserId(), "456");
+    EXPECT_EQ(ActivityRecords::ById("of-123"), nullptr);
     auto handshakes = server.Handshakes();
     ASSERT_EQ(handshakes.size(), 2u);
     EXPECT_EQ(handshakes[1].token, "tok-456");
 
     LocalUserDataStore::Save();
     RedDotService::Instance().SetCount(RedDotPaths::Clan, 2, false);
+    ActivityRecords::Data().ActDataDict.Set("of-456", std::make_shared<LocalActivityData>());
     auto out = LoginSequence::DoLogOut();
     ASSERT_TRUE(Pump([&] { return out.IsCompleted(); }, 5));
     EXPECT_FALSE(GameChannel::Instance().IsConnected());
@@ -506,6 +511,7 @@ TEST_P(LoginSequenceTest, LogoutAndAccountSwitch) {
     EXPECT_EQ(RequestSender::Instance().QueueLength(), 0u);
     EXPECT_FALSE(LocalUserDataStore::HasSaved());
     EXPECT_EQ(RedDotService::Instance().Manager().NodeCount(), 0);
+    EXPECT_EQ(ActivityRecords::ById("of-456"), nullptr);
 }
 
 TEST_P(LoginSequenceTest, ABindOwnedElsewhereAndAcceptedSwitchesToThatAccount) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/survival/TriggerRelay.h"
 #include "game/homeland/ui/LandIcons.h"
+#include "game/survival/CameraFacing.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/kit/ViewCameraManager.h"
 
@@ -39,6 +40,11 @@ protected:
     void TearDown() override {
         frames_.reset();
         engine::Time::SetClock(saved_);
+    }
+    // Ends the world and starts the next.
+    void NewWorld() {
+        frames_.reset();
+        frames_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
     }
     void Tick(float seconds, float step = 0.02f) {
         for (float t = 0; t < seconds - 1e-4f; t += step) frames_->Tick(step);
@@ -185,6 +191,26 @@ TEST_F(LandIconsTest, IconsFollowEachCameraTurnWhileEnabled) {
     }
     // Switched off after the first turn, it keeps that one.
     EXPECT_NEAR(off->GetTransform()->LocalEulerAngles().y, 120.0f, 1e-3f);
+}
+
+// Frame numbers start again with each world: at the same frame number, a new world's icons face
+// its own camera, not the one the last world read.
+TEST_F(LandIconsTest, EachWorldReadsItsOwnCamera) {
+    const float yaws[] = {120, -40};
+    for (float yaw : yaws) {
+        if (yaw != yaws[0]) NewWorld();
+        auto* manager = engine::GameObject::Create("Cameras")->AddComponent<ViewCameraManager>();
+        auto* camGo = engine::GameObject::Create("Game");
+        camGo->GetTransform()->SetLocalEulerAngles({0, yaw, 0});
+        manager->Register(CameraTag::Game, camGo->AddComponent<engine::Camera>());
+        auto* icon = engine::GameObject::Create("Icon")->AddComponent<LandIconCustom>();
+        Tick(0.02f);
+        const engine::Quaternion* facing = TaggedCameraFacing(CameraTag::Game);
+        ASSERT_NE(facing, nullptr) << yaw;
+        const engine::Quaternion want = camGo->GetTransform()->Rotation();
+        EXPECT_NEAR(std::abs(engine::Quaternion::Dot(*facing, want)), 1.0f, 1e-6f) << yaw;
+        EXPECT_NEAR(std::abs(engine::Quaternion::Dot(icon->GetTransform()->Rotation(), want)), 1.0f, 1e-6f) << yaw;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "data/configurator/ConfigLoader.h"
 #include "data/configurator/ConfigManager.h"
@@ -100,7 +102,12 @@ protected:
     }
     void SyncDone() {
         auto task = ConfigManager::HandleConfigVersions(std::make_shared<ConfigVersions>());
-        for (int i = 0; i < 100 && !ConfigManager::IsAllSyncDone(); ++i) player_->Tick(0.02f);
+        // The versions file is read on the thread pool: frames run until its answer is back.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!ConfigManager::IsAllSyncDone() && std::chrono::steady_clock::now() < deadline) {
+            player_->Tick(0.02f);
+            std::this_thread::yield();
+        }
         ASSERT_TRUE(ConfigManager::IsAllSyncDone());
     }
 

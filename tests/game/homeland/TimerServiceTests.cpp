@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/tasks/Scheduler.h"
 #include "game/homeland/TimerService.h"
 #include "game/homeland/HomelandFixture.h"
 
@@ -136,6 +138,26 @@ TEST_F(TimerServiceTest, DestroyedServiceEndsItsLoop) {
     owned.reset();
     Run(2.0f);
     EXPECT_TRUE(fired.empty());
+}
+
+// A service that outlives its world: the loop stops with the Player instead of waiting on in the
+// frame loop, the timers stay, and the next world's first AddTimer starts the loop again.
+TEST_F(TimerServiceTest, TheLoopEndsWithItsPlayerAndTheTimersWaitForTheNextStart) {
+    timers.AddTimer("a", 3.0f, Record("a"));
+    Run(1.0f);
+    ASSERT_TRUE(timers.IsRunning());
+    player_.reset();
+    EXPECT_FALSE(timers.IsRunning());
+    EXPECT_EQ(timers.Count(), 1);
+    EXPECT_EQ(engine::detail::QueuedCount(engine::PlayerLoopTiming::Update), 0u);
+
+    player_ = std::make_unique<engine::Player>(clock_);
+    Run(5.0f);
+    EXPECT_TRUE(fired.empty());
+    timers.AddTimer("b", 1.0f, Record("b"));  // the first pass runs inside: "a" is long due
+    EXPECT_EQ(fired, std::vector<std::string>{"a"});
+    Run(1.0f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

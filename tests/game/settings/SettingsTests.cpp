@@ -70,6 +70,8 @@ protected:
     void SetUp() override {
         saved_ = engine::Time::ClockPtr();
         player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        // An earlier test's unanswered permission request would take this test's answer.
+        NotifyService::Instance().permissionWaiters.clear();
         dir = std::filesystem::temp_directory_path() / ("settings-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         engine::Paths::SetPersistentDataPath(dir.string());
