@@ -18,6 +18,7 @@
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
+#include "ui/widgets/ButtonNode.h"
 
 using namespace homeland_model;
 
@@ -147,6 +148,9 @@ void BuildingUpgradeDialog::Build(engine::GameObject& root) {
     d->buildingNormalInfo = BuildingConsumePanel::Build(root.GetTransform());
     d->buildingSliderInfo = BuildingSliderInfo::Build(root.GetTransform());
     d->buildingUpgradeBtn = Node(root.GetTransform(), "UpgradeBtn");
+    ui::MakeButton(*d->buildingUpgradeBtn, d, &BuildingUpgradeDialog::OnUpgradeClick);
+    // The finish-now price under the running upgrade's bar is its button.
+    ui::MakeButton(*d->buildingSliderInfo->consumeBubble->GetGameObject(), d, &BuildingUpgradeDialog::OnSpeedClick);
 }
 
 void BuildingUpgradeDialog::Show() {

@@ -11,6 +11,7 @@
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ui/BuildingUpgradeDialog.h"
 #include "game/homeland/ui/HomelandDialogs.h"
+#include "tests/ui/TapButton.h"
 #include "game/shop/ui/ShopDialogs.h"
 
 namespace homeland_views_test {
@@ -37,12 +38,14 @@ protected:
         ctx->ElementId = kHome;
         ctx->ShowRequire = true;
         ctx->OnUpgrade = [this](bool filled) { upgrades.push_back(filled); };
+        ctx->OnSpeedUp = [this] { ++speedUps; };
         return DialogUtil::ShowDialog<BuildingUpgradeDialog>(ctx);
     }
     void SetHeld(int32_t key, int64_t count) {
         for (auto* s : ItemStorageSet::Player().All()) ItemStorageOps::SetCount(*s, key, count);
     }
     std::vector<bool> upgrades;
+    int speedUps = 0;
     std::vector<int32_t> shows;
 };
 
@@ -53,14 +56,14 @@ TEST_F(BuildingUpgradeDialogTest, TheUpgradePaysWhatIsHeldOrFillsTheShortfallFir
     EXPECT_EQ(d->buildingNormalInfo->Lines(), 2u);
     EXPECT_FALSE(d->buildingNormalInfo->Line(0)->findGo->ActiveSelf());  // held in full
     EXPECT_EQ(d->buildingNormalInfo->buildingTimeText->text, "5m");
-    d->OnUpgradeClick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "UpgradeBtn"));
     EXPECT_EQ(upgrades, std::vector<bool>{false});
     EXPECT_FALSE(DialogUtil::IsDialogShowing<QuickFillUpDialog>());
 
     SetHeld(201, 50);  // short by 30
     d->Init();
     EXPECT_TRUE(d->buildingNormalInfo->Line(0)->findGo->ActiveSelf());
-    d->OnUpgradeClick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "UpgradeBtn"));
     auto* fill = dynamic_cast<QuickFillUpDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(fill, nullptr);
     ASSERT_EQ(fill->dialogContext->LackItems.size(), 1u);
@@ -75,7 +78,7 @@ TEST_F(BuildingUpgradeDialogTest, TheUpgradePaysWhatIsHeldOrFillsTheShortfallFir
     View<BuildingMainHome>(kHome)->Data.basic->levelStage->investedResMap.SetItem(201, 80);
     d = Open();
     EXPECT_EQ(d->buildingNormalInfo->Lines(), 1u);
-    d->OnUpgradeClick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "UpgradeBtn"));
     EXPECT_EQ(upgrades.back(), false);
 }
 
@@ -101,6 +104,8 @@ TEST_F(BuildingUpgradeDialogTest, BuildTimesAndTheRunningUpgradesBar) {
     EXPECT_EQ(d->buildingSliderInfo->elapsed, 200);
     EXPECT_NEAR(d->buildingSliderInfo->fill, 2.0f / 3.0f, 1e-4);
     EXPECT_EQ(d->buildingSliderInfo->timeText->text, "1m 40s");
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "SliderInfo/SpeedUpPrice"));
+    EXPECT_EQ(speedUps, 1);
 }
 
 TEST_F(BuildingUpgradeDialogTest, TheMissingResourceToastClosesByItsBackButtonOrMask) {
