@@ -139,6 +139,7 @@ void ExposureTriggerProp::OpenDialog() {
     context->OnDone = [owner] {
         if (owner && owner->DestroyEntity) owner->DestroyEntity();
     };
+    PropPurchaseDialog::RegisterTemplate();
     DialogUtil::ShowDialog<PropPurchaseDialog>(context, DialogShowOption::kStack);
 }
 

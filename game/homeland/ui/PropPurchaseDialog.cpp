@@ -4,6 +4,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
@@ -30,6 +34,7 @@
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 #include "protocol/model/ItemKey.h"
+#include "ui/widgets/ButtonNode.h"
 
 using Core::Model::WorldV2::Resource::PropCfg;
 
@@ -228,6 +233,40 @@ void PropPurchaseDialog::RefreshAd() {
 
 void PropPurchaseDialog::ShowBanner() {
     if (ShopExBanner* banner = exBanner.Get()) banner->SetShopType(static_cast<ShopTabType>(kBannerShopType));
+}
+
+void PropPurchaseDialog::RegisterTemplate() {
+    static constexpr const char* kName = "Dialog/PropPurchaseDialog";
+    if (engine::Template::IsRegistered(kName)) return;
+    engine::Template::Register(kName, &PropPurchaseDialog::Build);
+}
+
+void PropPurchaseDialog::Build(engine::GameObject& root) {
+    {
+        root.AddComponent<engine::ui::RectTransform>();
+        auto* d = root.AddComponent<PropPurchaseDialog>();
+        auto node = [](engine::Transform* parent, const char* name) {
+            engine::GameObject* go = engine::GameObject::Create(name, parent);
+            go->AddComponent<engine::ui::RectTransform>();
+            return go;
+        };
+        auto text = [&node](engine::Transform* parent, const char* name) { return engine::Ref<engine::ui::Text>(node(parent, name)->AddComponent<engine::ui::Text>()); };
+        engine::Transform* t = root.GetTransform();
+        d->icon = engine::Ref<engine::ui::Image>(node(t, "Icon")->AddComponent<engine::ui::Image>());
+        d->nameText = {text(t, "Title"), text(t, "Name")};
+        d->descText = text(t, "Desc");
+        d->effectTimeText = text(t, "Time");
+        // The price sits on the purchase button; sold out, the button stays and buys nothing.
+        engine::GameObject* buy = node(t, "BuyBtn");
+        ui::MakeButton(*buy, d, &PropPurchaseDialog::OnClickPurchase);
+        d->costImage = engine::Ref<engine::ui::Image>(buy->GetComponent<engine::ui::Image>());
+        d->costView = engine::Ref<PurchaseCostView>(PurchaseCostView::Build(buy->GetTransform()));
+        d->cosText = text(buy->GetTransform(), "Text");
+        engine::GameObject* ad = node(t, "Ad");
+        d->adRewardBtn = engine::Ref<::Com::Vantor::TandemAd::AdRewardBtn>(ad->AddComponent<::Com::Vantor::TandemAd::AdRewardBtn>());
+        d->adCountText = text(ad->GetTransform(), "AdCount");
+        d->adEffectTimeText = text(ad->GetTransform(), "AdTime");
+    }
 }
 
 void PropPurchaseDialog::OnClickPurchase() {

@@ -47,6 +47,9 @@ public:
     std::shared_ptr<::Core::Model::WorldV2::Resource::PropCfg> prop;
     std::shared_ptr<::Core::Model::ShopGoods::GoodsViewModel> goods;
 
+    // "Dialog/PropPurchaseDialog", when it is not registered yet.
+    static void RegisterTemplate();
+    static void Build(engine::GameObject& root);
     void Awake() override;
     void OnDestroy() override;
 

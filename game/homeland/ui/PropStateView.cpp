@@ -280,5 +280,6 @@ void PropStateView::OnEffectsChanged() { RefreshAll(); }
 void PropStateView::OnItemClick(PropStateItem& item) {
     auto context = std::make_shared<PropPurchaseContext>();
     context->Prop = item.Model().Prop;
+    PropPurchaseDialog::RegisterTemplate();
     DialogUtil::ShowDialog<PropPurchaseDialog>(context, DialogShowOption::kStack);
 }

@@ -14,6 +14,7 @@
 #include "platform/ad/AppRewardAd.h"
 #include "ui/widgets/AdRewardBtn.h"
 #include "tests/game/shop/ShopFixture.h"
+#include "tests/ui/TapButton.h"
 
 namespace shop_test {
 namespace {
@@ -36,16 +37,7 @@ protected:
         ConfigTables::Props = std::make_shared<Core::Model::WorldV2::Resource::PropCfgBundle>();
         AddProp(kSpeedProp, 600);
         AddProp(kLongProp, 3600);
-        engine::Template::Register("Dialog/PropPurchaseDialog", [](engine::GameObject& r) {
-            auto* d = r.AddComponent<PropPurchaseDialog>();
-            auto text = [&r](const char* name) { return engine::GameObject::Create(name, r.GetTransform())->AddComponent<engine::ui::Text>(); };
-            d->nameText = {text("Name"), text("Title")};
-            d->effectTimeText = text("Time");
-            d->adCountText = text("AdCount");
-            d->adEffectTimeText = text("AdTime");
-            d->costView = PurchaseCostView::Build(r.GetTransform());
-            d->adRewardBtn = engine::GameObject::Create("Ad", r.GetTransform())->AddComponent<Com::Vantor::TandemAd::AdRewardBtn>();
-        });
+        engine::Template::Register("Dialog/PropPurchaseDialog", &PropPurchaseDialog::Build);  // over other suites' stand-ins
     }
     void TearDown() override {
         PropPurchaseDialog::ResetWaits();
@@ -100,7 +92,7 @@ TEST_F(PropPurchaseTest, TheExactPriceBuysAndDoneWaitsForTheServer) {
         ASSERT_NE(d, nullptr);
         ASSERT_NE(d->goods, nullptr);
         EXPECT_EQ(d->nameText[0]->text, d->nameText[1]->text);
-        d->OnClickPurchase();
+        ASSERT_TRUE(TapButton(d->GetGameObject(), "BuyBtn"));
         ASSERT_EQ(Requests(), (std::vector<std::string>{"shop.buy.goods"}));
         request::BugGoodsReq req;
         ASSERT_TRUE(req.ParseFromString(LastRequest().sendmsgreq().data()));
@@ -122,7 +114,7 @@ TEST_F(PropPurchaseTest, OneCoinShortOffersTheFillUpAndStaysOpen) {
     SetQuickPurchase(kCoin, {21});
     Hold(kCoin, 49);
     auto* d = Open();
-    d->OnClickPurchase();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "BuyBtn"));
     EXPECT_TRUE(Requests().empty());
     EXPECT_NE(Top<QuickPurCollectionDialog>(), nullptr);
     const auto stack = DialogUtil::Stack();
@@ -140,7 +132,7 @@ TEST_F(PropPurchaseTest, SoldOutOrUnlistedHidesThePriceAndBuysNothing) {
         EXPECT_EQ(d->goods, nullptr) << listed;
         EXPECT_FALSE(d->costView->GetGameObject()->ActiveSelf()) << listed;
         EXPECT_EQ(d->effectTimeText->text, TimeKit::TimeLeftFormat(600));
-        d->OnClickPurchase();
+        ASSERT_TRUE(TapButton(d->GetGameObject(), "BuyBtn"));
         EXPECT_TRUE(Requests().empty()) << listed;
         d->Close();
     }

@@ -29,6 +29,8 @@
 #include "model/Shop.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"
+#include "game/homeland/ui/PropPurchaseDialog.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace homeland_test {
 namespace {
@@ -152,9 +154,11 @@ TEST_F(PropStateViewTest, TheHomeScreenCarriesTheStripAndItsItemsOpenTheirPurcha
     Running(1, -1);
     Run(0.1f);
     EXPECT_EQ(speed->activatedText->text, "\u221e");
-    engine::LogCapture log;
     speed->GetGameObject()->GetComponent<engine::ui::Button>()->Click();
-    EXPECT_TRUE(log.Contains("PropPurchaseDialog"));
+    auto* offer = dynamic_cast<PropPurchaseDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->dialogContext->Prop->id, kSpeed);
+    DialogUtil::CloseAll();
     canvas->Release();
     engine::DestroyImmediate(canvas->GetGameObject());
 }
