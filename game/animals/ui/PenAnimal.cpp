@@ -23,6 +23,7 @@
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
+#include "ui/widgets/ButtonNode.h"
 
 using namespace homeland_model;
 
@@ -49,6 +50,7 @@ PenAnimalTopInfo::~PenAnimalTopInfo() = default;
 PenAnimalTopInfo* PenAnimalTopInfo::Build(engine::Transform* parent) {
     engine::GameObject* go = Node(parent, "PenAnimalTopInfo");
     auto* t = go->AddComponent<PenAnimalTopInfo>();
+    ui::MakeButton(*go, t, &PenAnimalTopInfo::OnClickBubble);
     t->needFood = Node(go->GetTransform(), "NeedFood", false);
     t->item = RewardDisplayItem::Build(t->needFood->GetTransform());
     t->findIcon = Node(t->needFood->GetTransform(), "Find", false);

@@ -149,7 +149,8 @@ void BuildingUpgradeDialog::Build(engine::GameObject& root) {
     d->buildingSliderInfo = BuildingSliderInfo::Build(root.GetTransform());
     d->buildingUpgradeBtn = Node(root.GetTransform(), "UpgradeBtn");
     ui::MakeButton(*d->buildingUpgradeBtn, d, &BuildingUpgradeDialog::OnUpgradeClick);
-    ui::AddButton(*d->buildingSliderInfo->GetGameObject(), "SpeedBtn", d, &BuildingUpgradeDialog::OnSpeedClick);
+    // The finish-now price under the running upgrade's bar is its button.
+    ui::MakeButton(*d->buildingSliderInfo->consumeBubble->GetGameObject(), d, &BuildingUpgradeDialog::OnSpeedClick);
 }
 
 void BuildingUpgradeDialog::Show() {

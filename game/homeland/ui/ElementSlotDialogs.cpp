@@ -27,6 +27,7 @@
 #include "game/animals/ui/AnimalCards.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "game/kit/ui/RewardDisplayItem.h"
+#include "ui/widgets/ButtonNode.h"
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "model/Animal.h"
 #include "model/ElementConfig.h"
@@ -139,7 +140,8 @@ void ElementSlotOperateDialog::RegisterTemplate() {
         d->occupiedAnimal = BuildCard(d->occupiedFull->GetTransform(), "Animal");
         d->occupiedInfoText = Node(d->occupiedFull->GetTransform(), "Info")->AddComponent<engine::ui::Text>();
         d->occupiedInfoIcon = BuildIcon(d->occupiedFull->GetTransform());
-        Node(d->occupiedFull->GetTransform(), "RemoveBtn");
+        // Inside the occupant area: no Remove for an empty slot or after a removal.
+        ui::MakeButton(*Node(d->occupiedFull->GetTransform(), "RemoveBtn"), d, &ElementSlotOperateDialog::OnRemoveClick);
         d->incomingEmpty = Node(t, "IncomingEmpty");
         d->incomingFull = Node(t, "IncomingFull", false);
         d->incomingAnimal = BuildCard(d->incomingFull->GetTransform(), "Animal");
@@ -162,6 +164,7 @@ void ElementSlotOperateDialog::RegisterTemplate() {
         d->animalAdapter->_Params.defaultItemSize = 260;
         d->listNull = Node(t, "ListNull", false);
         engine::GameObject* confirm = Node(t, "ConfirmBtn");
+        d->confirmBtn = ui::MakeButton(*confirm, d, &ElementSlotOperateDialog::OnConfirmClick);
         d->confirmText = Node(confirm->GetTransform(), "Text");
         d->btnLoading = Node(confirm->GetTransform(), "Loading", false);
         d->frameMask = Node(t, "FrameMask", false);
@@ -338,7 +341,7 @@ void ElementSlotOperateDialog::Apply() {
 
 void ElementSlotOperateDialog::SetLoading(bool on) {
     loading_ = on;
-    confirmInteractable = !on;
+    if (confirmBtn) confirmBtn->interactable = !on;
     SetActive(confirmText, !on);
     SetActive(frameMask, on);
     SetActive(btnLoading, on);
@@ -368,6 +371,7 @@ ElementSlotPreviewItem* ElementSlotPreviewItem::Build(engine::Transform* parent)
     it->emptyView = Node(it->unlockView->GetTransform(), "Empty");
     it->animalItem = BuildCard(it->unlockView->GetTransform(), "Animal");
     it->redDot = Node(go->GetTransform(), "RedDot", false);
+    ui::MakeButton(*go, it, &ElementSlotPreviewItem::OnItemClick);
     return it;
 }
 
@@ -403,6 +407,7 @@ ElementSlotPreviewPanel* ElementSlotPreviewPanel::Build(engine::Transform* paren
     p->topInfoIcon = BuildIcon(top->GetTransform());
     p->itemContent = Node(go->GetTransform(), "Items")->GetTransform();
     engine::GameObject* quick = Node(go->GetTransform(), "QuickBtn");
+    p->quickBtn = ui::MakeButton(*quick, p, &ElementSlotPreviewPanel::OnQuickClick);
     p->quickText = Node(quick->GetTransform(), "Text");
     p->quickRedDot = Node(quick->GetTransform(), "RedDot", false);
     p->btnLoading = Node(quick->GetTransform(), "Loading", false);
@@ -442,7 +447,7 @@ void ElementSlotPreviewPanel::Reload() {
 
 void ElementSlotPreviewPanel::SetLoading(bool on) {
     loading_ = on;
-    quickInteractable = !on;
+    if (quickBtn) quickBtn->interactable = !on;
     SetActive(quickText, !on);
     SetActive(frameMask, on);
     SetActive(btnLoading, on);

@@ -18,6 +18,7 @@
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {
+class Button;
 class Image;
 class Text;
 }  // namespace engine::ui
@@ -72,7 +73,7 @@ public:
     engine::Color incomingInfoTextColors[3] = {{1, 0.3f, 0.3f, 1}, {0.3f, 1, 0.3f, 1}, {1, 1, 1, 1}};
     AnimalAdapter* animalAdapter = nullptr;  // the candidates' grid
     engine::GameObject* listNull = nullptr;
-    bool confirmInteractable = true;
+    engine::ui::Button* confirmBtn = nullptr;  // off while the answer is awaited
     engine::GameObject* confirmText = nullptr;
     engine::GameObject* btnLoading = nullptr;
     engine::GameObject* frameMask = nullptr;
@@ -141,7 +142,7 @@ public:
     engine::ui::Text* topInfoText = nullptr;
     engine::ui::Image* topInfoIcon = nullptr;
     engine::Transform* itemContent = nullptr;
-    bool quickInteractable = true;
+    engine::ui::Button* quickBtn = nullptr;
     engine::GameObject* quickText = nullptr;
     engine::GameObject* quickRedDot = nullptr;
     engine::GameObject* frameMask = nullptr;

@@ -81,6 +81,7 @@
 #include "game/survival/EnvTriggers.h"
 #include "game/survival/EnvInteractBasic.h"
 #include "game/birds/ui/BirdView.h"
+#include "ui/widgets/ButtonNode.h"
 
 using Json = nlohmann::json;
 
@@ -357,6 +358,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 f->rootCanvas = f->uiRoot->AddComponent<engine::ui::CanvasGroup>();
                 engine::GameObject* top = Child(*f->uiRoot, "TopInfo");
                 f->farmGroupTopInfo = top->AddComponent<FarmGroupTopInfo>();
+                ui::MakeButton(*top, f->farmGroupTopInfo, &FarmGroupTopInfo::OnClickBubble);
                 auto* producing = top->AddComponent<ProducingInfo>();
                 producing->filledProducingView = Child(*top, "FilledProducing");
                 producing->filledCountDown = Child(*producing->filledProducingView, "CountDown")->AddComponent<engine::ui::Text>();

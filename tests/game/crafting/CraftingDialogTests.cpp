@@ -3,6 +3,7 @@
 // operations the dispatcher applied and queued for the server.
 #include <gtest/gtest.h>
 
+#include "tests/ui/TapButton.h"
 #include "tests/game/homeland/HomelandSceneFixture.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Graphic.h"
@@ -363,7 +364,9 @@ TEST_F(CraftingDialogTest, PagingWrapsAroundAndAnElementMissingFromTheListGoesTo
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->middleBtnRoot->ActiveSelf(), c.buttons);
         EXPECT_EQ(d->PageIndex(), c.expectIndex);
-        if (c.step < 0) d->OnClickLeft(); else d->OnClickRight();
+        const char* button = c.step < 0 ? "MiddleBtns/Left" : "MiddleBtns/Right";
+        EXPECT_EQ(TapButton(d->GetGameObject(), button), c.buttons);
+        if (!c.buttons) { if (c.step < 0) d->OnClickLeft(); else d->OnClickRight(); }  // hidden: the call itself
         EXPECT_EQ(other->opened.size(), c.opens);
         if (c.opens) { EXPECT_EQ(other->opened[0], c.pages); }
     }

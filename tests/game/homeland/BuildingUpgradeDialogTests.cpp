@@ -11,6 +11,7 @@
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ui/BuildingUpgradeDialog.h"
 #include "game/homeland/ui/HomelandDialogs.h"
+#include "tests/ui/TapButton.h"
 #include "game/shop/ui/ShopDialogs.h"
 #include "tests/ui/TapButton.h"
 
@@ -38,12 +39,14 @@ protected:
         ctx->ElementId = kHome;
         ctx->ShowRequire = true;
         ctx->OnUpgrade = [this](bool filled) { upgrades.push_back(filled); };
+        ctx->OnSpeedUp = [this] { ++speedUps; };
         return DialogUtil::ShowDialog<BuildingUpgradeDialog>(ctx);
     }
     void SetHeld(int32_t key, int64_t count) {
         for (auto* s : ItemStorageSet::Player().All()) ItemStorageOps::SetCount(*s, key, count);
     }
     std::vector<bool> upgrades;
+    int speedUps = 0;
     std::vector<int32_t> shows;
 };
 
@@ -97,7 +100,7 @@ TEST_F(BuildingUpgradeDialogTest, BuildTimesAndTheRunningUpgradesBar) {
     EXPECT_FALSE(d->buildingSliderInfo->GetGameObject()->ActiveSelf());
     int speedUps = 0;
     d->dialogContext->OnSpeedUp = [&speedUps] { ++speedUps; };
-    EXPECT_FALSE(TapButton(d->GetGameObject(), "SliderInfo/SpeedBtn")) << "no upgrade runs";
+    EXPECT_FALSE(TapButton(d->GetGameObject(), "SliderInfo/SpeedUpPrice")) << "no upgrade runs";
     auto& stage = *View<BuildingMainHome>(kHome)->Data.basic->levelStage;
     stage.endTime.SetValue(TimeKit::GetServerTime() + 100);  // 200 of 300 s done: the dialog follows
     EXPECT_TRUE(d->buildingSliderInfo->GetGameObject()->ActiveSelf());
@@ -106,7 +109,7 @@ TEST_F(BuildingUpgradeDialogTest, BuildTimesAndTheRunningUpgradesBar) {
     EXPECT_NEAR(d->buildingSliderInfo->fill, 2.0f / 3.0f, 1e-4);
     EXPECT_EQ(d->buildingSliderInfo->timeText->text, "1m 40s");
     EXPECT_FALSE(TapButton(d->GetGameObject(), "UpgradeBtn"));
-    ASSERT_TRUE(TapButton(d->GetGameObject(), "SliderInfo/SpeedBtn"));
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "SliderInfo/SpeedUpPrice"));
     EXPECT_EQ(speedUps, 1);
 }
 

@@ -20,6 +20,7 @@
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "model/LandConfig.h"
 #include "protocol/model/ItemKey.h"
+#include "tests/ui/TapButton.h"
 
 namespace homeland_views_test {
 namespace {
@@ -287,7 +288,7 @@ TEST_F(FieldTest, TheBadgeOffersTheSkipOfTheGrowingSlot) {
     ASSERT_NE(Slot(), nullptr);
     ASSERT_EQ(Slot()->state.Value(), 1);
     for (auto* storage : ItemStorageSet::Player().All()) ItemStorageOps::SetCount(*storage, 501, 1000);
-    field->farmGroupTopInfo->OnClickBubble();
+    ASSERT_TRUE(TapButton(field->farmGroupTopInfo->GetGameObject(), ""));
     auto* confirm = Top<BuyConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_TRUE(OperationsOf(public_::ElementOperateSpeedCrafting).empty());

@@ -24,6 +24,7 @@
 #include "model/Animal.h"
 #include "proto/general_proto_msg.pb.h"
 #include "protocol/model/ItemKey.h"
+#include "tests/ui/TapButton.h"
 
 namespace homeland_views_test {
 namespace {
@@ -146,10 +147,10 @@ TEST_F(SlotDialogTest, ABetterFreeAnimalSortsFirstAndReplacesTheOccupantInOneEnt
     EXPECT_EQ(d->incomingAnimal->Model->Animal->id, kB);
     EXPECT_EQ(d->incomingInfoIcon->sprite->name, "Icon_Careers_3_outline");
     EXPECT_FLOAT_EQ(d->incomingInfoText->color.g, d->incomingInfoTextColors[1].g);
-    d->OnConfirmClick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "ConfirmBtn"));
     EXPECT_EQ(Updates(), (std::vector<std::map<int32_t, std::vector<int32_t>>>{{{kWarehouse, {kB, 0}}}}));
     EXPECT_TRUE(d->Loading());
-    EXPECT_FALSE(d->confirmInteractable);
+    EXPECT_FALSE(TapButton(d->GetGameObject(), "ConfirmBtn"));  // off until the answer
 
     // Another element's answer leaves it loading; a refusal ends the loading look; its own closes it.
     d->OnBatchPush(Answer(public_::ElementOperateSlotUpdate, kHome));
@@ -172,7 +173,7 @@ TEST_F(SlotDialogTest, AnAnimalFromAnotherElementSwapsAfterTheConfirmation) {
     auto* d = OpenSlot(0, kA);
     ASSERT_NE(d, nullptr);
     d->Pick(kC);
-    d->OnConfirmClick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "ConfirmBtn"));
     EXPECT_TRUE(Updates().empty());
     auto* box = dynamic_cast<CommonMsgDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(box, nullptr);
@@ -187,8 +188,8 @@ TEST_F(SlotDialogTest, RemoveAndPickFollowThePlacedRule) {
         std::function<void(ElementSlotOperateDialog&)> act;
         std::vector<std::map<int32_t, std::vector<int32_t>>> sent;
     } cases[] = {
-        {"remove, then confirm", [](ElementSlotOperateDialog& d) { d.OnRemoveClick(); }, {{{kWarehouse, {0, 0}}}}},
-        {"remove, pick the occupant again", [](ElementSlotOperateDialog& d) { d.OnRemoveClick(); d.Pick(kA); }, {}},
+        {"remove, then confirm", [](ElementSlotOperateDialog& d) { EXPECT_TRUE(TapButton(d.GetGameObject(), "OccupiedFull/RemoveBtn")); }, {{{kWarehouse, {0, 0}}}}},
+        {"remove, pick the occupant again", [](ElementSlotOperateDialog& d) { EXPECT_TRUE(TapButton(d.GetGameObject(), "OccupiedFull/RemoveBtn")); d.Pick(kA); }, {}},
         {"pick twice unpicks", [](ElementSlotOperateDialog& d) { d.Pick(kB); d.Pick(kB); }, {}},
     };
     for (const auto& c : cases) {
@@ -199,17 +200,23 @@ TEST_F(SlotDialogTest, RemoveAndPickFollowThePlacedRule) {
         ASSERT_NE(d, nullptr) << c.name;
         c.act(*d);
         if (c.sent.empty()) { EXPECT_EQ(d->Picked() == 0 || d->Picked() == kA, true) << c.name; }
-        d->OnConfirmClick();
+        EXPECT_TRUE(TapButton(d->GetGameObject(), "ConfirmBtn")) << c.name;
         EXPECT_EQ(Updates(), c.sent) << c.name;
         EXPECT_EQ(DialogUtil::IsDialogShowing<ElementSlotOperateDialog>(), !c.sent.empty()) << c.name;
     }
     // After Remove the occupant is a free candidate.
     DialogUtil::CloseAll();
     auto* d = OpenSlot(0, kA);
-    d->OnRemoveClick();
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "OccupiedFull/RemoveBtn"));
     EXPECT_EQ(Order(*d), (std::vector<int32_t>{kB, kA, kD, kC}));
     EXPECT_FALSE(d->Candidates()[1].Deployed);
     EXPECT_FALSE(d->occupiedFull->ActiveSelf());
+    EXPECT_FALSE(TapButton(d->GetGameObject(), "OccupiedFull/RemoveBtn"));  // gone with the occupant
+    // An empty slot offers no Remove.
+    DialogUtil::CloseAll();
+    d = OpenSlot(1, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(TapButton(d->GetGameObject(), "OccupiedFull/RemoveBtn"));
 }
 
 TEST_F(SlotDialogTest, PreviewTilesPriceTheNextSlotAndBuyItOnlyWhenHeld) {
@@ -233,7 +240,7 @@ TEST_F(SlotDialogTest, PreviewTilesPriceTheNextSlotAndBuyItOnlyWhenHeld) {
     EXPECT_TRUE(p->Tile(2)->redDot->ActiveSelf());
 
     for (auto* s : ItemStorageSet::Player().All()) ItemStorageOps::SetCount(*s, kWood, 320);
-    p->Tile(2)->OnItemClick();
+    ASSERT_TRUE(TapButton(p->Tile(2)->GetGameObject(), ""));
     // Out of the stack (ignoreQueue): found among the scene's objects.
     BuyConfirmDialog* buy = nullptr;
     for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
@@ -260,6 +267,12 @@ TEST_F(SlotDialogTest, PreviewTilesPriceTheNextSlotAndBuyItOnlyWhenHeld) {
     p->Reload();
     EXPECT_EQ(p->TileCount(), 4u);
     for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(p->Tile(i)->Model().IsUnlocked);
+    // An open tile's tap edits that slot.
+    ASSERT_TRUE(TapButton(p->Tile(0)->GetGameObject(), ""));
+    auto* op = dynamic_cast<ElementSlotOperateDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->dialogContext->SlotIndex, 0);
+    EXPECT_EQ(op->dialogContext->OccupantId, kA);
 }
 
 TEST_F(SlotDialogTest, TheQuickButtonFillsTheSlotsWithTheBestFreeAnimals) {
@@ -276,9 +289,10 @@ TEST_F(SlotDialogTest, TheQuickButtonFillsTheSlotsWithTheBestFreeAnimals) {
     ElementSlotPreviewPanel* p = OpenPreview();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->quickRedDot->ActiveSelf());
-    p->OnQuickClick();
+    ASSERT_TRUE(TapButton(p->GetGameObject(), "QuickBtn"));
     EXPECT_EQ(Updates(), (std::vector<std::map<int32_t, std::vector<int32_t>>>{{{kWarehouse, {kB, kA}}}}));
     EXPECT_TRUE(p->Loading());
+    EXPECT_FALSE(TapButton(p->GetGameObject(), "QuickBtn"));  // off while loading
     p->OnBatchPush(Answer(public_::ElementOperateSlotUpdate, kHome));  // another element's
     EXPECT_TRUE(p->Loading());
     p->OnBatchPush(Answer(public_::ElementOperateSlotUpdate, kWarehouse));
@@ -288,7 +302,7 @@ TEST_F(SlotDialogTest, TheQuickButtonFillsTheSlotsWithTheBestFreeAnimals) {
     Land().Data->animalInElementMap.SetItem(kA, kWarehouse);
     Land().Data->animalInElementMap.SetItem(kB, kWarehouse);
     TipManager::Reset();
-    p->OnQuickClick();
+    ASSERT_TRUE(TapButton(p->GetGameObject(), "QuickBtn"));
     EXPECT_EQ(TipManager::Shown, std::vector<std::string>{engine::Localization::Get("label_ui_warehouse_assign_not_available")});
     EXPECT_EQ(Updates().size(), 1u);
 }
