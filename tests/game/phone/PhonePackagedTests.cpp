@@ -23,6 +23,7 @@
 #include "model/Social.h"
 #include "model/SocialMail.h"
 #include "model/UserData.h"
+#include "tests/ui/TapButton.h"
 #include "ui/UiFixture.h"
 
 namespace {
@@ -167,6 +168,34 @@ TEST_F(PhonePackagedTest, TheTasksAppOpensItsDialogOnThePhone) {
     ASSERT_EQ(PhoneSteps::Open({0, 0, 0}, advance).rfind("phone: up", 0), 0u);
     EXPECT_EQ(PhoneSteps::OpenApp(ModuleType::ActiveTask, advance), "phone: app_9 -> front ActiveTaskDialog(Clone)");
     EXPECT_EQ(PhoneSteps::Close(advance), "phone: down");
+}
+
+// The home screen's buttons tilt the phone toward the pressed button, which then rights itself.
+TEST_F(PhonePackagedTest, PressingTheScreensButtonsTiltsThePhone) {
+    phone().ShowPhone({0, 0, 0}).Forget();
+    Tick();
+    Run(0.5f);  // flown in
+    std::vector<engine::Vector3> presses;
+    bus_->Subscribe<PhoneRotateEvt>(EventHandler<PhoneRotateEvt>([&](const PhoneRotateEvt& e) { presses.push_back(e.Position); }));
+    Phone* device = Root("Phone(Clone)")->GetComponent<Phone>();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->phoneObject);
+    PhoneMainDialog* home = Home();
+    ASSERT_NE(home, nullptr);
+    const std::string pressed[] = {"Apps/AppItem(Clone)/Icon", "Player/Head", "Stage"};
+    for (const std::string& path : pressed) {
+        SCOPED_TRACE(path);
+        presses.clear();
+        engine::Transform* button = home->GetTransform()->Find(path);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(TapButton(home->GetGameObject(), path));
+        ASSERT_EQ(presses.size(), 1u);
+        EXPECT_EQ(presses[0], button->Position());
+        Run(0.05f);
+        EXPECT_NE(device->phoneObject->LocalRotation(), engine::Quaternion::identity) << "tilted";
+        Run(0.3f);
+        EXPECT_EQ(device->phoneObject->LocalRotation(), engine::Quaternion::identity) << "upright again";
+    }
 }
 
 }  // namespace
