@@ -57,6 +57,7 @@ void RegisterComponentTypes() {
         .Ref("tipsPanel", &PhoneGuide::tipsPanel)
         .Ref("maskObj", &PhoneGuide::maskObj)
         .Ref("raycastObj", &PhoneGuide::raycastObj);
+    TemplateData::RegisterComponent<PhoneRotateTween>("PhoneRotateTween");
     TemplateData::RegisterComponent<PlayerGenderMark>("PlayerGenderMark").Ref("markImage", &PlayerGenderMark::markImage);
     TemplateData::RegisterComponent<PhoneMainDialog>("PhoneMainDialog")
         .Ref("content", &PhoneMainDialog::content)

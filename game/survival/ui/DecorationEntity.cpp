@@ -242,7 +242,8 @@ void DecorationEntity::OnActorExit(Character*) {
 
 void DecorationEntity::ShowChangeTip() {
     if (UIRoot) UIRoot->SetActive(true);
-    if (changeTip || !engine::Template::IsRegistered(kChangeTipTemplate)) return;
+    if (changeTip) return;
+    DecorationTopInfo::RegisterTemplate(kChangeTipTemplate);
     engine::GameObject* made = engine::Instantiate(kChangeTipTemplate, UIRoot ? UIRoot->GetTransform() : GetTransform());
     changeTip = engine::Ref<DecorationTopInfo>(made ? made->GetComponentInChildren<DecorationTopInfo>(true) : nullptr);
 }

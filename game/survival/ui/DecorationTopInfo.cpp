@@ -4,7 +4,11 @@
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -18,6 +22,38 @@
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 #include "model/Resource.h"
+
+namespace {
+engine::GameObject* Part(engine::GameObject& parent, const char* name) {
+    return engine::GameObject::Create(name, parent.GetTransform());
+}
+}  // namespace
+
+void DecorationTopInfo::RegisterTemplate(const char* name) {
+    if (!engine::Template::IsRegistered(kCostEntryTemplate))
+        engine::Template::Register(kCostEntryTemplate, [](engine::GameObject& root) {
+            auto* item = root.AddComponent<DecorationCostInfoItem>();
+            item->resIcon = root.AddComponent<engine::ui::Image>();
+            item->resCntText = Part(root, "Count")->AddComponent<engine::ui::Text>();
+        });
+    if (engine::Template::IsRegistered(name)) return;
+    engine::Template::Register(name, [](engine::GameObject& root) {
+        auto* tip = root.AddComponent<DecorationTopInfo>();
+        tip->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
+        tip->icon = Part(root, "Icon")->AddComponent<engine::ui::Image>();
+        tip->decorationNameText = Part(root, "Name")->AddComponent<engine::ui::Text>();
+        tip->decorationDescText = Part(root, "Desc")->AddComponent<engine::ui::Text>();
+        tip->infoRoot = Part(root, "Costs")->AddComponent<engine::ui::RectTransform>();
+        tip->costInfoItem = kCostEntryTemplate;
+        // The world camera's ray finds the bubble's button by its collider on the "UI" layer.
+        engine::GameObject* button = Part(root, "Button");
+        button->SetLayer(engine::LayerMask::NameToLayer(SceneCameraManager::kUiLayer));
+        auto* box = button->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {2, 1, 0.2f};
+        button->AddComponent<engine::ui::Button>();
+    });
+}
 
 void DecorationTopInfo::Awake() {
     PointBubbleBase::Awake();

@@ -28,6 +28,11 @@ class DecorationCostInfoItem : public TopInfoItem {};
 class DecorationTopInfo : public PointBubbleBase {
 public:
     static constexpr float kFadeSeconds = 0.2f;
+    static constexpr const char* kCostEntryTemplate = "Bubble/DecorationCostInfoItem";
+
+    // Registers the bubble as `name` (built in code: the name, description and sale icon, the
+    // cost row with its entry template, and the tap target on the "UI" layer) unless registered.
+    static void RegisterTemplate(const char* name);
 
     std::string costInfoItem;  // template of one cost entry (a DecorationCostInfoItem)
     engine::ui::RectTransform* infoRoot = nullptr;

@@ -5,6 +5,7 @@
 #include "tests/game/homeland/HomelandSceneFixture.h"
 #include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/survival/SceneCameraManager.h"
 #include "foundation/eventbus/EngineEventBus.h"
@@ -18,6 +19,7 @@
 #include "game/homeland/BuildingUpgrade.h"
 #include "game/survival/ui/DecorationTopInfo.h"
 #include "game/survival/ui/DecorationEntity.h"
+#include "game/homeland/ui/Decorate3Select1Dialog.h"
 #include "game/survival/DecorationUpgrade.h"
 #include "model/Effect.h"
 #include "model/ElementConfig.h"
@@ -31,26 +33,11 @@ using Core::Model::WorldV2::Effect::BuffType;
 constexpr int32_t kDecoration = 207;  // level 0; its first level needs 15 wood
 constexpr int32_t kWood = 201;
 constexpr const char* kSite = "Test/DecorationTipSite";
-constexpr const char* kCostEntry = "Test/DecorationCostEntry";
-
-void MakeBubble(engine::GameObject& root) {
-    auto* tip = root.AddComponent<DecorationTopInfo>();
-    tip->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
-    tip->icon = engine::GameObject::Create("Icon", root.GetTransform())->AddComponent<engine::ui::Image>();
-    tip->decorationNameText = engine::GameObject::Create("Name", root.GetTransform())->AddComponent<engine::ui::Text>();
-    tip->decorationDescText = engine::GameObject::Create("Desc", root.GetTransform())->AddComponent<engine::ui::Text>();
-    tip->costInfoItem = kCostEntry;
-}
-
 class DecorationTipTest : public HomelandSceneTest {
 protected:
     void SetUp() override {
-        engine::Template::Register(DecorationEntity::kChangeTipTemplate, MakeBubble);
-        engine::Template::Register(kCostEntry, [](engine::GameObject& root) {
-            auto* item = root.AddComponent<DecorationCostInfoItem>();
-            item->resIcon = root.AddComponent<engine::ui::Image>();
-            item->resCntText = engine::GameObject::Create("Count", root.GetTransform())->AddComponent<engine::ui::Text>();
-        });
+        // The site's bubble is the change tip's template, as the decoration registers it.
+        DecorationTopInfo::RegisterTemplate(DecorationEntity::kChangeTipTemplate);
         engine::Template::Register(kSite, [](engine::GameObject& root) {
             auto* site = root.AddComponent<DecorationUpgrade>();
             site->uiRoot = engine::Instantiate(DecorationEntity::kChangeTipTemplate, root.GetTransform())
@@ -109,10 +96,24 @@ TEST_F(DecorationTipTest, TappingTheTipOpensTheSkinChoice) {
     Build();
     decoration->OnActorEnter(player);
     ASSERT_TRUE(Showing(Tip()));
-    ASSERT_TRUE(Tip()->ClickAction);
-    Tip()->ClickAction();
+    Seconds(0.3f);  // faded in
+    // The player taps the tip's button through the world camera.
+    engine::Transform* button = Tip()->GetTransform()->Find("Button");
+    ASSERT_NE(button, nullptr);
+    auto* camGo = engine::GameObject::Create("World");
+    camGo->GetTransform()->SetPosition(button->Position() + engine::Vector3{0, 0, -10});
+    auto* camera = camGo->AddComponent<engine::Camera>();
+    camGo->AddComponent<SceneCameraManager>()->worldCamera = engine::Ref<engine::Camera>(camera);
+    Frames(1);
+    const engine::Vector3 at = camera->WorldToScreenPoint(button->Position());
+    engine::InputDriver input;
+    input.Down({at.x, at.y});
+    Frames(1);
+    input.Up({at.x, at.y});
+    Frames(1);
     EXPECT_TRUE(Tip()->hidden);
     EXPECT_TRUE(decoration->virCamera->ActiveSelf());
+    EXPECT_NE(dynamic_cast<Decorate3Select1Dialog*>(DialogUtil::GetTopMostDialog()), nullptr) << "the skin choice is open";
 }
 
 TEST_F(DecorationTipTest, NoTipInsideAnEnvironmentInteractionOrForOthers) {

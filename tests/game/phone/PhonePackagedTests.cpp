@@ -236,4 +236,32 @@ TEST_F(PhonePackagedTest, TheTasksAppOpensItsDialogOnThePhone) {
     EXPECT_EQ(PhoneSteps::Close(advance), "phone: down");
 }
 
+// The home screen's buttons tilt the phone toward the pressed button, which then rights itself.
+TEST_F(PhonePackagedTest, PressingTheScreensButtonsTiltsThePhone) {
+    phone().ShowPhone({0, 0, 0}).Forget();
+    Tick();
+    Run(0.5f);  // flown in
+    std::vector<engine::Vector3> presses;
+    bus_->Subscribe<PhoneRotateEvt>(EventHandler<PhoneRotateEvt>([&](const PhoneRotateEvt& e) { presses.push_back(e.Position); }));
+    Phone* device = Root("Phone(Clone)")->GetComponent<Phone>();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->phoneObject);
+    PhoneMainDialog* home = Home();
+    ASSERT_NE(home, nullptr);
+    const std::string pressed[] = {"Apps/AppItem(Clone)/Icon", "Player/Head", "Stage"};
+    for (const std::string& path : pressed) {
+        SCOPED_TRACE(path);
+        presses.clear();
+        engine::Transform* button = home->GetTransform()->Find(path);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(TapButton(home->GetGameObject(), path));
+        ASSERT_EQ(presses.size(), 1u);
+        EXPECT_EQ(presses[0], button->Position());
+        Run(0.05f);
+        EXPECT_NE(device->phoneObject->LocalRotation(), engine::Quaternion::identity) << "tilted";
+        Run(0.3f);
+        EXPECT_EQ(device->phoneObject->LocalRotation(), engine::Quaternion::identity) << "upright again";
+    }
+}
+
 }  // namespace

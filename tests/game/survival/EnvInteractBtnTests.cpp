@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/ui/EnvInteractBtn.h"
+#include "game/survival/CameraChangeTrigger.h"
 #include "game/survival/EnvTriggers.h"
 #include "game/survival/EnvInteractBasic.h"
 #include "game/survival/ui/DecorationEntity.h"
@@ -165,6 +166,49 @@ TEST_F(EnvTriggerTest, TheBearKeepsFacingThePlayerThenLooksBack) {
     Seconds(0.3f);
     EXPECT_FALSE(bear->Following());
     EXPECT_NEAR(facing().z, -1.0f, 1e-3f) << "the rest look point lies one unit towards -z";
+}
+
+TEST_F(EnvTriggerTest, ACameraVolumeSwitchesItsCameraForThePlayerOnly) {
+    struct Case {
+        const char* name;
+        bool byPlayer;
+        bool withCamera;
+        bool onInside;
+    };
+    const Case cases[] = {
+        {"the player walks in and out", true, true, true},
+        {"a worker walks in and out", false, true, false},
+        {"no camera set", true, false, false},
+    };
+    const engine::Vector3 inside{40, 0.5f, 40}, outside{60, 0.5f, 60};
+    PlayerCollider("Character");
+    auto* npc = engine::GameObject::Create("Npc")->AddComponent<CharacterNPC>();
+    npc->GetGameObject()->AddComponent<engine::BoxCollider>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->GetTransform()->SetPosition(outside);
+        npc->GetTransform()->SetPosition(outside);
+        Frames(2);
+        auto* volume = engine::GameObject::Create("CameraVolume");
+        volume->GetTransform()->SetPosition(inside);
+        auto* box = volume->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {4, 4, 4};
+        auto* trigger = volume->AddComponent<CameraChangeTrigger>();
+        engine::GameObject* camera = engine::GameObject::Create("VirtualCamera");
+        camera->SetActive(false);
+        if (c.withCamera) trigger->virCamera = camera;
+        engine::Transform* mover = c.byPlayer ? player->GetTransform() : npc->GetTransform();
+        mover->SetPosition(inside);
+        Frames(2);
+        EXPECT_EQ(camera->ActiveSelf(), c.onInside);
+        mover->SetPosition(outside);
+        Frames(2);
+        EXPECT_FALSE(camera->ActiveSelf());
+        engine::Destroy(volume);
+        engine::Destroy(camera);
+        Frames(1);
+    }
 }
 
 }  // namespace
