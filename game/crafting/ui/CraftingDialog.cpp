@@ -20,6 +20,7 @@
 #include "game/crafting/ui/CraftingQueuePanel.h"
 #include "model/ElementConfig.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 using namespace homeland_model;
 
@@ -176,8 +177,8 @@ void CraftingDialog::RegisterTemplate() {
         d->craftingPanel = CraftingPanel::Build(root.GetTransform(), kTiles);
         d->upgradeBtn = Node(root.GetTransform(), "UpgradeBtn");
         d->middleBtnRoot = Node(root.GetTransform(), "MiddleBtns", false);
-        Node(d->middleBtnRoot->GetTransform(), "Left");
-        Node(d->middleBtnRoot->GetTransform(), "Right");
+        ui::MakeButton(*Node(d->middleBtnRoot->GetTransform(), "Left"), d, &CraftingDialog::OnClickLeft);
+        ui::MakeButton(*Node(d->middleBtnRoot->GetTransform(), "Right"), d, &CraftingDialog::OnClickRight);
     });
 }
 

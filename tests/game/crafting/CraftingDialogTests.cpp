@@ -24,6 +24,7 @@
 #include "game/guide/GuideManager.h"
 #include "game/guide/ui/DragGuideDialog.h"
 #include "model/Component.h"
+#include "tests/ui/TapButton.h"
 
 namespace homeland_views_test {
 namespace {
@@ -363,7 +364,12 @@ TEST_F(CraftingDialogTest, PagingWrapsAroundAndAnElementMissingFromTheListGoesTo
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->middleBtnRoot->ActiveSelf(), c.buttons);
         EXPECT_EQ(d->PageIndex(), c.expectIndex);
-        if (c.step < 0) d->OnClickLeft(); else d->OnClickRight();
+        if (c.buttons)
+            ASSERT_TRUE(TapButton(d->GetGameObject(), c.step < 0 ? "MiddleBtns/Left" : "MiddleBtns/Right"));
+        else if (c.step < 0)
+            d->OnClickLeft();  // no paging buttons shown: the page step itself
+        else
+            d->OnClickRight();
         EXPECT_EQ(other->opened.size(), c.opens);
         if (c.opens) { EXPECT_EQ(other->opened[0], c.pages); }
     }
