@@ -197,7 +197,7 @@ TEST_F(ClanRecPanelTest, TheHomeScreensClanButtonOpensTheRecommendations) {
     DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
     CoreGameCanvas* canvas = HomeCanvasTemplates::Create();
     ASSERT_TRUE(canvas);
-    ASSERT_TRUE(TapButton(canvas->GetGameObject(), "UiRoot/Left/ClanEntry"));
+    ASSERT_TRUE(TapButton(canvas->GetGameObject(), "UiRoot/Right/ClanEntry"));
     auto* rec = dynamic_cast<ClanRecDialog*>(DialogUtil::GetTopMostDialog());
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->showOption, DialogShowOption::kStack);
