@@ -15,6 +15,8 @@
 #include "foundation/eventbus/EventBus.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/activities/ui/ActivityRankInfoItem.h"
+#include "game/activities/ui/CommonActivityViewMgr.h"
+#include "game/kit/ui/ActivityGuideDialog.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/phone/RankListEvents.h"
 #include "game/guide/GuideManager.h"
@@ -92,6 +94,11 @@ void ActivityRankDialog::Show() {
         b->onClick -= claim;
         b->onClick += claim;
     }
+    if (auto* b = guideBtn.Get()) {
+        const engine::Delegate<void()> guide(this, &ActivityRankDialog::OnGuide);
+        b->onClick -= guide;
+        b->onClick += guide;
+    }
     const auto& record = dialogContext ? dialogContext->Activity : nullptr;
     if (record && record->BasicData) ActivityType = static_cast<::ActivityType>(record->BasicData->TemplateType);
     SetButtons();
@@ -130,6 +137,11 @@ void ActivityRankDialog::SetButtons(bool noNetwork) {
         rt->anchoredPosition = {rt->anchoredPosition.x, inCurrent ? -191.0f : -107.0f};
         rt->sizeDelta = {rt->sizeDelta.x, inCurrent ? 778.0f : 610.0f};
     }
+}
+
+void ActivityRankDialog::OnGuide() {
+    CommonActivityViewMgr::TyrShowActivityDialogByType(ActivityType, ActivityDialogType::ActivityGuideDialog,
+                                                       std::make_shared<ActivityGuideContext>(), DialogShowOption::ignoreQueue);
 }
 
 void ActivityRankDialog::OnClaim() {

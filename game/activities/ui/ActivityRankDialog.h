@@ -49,6 +49,7 @@ public:
     // The buttons and the list's size from the record (or as after the period without network).
     void SetButtons(bool noNetwork = false);
     void OnClaim();
+    void OnGuide();
     void OnRankResp(const ws_proto::GeneralMsgData& message);
     void RefreshCountDown();
 

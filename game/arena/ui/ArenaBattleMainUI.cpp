@@ -20,6 +20,7 @@
 #include "game/arena/ArenaBattleReport.h"
 #include "game/arena/ui/ArenaTemplates.h"
 #include "game/kit/ui/CommonMsgDialog.h"
+#include "ui/widgets/ButtonNode.h"
 #include "proto/game/response.pb.h"
 
 namespace {
@@ -106,6 +107,8 @@ void ArenaBattleMainUI::Awake() {
     countDownImg = make("countDownImg");
     topRoot = make("topRoot");
     headInfoRoot = make("modelHeadInfoRoot");
+    ui::AddButton(*root, "QuitButton", this, &ArenaBattleMainUI::Exit);
+    ui::AddButton(*root, "SpeedButton", this, &ArenaBattleMainUI::OnButtonSpeedUp);
     countDownRest_ = countDownImg->GetTransform()->LocalPosition();
     countDownShown = false;
     rootShown = true;

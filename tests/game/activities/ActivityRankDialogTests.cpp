@@ -15,6 +15,8 @@
 #include "engine/ui/UIShiny.h"
 #include "game/activities/ActivitiesEntrance.h"
 #include "game/kit/ui/ActivityGuideDialog.h"
+#include "engine/core/Scene.h"
+#include "tests/ui/TapButton.h"
 #include "game/rooms/ui/ActivityRoomRewardClaim.h"
 #include "game/activities/ui/ActivityRankInfoItem.h"
 #include "engine/ui/EventTrigger.h"
@@ -644,6 +646,49 @@ TEST_F(ActivityGuideTest, MissingPicturesAreSkippedAndNoMaskNoTapClose) {
     player_->Tick(0.001f);
     EXPECT_TRUE(guide);
     EXPECT_TRUE(AudioController::Instance().played.empty());
+}
+
+// The rank dialog's guide button opens the activity's packaged guide, which a tap closes once all is in.
+TEST_F(ActivityGuideTest, TheRankDialogsGuideButtonOpensTheActivitysGuide) {
+    ActivitiesDialogConfig::SetInstance(nullptr);  // the packaged dialog table
+    const struct {
+        int32_t type;
+        const char* rank;
+        const char* guide;  // "" when the activity names no guide
+    } cases[] = {
+        {4, "BellRoundupActivityRankDialog", "Dialog/ActivityGuideDialog_4(Clone)"},
+        {6, "FeatherShotActivityRankDialog", "Dialog/ActivityGuideDialog_6(Clone)"},
+        {2, "LadybugBlitzActivityRankDialog", ""},
+    };
+    for (const auto& c : cases) {
+        DialogUtil::CloseAll();
+        player_->Tick(0.02f);
+        AudioController::Instance().played.clear();
+        auto* rank = Open(Room("act", c.type, 1000, 9000, 1500, 1), c.rank);
+        ASSERT_TRUE(rank) << c.rank;
+        ASSERT_TRUE(TapButton(rank->GetGameObject(), "Guide")) << c.rank;
+        player_->Tick(0.02f);
+        EXPECT_EQ(DialogUtil::Stack().size(), 1u) << "the guide stays out of the stack";
+        ActivityGuideDialog* guide = nullptr;
+        for (auto* g : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+            if (auto* d = g->GetComponent<ActivityGuideDialog>()) guide = d;
+        if (!*c.guide) {
+            EXPECT_FALSE(guide) << c.rank;
+            continue;
+        }
+        ASSERT_TRUE(guide) << c.rank;
+        EXPECT_EQ(guide->GetGameObject()->Name(), c.guide);
+        engine::Ref<ActivityGuideDialog> alive(guide);
+        elapsed = 0;
+        At(1.7);
+        EXPECT_EQ(guide->Step(), 7);
+        TapMask(guide);
+        player_->Tick(0.001f);
+        EXPECT_FALSE(alive) << c.guide;
+        EXPECT_EQ(DialogUtil::Stack().back(), rank);
+        player_->Tick(0.02f);
+    }
+    ActivitiesDialogConfig::SetInstance(ActivitiesDialogConfig::FromJson(kDialogs));
 }
 
 TEST_F(ActivityGuideTest, SeasonEndRankBadgeContinueAndRewards) {

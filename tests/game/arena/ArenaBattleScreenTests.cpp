@@ -17,6 +17,8 @@
 #include "game/survival/SceneCameraManager.h"
 #include "game/app/GameOptions.h"
 #include "game/arena/ui/ArenaBattleMainUI.h"
+#include "game/kit/ui/CommonMsgDialog.h"
+#include "tests/ui/TapButton.h"
 #include "game/arena/ui/BeforeBattleInfoDialog.h"
 #include "game/arena/ui/StagePromoContinueAnim.h"
 #include "engine/tween/Tween.h"
@@ -128,13 +130,22 @@ TEST_F(ArenaBattleScreenTest, CountdownPicturesSoundsAndTheSpeedToggle) {
     EXPECT_EQ(AudioController::Instance().played[0].name, ArenaBattleMainUI::kCountSound);
     EXPECT_EQ(AudioController::Instance().played[1].name, ArenaBattleMainUI::kStartSound);
 
-    ui->OnButtonSpeedUp();
+    ASSERT_TRUE(TapButton(ui->GetGameObject(), "SpeedButton"));
     EXPECT_EQ(ui->speedupText, "x2");
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 2.f);
-    ui->OnButtonSpeedUp();
+    ASSERT_TRUE(TapButton(ui->GetGameObject(), "SpeedButton"));
     EXPECT_EQ(ui->speedupText, "x1");
     EXPECT_EQ(GameOptions::Instance().BattleSpeed(), 1);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.f);
+}
+
+TEST_F(ArenaBattleScreenTest, TheQuitButtonAsksBeforeLeaving) {
+    ui->Init(resp);
+    ASSERT_TRUE(DialogUtil::Stack().empty());
+    ASSERT_TRUE(TapButton(ui->GetGameObject(), "QuitButton"));
+    player_->Tick(0.02f);
+    ASSERT_EQ(DialogUtil::Stack().size(), 1u);
+    EXPECT_TRUE(dynamic_cast<CommonMsgDialog*>(DialogUtil::Stack().back()));
 }
 
 TEST_F(ArenaBattleScreenTest, HeadLabelsFollowWhileVisibleAndPunchOnceAtATime) {

@@ -25,6 +25,7 @@
 #include "game/guide/GuideManager.h"
 #include "game/guide/ui/DragGuideDialog.h"
 #include "model/Component.h"
+#include "tests/ui/TapButton.h"
 
 namespace homeland_views_test {
 namespace {
