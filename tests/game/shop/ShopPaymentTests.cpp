@@ -45,6 +45,10 @@ protected:
         engine::SecretsFolder::SetFolder((dir / "secrets").string());
         engine::ProtectedStore::ResetKey();
         engine::JavaClassRegistry::Clear();
+        // A carrier an earlier test made (a price look-up makes one) would keep its receiver
+        // name without the receiver: it is made again after the messages are cleared.
+        PaymentHandler::Reset();
+        QuilletPay::Destroy();
         engine::NativeMessages::Clear();
         PaymentHandler::SetJournalPath((dir / "receipts").string());
         config->URL = ws.Url("/ws");
