@@ -202,7 +202,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
                                    "[21/62] move ... ok ", "prompt tool 803", "[22/62] act ... ok ", "(act: confirm tool 803 seed 1101",
                                    "[28/62] move ... ok ", "answer: [op 1 300+1101x3", "[30/62] act ... ok ",
                                    "answer: [op 1 400+2101x5]", "[37/62] move ... ok ", "stages 300:3 301:3 302:3 303:3 304:3 305:3 306:3 307:3 308:3 309:3",
-                                   "[38/62] summon the storm ... ok ", "batch sent: [op 1 from 106 300@3{0:1}", "answer: [op 1 300+1101x3",
+                                   "[38/62] summon the storm ... ok ", "batch sent: [op 1 from 106 300@3{0:1}",
                                    "storm 1: worked 10.0 s; stages ", "; answered: stages ", "bag 1101=60 ",
                                    "[39/62] claim at the warehouse ... ok ", "batch sent: [op 15 from 106 500@0]",
                                    "push game.item.change: 2101=35 (no show)", "answer: [op 15 500+2101x30]",
@@ -252,6 +252,11 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
         ASSERT_NE(i, std::string::npos) << first.output;
         at = i;
     }
+    // The storm's grants answer the harvest batch; on a slow build they may land after the step's
+    // line, so they are looked for after the step began, not before its line.
+    const size_t storm = first.output.find("[38/62] summon the storm ...");
+    ASSERT_NE(storm, std::string::npos);
+    EXPECT_NE(first.output.find("answer: [op 1 300+1101x3", storm), std::string::npos) << first.output;
     // Both conversations, in either order: the list is read as soon as the peer's row has its answer.
     for (const char* row : {"Mira \\(2002\\): 'Hi Player 123! You said: hello Mira', unread 1;",
                             "Robin \\(9001\\): 'hello from Robin: hello there', unread "})
