@@ -192,7 +192,9 @@ private:
     bool BeginInPlaceLocked() const noexcept {
         writing_.store(true, std::memory_order_seq_cst);
         if (readers_.load(std::memory_order_seq_cst) == 0) return true;
+        // A reader that came meanwhile may already wait on the flag.
         writing_.store(false, std::memory_order_seq_cst);
+        writing_.notify_all();
         return false;
     }
     void EndInPlaceLocked() const noexcept {

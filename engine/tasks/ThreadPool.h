@@ -6,7 +6,7 @@
 // and the task is canceled). func itself runs to its end; it may read the token.
 //
 // The pool has a few threads (2 to 4), started on first use and joined at exit; work not started
-// by then is dropped. func must not touch main-thread state (engine objects, tasks).
+// by then does not run, and its task ends canceled. func must not touch main-thread state (engine objects, tasks).
 #include <exception>
 #include <optional>
 #include <type_traits>
@@ -56,7 +56,13 @@ public:
         PostToMainThread(this);
     }
 
-    void Drop() noexcept override { this->Release(); }
+    // Not run (the pool is shutting down): the task ends canceled on the main thread, so what
+    // awaits it is not left holding a core that nothing will complete.
+    void Drop() noexcept override {
+        func_.reset();
+        this->SetError(CanceledError());
+        PostToMainThread(this);
+    }
 
 private:
     static void Finish(ScheduleNode* node) noexcept {

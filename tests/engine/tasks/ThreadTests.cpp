@@ -166,6 +166,23 @@ TEST_F(TasksThreads, ThreadPoolWorkContinuesOnTheMainThread) {
     EXPECT_GE(detail::PoolThreadCount(), 2);
 }
 
+// At exit the pool drops what it has not started: the awaiting coroutine must still end.
+TEST_F(TasksThreads, WorkThePoolDropsEndsItsTaskCanceled) {
+    std::atomic<bool> ran{false};
+    auto body = [&ran] {
+        ran = true;
+        return std::string("never");
+    };
+    auto* core = new detail::PoolCore<std::string, decltype(body)>(body, {});
+    Resumed resumed;
+    auto waiting = AwaitSource(Task<std::string>(core), &resumed);
+    static_cast<detail::PoolItem*>(core)->Drop();  // the pool's reference goes with it
+    EXPECT_FALSE(waiting.IsCompleted());            // on the main thread, not inside the pool
+    ASSERT_TRUE(FramesUntil([&] { return waiting.IsCompleted(); }));
+    EXPECT_EQ(resumed.value, "error: The operation was canceled.");
+    EXPECT_FALSE(ran);
+}
+
 TEST_F(TasksThreads, ThreadPoolWorkHonoursItsToken) {
     CancellationTokenSource canceled;
     canceled.Cancel();
