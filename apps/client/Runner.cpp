@@ -129,6 +129,14 @@ std::string Runner::SkippedSteps() const {
     return steps;
 }
 
+std::string Runner::Unfinished() const {
+    if (Done()) return {};
+    const size_t after = steps_.size() - current_ - 1;
+    return "step " + std::to_string(current_ + 1) + " (" + steps_[current_].def->name + ", line " +
+           std::to_string(steps_[current_].line) + ")" +
+           (after ? " and the " + std::to_string(after) + " after it" : std::string());
+}
+
 void Runner::ShowProgress() {
     const size_t pending = ConfigManager::IsAllSyncDone() ? 0 : ConfigManager::PendingCount();
     if (pending == shownPending_) return;

@@ -46,6 +46,9 @@ public:
     // The steps skipped that the script does not mark optional: "step 3 (guide, line 4), ...";
     // empty when none.
     std::string SkippedSteps() const;
+    // The first step not yet ended and how many follow it: "step 12 (gift, line 14) and the 50
+    // after it"; empty when the run is done.
+    std::string Unfinished() const;
     const std::vector<StepOutcome>& Outcomes() const { return outcomes_; }
 
     // The summary table of `outcomes` with the run's frames and times, and the bytes each

@@ -92,7 +92,7 @@ const std::vector<engine::CommandLineOption> kOptions = {
     {"fast", Kind::Flag, "", "run frames as fast as possible on a manual clock"},
     {"fast-sleep", Kind::Count, "US",
      "under --fast, sleep US microseconds after each frame instead of waiting for the servers' answers (a benchmark's baseline)"},
-    {"frames", Kind::Count, "N", "stop after at most N frames (default 18000)"},
+    {"frames", Kind::Count, "N", "stop after at most N frames (default 18000: a session the default stops fails)"},
     {"data-dir", Kind::Value, "PATH", "persistent data folder"},
     {"secrets-dir", Kind::Value, "PATH",
      "folder of the local keys: private to this user (mode 0700, made so when the client creates it); "
@@ -495,6 +495,11 @@ int main(int argc, char** argv) {
         }
         if (failure.empty() && runner.Failed()) failure = runner.FailedStep();
         if (failure.empty() && !runner.SkippedSteps().empty()) failure = runner.SkippedSteps() + " skipped, not run";
+        // A budget the user gave bounds the run on purpose; the default one running out means the
+        // session did not end.
+        if (failure.empty() && !player.QuitRequested() && !line.Has("frames") && !runner.Unfinished().empty())
+            failure = "the frame budget of " + std::to_string(frames) + " frames ran out before " +
+                      runner.Unfinished() + " ended";
         g_host = nullptr;
         if (host)
             engine::Log::Info("client: the sandbox registered " +

@@ -128,6 +128,19 @@ TEST_F(ClientAppTest, FlagsAndExitCodes) {
     }
 }
 
+// The default frame budget running out means the session did not end: that is no pass.
+TEST_F(ClientAppTest, ARunTheDefaultBudgetStopsFails) {
+    const std::string hold = WriteFile("hold.json", R"([{"step": "tap", "widget": "Never/There", "limit": 100000}])");
+    RunResult r = RunClient(Dirs() + " --fast --fast-sleep 1 --script '" + hold + "'");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("client: the frame budget of 18000 frames ran out before step 1 (tap, line 1) ended"),
+              std::string::npos)
+        << r.output;
+    // A budget given on the command line bounds the run on purpose.
+    RunResult bounded = RunClient(Dirs() + " --fast --frames 30 --script '" + hold + "'");
+    EXPECT_EQ(bounded.exitCode, 0) << bounded.output;
+}
+
 TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
     RunResult first = RunClient(Dirs() + " --fast --verbose");
     ASSERT_EQ(first.exitCode, 0) << first.output;
