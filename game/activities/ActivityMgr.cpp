@@ -254,7 +254,7 @@ void ActivityMgr::HandleActivityCenterDataSync(const ws_proto::GeneralMsgData& m
 void ActivityMgr::HandleActivityCenterDataChange(const ws_proto::GeneralMsgData& message) { MergeActivityCenterBytes(message.data()); }
 
 void ActivityMgr::HandleActivityRewardData(const response::ItemChangeInfo& info) {
-    if (info.changetype() != response::Show) return;
+    if (info.changetype() == response::NoShow || info.changetype() == response::DelayShow) return;
     const auto* config = Cfg()->activitySourceMap.Find(info.source());
     if (!config || !*config || !(*config)->baseConfig) return;
     const std::string actId = (*config)->baseConfig->actId.value_or(std::string());

@@ -82,14 +82,14 @@ void ArenaNpcRoster::SpawnSide(const response::MatchPlayer& player, int32_t side
 int32_t ArenaNpcRoster::NextSelfPriority() {
     const int32_t priority = selfPriority_;
     selfPriority_ += 2;
-    if (selfPriority_ > kMaxAvoidancePriority) selfPriority_ = 1;
+    if (selfPriority_ > ModelConstants::MaxAvoidancePriority) selfPriority_ = 1;
     return priority;
 }
 
 int32_t ArenaNpcRoster::NextOtherPriority() {
     const int32_t priority = otherPriority_;
     otherPriority_ += 2;
-    if (otherPriority_ > kMaxAvoidancePriority) otherPriority_ = 2;
+    if (otherPriority_ > ModelConstants::MaxAvoidancePriority) otherPriority_ = 2;
     return priority;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "protocol/model/ModelConstants.h"
 
 namespace response {
 class ArenaBattleStartResp;
@@ -26,7 +27,6 @@ class GameObject;
 class ArenaNpcRoster {
 public:
     static constexpr int32_t kAnimalElementType = 5;
-    static constexpr int32_t kMaxAvoidancePriority = 99;
     static constexpr const char* kBehaviorTree = "ArenaNpcBehavior";
     static constexpr const char* kHighlightProfiles[2] = {"highlight_blue", "highlight_red"};
 
@@ -86,7 +86,7 @@ public:
     int32_t SideAt(int32_t index) const { return sideByIndex_[size_t(index)]; }
     int32_t Count() const { return spawnCounter_; }
 
-    static int32_t ElementIdOf(int32_t type, int32_t index) { return type + 100 * index; }
+    static int32_t ElementIdOf(int32_t type, int32_t index) { return type + ModelConstants::Hundred * index; }
 
 private:
     void SpawnSide(const response::MatchPlayer& player, int32_t side, float scale);

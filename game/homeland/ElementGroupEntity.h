@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "protocol/model/ModelConstants.h"
 
 class EleEntity;
 
@@ -15,7 +16,7 @@ public:
     // The template's group type; the map creator finds group templates by it.
     int32_t templateGroupType = 0;
     virtual int32_t GroupType() const { return templateGroupType; }
-    static int32_t GroupTypeOf(int32_t groupId) { return groupId % 100; }
+    static int32_t GroupTypeOf(int32_t groupId) { return groupId % ModelConstants::Hundred; }
 
     virtual int32_t GroupKind() const { return 0; }
     bool IsInitialised() const { return initialised_; }

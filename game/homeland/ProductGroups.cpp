@@ -16,6 +16,7 @@
 #include "model/ElementConfig.h"
 #include "model/RoleBird.h"
 #include "protocol/model/ItemKey.h"
+#include "protocol/model/ModelConstants.h"
 
 using namespace homeland_model;
 using ::Core::Model::WorldV2::Element::ElementProductData;
@@ -465,7 +466,7 @@ ElementProductLogic::Pool RandomProductGroup::FilterPoolByUnlock(const ElementGr
     for (const auto& e : group.randomPool) {
         if (birds && e && e->item) {
             const auto* bird = birds->birdBasicCfg.Find(protocol::ItemKeyOf(*e->item));
-            if (bird && *bird && share + 0.0001f < (*bird)->unlockPercent) continue;
+            if (bird && *bird && share + ModelConstants::PerTenThousand < (*bird)->unlockPercent) continue;
         }
         pool.push_back(e);
     }

@@ -23,6 +23,7 @@
 #include "game/survival/Interactable.h"
 #include "game/survival/WorkerTasks.h"
 #include "game/guide/PlayerProximityDetected.h"
+#include "protocol/model/ModelConstants.h"
 
 namespace tw = engine::tween;
 
@@ -120,7 +121,7 @@ bool CharacterNPC::TargetNotBusy(Interactable* target) const {
 bool CharacterNPC::HasArrived() const { return pathfind_ && pathfind_->HasArrived(); }
 
 void CharacterNPC::LowerAvoidancePriority() {
-    if (pathfind_) pathfind_->SetAvoidancePriority(99);
+    if (pathfind_) pathfind_->SetAvoidancePriority(ModelConstants::MaxAvoidancePriority);
 }
 
 void CharacterNPC::RestoreAvoidancePriority() {

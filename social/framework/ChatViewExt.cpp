@@ -88,6 +88,7 @@ std::optional<response::InviteData> ChatViewExt::GetInviteData(const Kit::MsgStr
         engine::Log::Warning("chat: invite data of " + m.ClientMsgID + " is not a CustomMsg: " + error);
         return std::nullopt;
     }
-    if (custom.customtype() != public_::CustomType_Group_Invite) return std::nullopt;
+    // An invitation needs both the type and the invitation member of the oneof.
+    if (custom.customtype() != public_::CustomType_Group_Invite || !custom.has_invitedata()) return std::nullopt;
     return custom.invitedata();
 }

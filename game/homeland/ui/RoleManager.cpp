@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int32_t kAnimalElementType = 5;
-constexpr int32_t kMaxAvoidancePriority = 99;
 
 using Simple = engine::Delegate<void()>;
 using GenderListener = engine::Delegate<void(int32_t)>;
@@ -216,9 +215,9 @@ CharacterNPC* RoleManager::CreateNpc(int32_t modelId, int32_t placeKey, const st
         return nullptr;
     }
     ++npcCount_;
-    avoidancePriority_ = avoidancePriority_ >= kMaxAvoidancePriority ? 1 : avoidancePriority_ + 1;
+    avoidancePriority_ = avoidancePriority_ >= ModelConstants::MaxAvoidancePriority ? 1 : avoidancePriority_ + 1;
     NpcSpawnArgs args;
-    args.Id = kAnimalElementType + npcCount_ * 100;
+    args.Id = kAnimalElementType + npcCount_ * ModelConstants::Hundred;
     args.ModelId = modelId;
     args.BindElementId = placeKey;
     args.BehaviourTreePath = kBehaviourTree;

@@ -95,14 +95,23 @@ TEST_F(ActivityDialogTest, RankRewardOpensTheAwardDialog) {
     ActivityMgr::HandleActivityCenterDataSync(Message({Entry("bell4", 1, 4).Room(2)}));
     response::ItemChangeInfo change;
     change.set_source("bell_src");
-    change.set_changetype(response::NoShow);
-    ActivityMgr::HandleActivityRewardData(change);
+    for (auto hidden : {response::NoShow, response::DelayShow}) {
+        change.set_changetype(hidden);
+        ActivityMgr::HandleActivityRewardData(change);
+    }
     change.set_changetype(response::Show);
     change.set_source("other");
     ActivityMgr::HandleActivityRewardData(change);
     EXPECT_TRUE(Shown().empty());
 
+    // A number the enumeration does not name is shown like Show.
     change.set_source("bell_src");
+    change.set_changetype(static_cast<response::ChangeType>(3));
+    ActivityMgr::HandleActivityRewardData(change);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Dialog/BellAwardDialog(Clone)"});
+    DialogUtil::CloseAll();
+
+    change.set_changetype(response::Show);
     ActivityMgr::HandleActivityRewardData(change);
     ASSERT_EQ(Shown(), std::vector<std::string>{"Dialog/BellAwardDialog(Clone)"});
     auto* dialog = DialogUtil::Stack()[0];

@@ -110,10 +110,16 @@ TEST_F(ChatViewExtTest, InviteDataOfCustomMessages) {
     ASSERT_TRUE(data);
     EXPECT_EQ(data->groupid(), "g1");
 
+    // No invitation: another type, or the invitation type with the notification member set.
     response::CustomMsg notify;
     notify.set_customtype(public_::CustomType_Notify);
-    m.OriginContent = engine::Base64::Encode(notify.SerializeAsString());
-    EXPECT_FALSE(ChatViewExt::GetInviteData(m));
+    response::CustomMsg inviteTypeWithNotify;
+    inviteTypeWithNotify.set_customtype(public_::CustomType_Group_Invite);
+    inviteTypeWithNotify.mutable_notifydata()->set_sendid("u1");
+    for (const response::CustomMsg* other : {&notify, &inviteTypeWithNotify}) {
+        m.OriginContent = engine::Base64::Encode(other->SerializeAsString());
+        EXPECT_FALSE(ChatViewExt::GetInviteData(m));
+    }
 
     engine::LogCapture log;
     m.ClientMsgID = "x";
