@@ -45,6 +45,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/eventbus/EngineEventBus.h"
+#include "foundation/kit/CountDownCenter.h"
 #include "foundation/launcher/AppInstance.h"
 #include "foundation/launcher/AssetStartup.h"
 #include "foundation/launcher/DontDestroyLoader.h"
@@ -206,11 +207,13 @@ void RegisterScene() {
     engine::Template::Register("SplashPage", [](engine::GameObject& root) { root.AddComponent<SplashPage>(); });
     engine::Template::Register("ViewCameraManager",
                                [](engine::GameObject& root) { root.AddComponent<ViewCameraManager>(); });
+    // The count-downs of every view (shop offers, tickets, crops, activities) run on this one.
+    engine::Template::Register("CountDownCenter", [](engine::GameObject& root) { root.AddComponent<CountDownCenter>(); });
     engine::SceneManager::RegisterScene(kFirstScene, [](engine::Scene&) {
         auto* launcher = engine::GameObject::Create("Launcher");
         launcher->AddComponent<LauncherSettings>();  // vibration, never sleep, tween capacity
         auto* loader = launcher->AddComponent<DontDestroyLoader>();
-        for (const char* name : {"EventBus", "AppInstance", "AssetStartup", "SplashPage", "ViewCameraManager"})
+        for (const char* name : {"EventBus", "AppInstance", "AssetStartup", "SplashPage", "ViewCameraManager", "CountDownCenter"})
             loader->objects.push_back(engine::Template::Get(name));
         auto* init = launcher->AddComponent<FrameworkInit>();
         init->destroyLoader = engine::Ref<DontDestroyLoader>(loader);

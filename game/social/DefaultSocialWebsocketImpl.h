@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/base/Dictionary.h"
+#include "engine/base/Reflection.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
@@ -24,6 +25,25 @@ class ConnConfig;
 namespace Com::Vantor::SocialSdk {
 class SocialMsgReceiver;
 }
+
+// The reply of a connection-address lookup (JSON). The binding takes the address from the
+// settings record and reads none of these.
+struct ConnectionDataParam {
+    std::string wsDomain;
+};
+ENGINE_REFLECT(ConnectionDataParam, ENGINE_FIELD(wsDomain))
+
+struct ConnectionData {
+    ConnectionDataParam options;
+};
+ENGINE_REFLECT(ConnectionData, ENGINE_FIELD(options))
+
+struct ConnectionResponse {
+    int32_t code = 0;
+    std::string msg;
+    ConnectionData data;
+};
+ENGINE_REFLECT(ConnectionResponse, ENGINE_FIELD(code), ENGINE_FIELD(msg), ENGINE_FIELD(data))
 
 // What the binding reads of the account kit, the platform and the settings. The launcher fills
 // these from LoginHelper and IPlatformAPI.

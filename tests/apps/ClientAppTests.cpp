@@ -352,6 +352,8 @@ TEST_F(ClientAppTest, WrongExpectationFailsNamingTheStep) {
     std::ifstream dump(dataDir_ / "ui" / "login_guest.txt");
     std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("CoreScene_Homeland"), std::string::npos) << text;
+    // The views' count-downs run on the one centre the first scene leaves for the whole run.
+    EXPECT_NE(text.find("CountDownCenter(Clone) [engine::Transform, CountDownCenter]"), std::string::npos) << text;
     // And its picture.
     std::ifstream picture(dataDir_ / "ui" / "login_guest.png", std::ios::binary);
     char magic[8] = {};

@@ -8,6 +8,7 @@
 
 #include "engine/assets/SettingsOverrides.h"
 #include "engine/base/Base64.h"
+#include "engine/base/ReflectJson.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -285,4 +286,14 @@ TEST_F(HostTest, WithoutAnAddressHookTheBuildSettingsGiveTheAddress) {
     bool connected = Pump([&] { return ws->IsConnected(); });
     engine::SettingsOverrides::Remove("GameSettings_release");
     EXPECT_TRUE(connected);
+}
+
+TEST(ConnectionResponseTest, ReadsTheNestedAddressFromJson) {
+    ConnectionResponse reply;
+    engine::FromJsonDocument(nlohmann::ordered_json::parse(
+                                 R"({"code": 200, "msg": "ok", "data": {"options": {"wsDomain": "wss://social.example/ws"}}})"),
+                             reply);
+    EXPECT_EQ(reply.code, 200);
+    EXPECT_EQ(reply.msg, "ok");
+    EXPECT_EQ(reply.data.options.wsDomain, "wss://social.example/ws");
 }
