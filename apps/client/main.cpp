@@ -73,6 +73,7 @@
 #include "network/kcp/ThreadMediator.h"
 #include "network/reliable/WsReliableMsgCacheImpl.h"
 #include "platform/DesktopAPI.h"
+#include "platform/ad/AndroidAdBridge.h"
 #include "platform/account/LoginHelper.h"
 #include "apps/client/SandboxControl.h"
 #include "sandbox/account/AccountService.h"
@@ -204,13 +205,16 @@ void RegisterScene() {
         assets->fetchUpdates = engine::Ref<FetchUpdates>(root.AddComponent<FetchUpdates>());
     });
     engine::Template::Register("SplashPage", [](engine::GameObject& root) { root.AddComponent<SplashPage>(); });
+    engine::Template::Register("AdBridge", [](engine::GameObject& root) {
+        root.AddComponent<Com::Vantor::TandemAd::AndroidAdBridge>();
+    });
     engine::Template::Register("ViewCameraManager",
                                [](engine::GameObject& root) { root.AddComponent<ViewCameraManager>(); });
     engine::SceneManager::RegisterScene(kFirstScene, [](engine::Scene&) {
         auto* launcher = engine::GameObject::Create("Launcher");
         launcher->AddComponent<LauncherSettings>();  // vibration, never sleep, tween capacity
         auto* loader = launcher->AddComponent<DontDestroyLoader>();
-        for (const char* name : {"EventBus", "AppInstance", "AssetStartup", "SplashPage", "ViewCameraManager"})
+        for (const char* name : {"EventBus", "AppInstance", "AssetStartup", "SplashPage", "ViewCameraManager", "AdBridge"})
             loader->objects.push_back(engine::Template::Get(name));
         auto* init = launcher->AddComponent<FrameworkInit>();
         init->destroyLoader = engine::Ref<DontDestroyLoader>(loader);
