@@ -4,6 +4,7 @@
 
 #include "engine/l10n/Localization.h"
 #include "social/controller/SocialController.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "social/group/Group.h"
 #include "social/user/LocalUser.h"
 
@@ -33,9 +34,9 @@ CommonMsgContext ClanManageConfirm::TransferLeaderContext(const std::string& gro
 
 CommonMsgContext ClanManageConfirm::KickContext(const std::string& groupId, const Sdk::LocalUser& member) {
     auto context = Confirmation("label_ui_guild_manage_remove", "label_ui_alert_guild_kick", member);
+    // Kicks are relayed by the game server (its route "social.group.kick.user").
     context.OnConfirm = [groupId, userId = member.UserID] {
-        if (auto& group = Sdk::SocialController::Instance().group)
-            group->KickGroupUser(groupId, std::vector<std::string>{userId});
+        DefaultSocialRequest::KickGroupUser(groupId, std::vector<std::string>{userId});
     };
     return context;
 }

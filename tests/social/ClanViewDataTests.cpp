@@ -3,6 +3,8 @@
 #include "engine/core/Player.h"
 #include "game/social/ClanManageConfirm.h"
 #include "game/social/ui/ClanViewData.h"
+#include "proto/game/request.pb.h"
+#include "social/framework/DefaultSocialRequest.h"
 #include "social/SocialStoreFixture.h"
 
 namespace {
@@ -77,7 +79,11 @@ TEST(ClanSettingDataTest, CopiesAllFieldsAndReadsAStoredClan) {
 
 class ClanManageConfirmTest : public SocialStoreFixture {};
 
+// A transfer goes straight to the social service; a kick is relayed by the game server, with the
+// social request inside the game request.
 TEST_F(ClanManageConfirmTest, OnlyAConfirmSendsTheRequest) {
+    std::vector<ws_proto::Req> relayed;
+    DefaultSocialRequest::EnqueueFunc = [&](ws_proto::Req r) { relayed.push_back(std::move(r)); };
     sdk::LocalUser member;
     member.UserID = "u4";
     member.Nickname = "Dana";
@@ -86,16 +92,22 @@ TEST_F(ClanManageConfirmTest, OnlyAConfirmSendsTheRequest) {
     EXPECT_FALSE(transfer.OnCancel);
     EXPECT_FALSE(kick.OnCancel);
     EXPECT_TRUE(socket->sent.empty());  // declining runs nothing
+    EXPECT_TRUE(relayed.empty());
     transfer.OnConfirm();
     kick.OnConfirm();
-    ASSERT_EQ(socket->sent.size(), 2u);
+    DefaultSocialRequest::EnqueueFunc = nullptr;
+    ASSERT_EQ(socket->sent.size(), 1u);
     social_sdk_ws::TransferGroupOwnerReq t;
     ASSERT_TRUE(t.ParseFromString(socket->sent[0].data()));
     EXPECT_EQ(t.groupid(), "C");
     EXPECT_EQ(t.newowneruserid(), "u4");
     EXPECT_EQ(t.oldowneruserid(), self);
+    ASSERT_EQ(relayed.size(), 1u);
+    EXPECT_EQ(relayed[0].sendmsgreq().event(), "social.group.kick.user");
+    request::KickGroupMemberReq wrapper;
+    ASSERT_TRUE(wrapper.ParseFromString(relayed[0].sendmsgreq().data()));
     social_sdk_ws::KickGroupMemberReq k;
-    ASSERT_TRUE(k.ParseFromString(socket->sent[1].data()));
+    ASSERT_TRUE(k.ParseFromString(wrapper.kickgroup()));
     EXPECT_EQ(k.groupid(), "C");
     ASSERT_EQ(k.kickeduseridlist_size(), 1);
     EXPECT_EQ(k.kickeduseridlist(0), "u4");
