@@ -40,6 +40,7 @@ void RegisterDomains() {
     RegisterHomeland();
     RegisterHomelandViews();
     RegisterShop();
+    RegisterShopViews();
     RegisterGacha();
     RegisterMail();
     RegisterMailViews();

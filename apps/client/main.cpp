@@ -74,6 +74,7 @@
 #include "network/kcp/ThreadMediator.h"
 #include "network/reliable/WsReliableMsgCacheImpl.h"
 #include "platform/DesktopAPI.h"
+#include "platform/ad/AndroidAdBridge.h"
 #include "platform/account/LoginHelper.h"
 #include "apps/client/SandboxControl.h"
 #include "sandbox/account/AccountService.h"
@@ -205,6 +206,9 @@ void RegisterScene() {
         assets->fetchUpdates = engine::Ref<FetchUpdates>(root.AddComponent<FetchUpdates>());
     });
     engine::Template::Register("SplashPage", [](engine::GameObject& root) { root.AddComponent<SplashPage>(); });
+    engine::Template::Register("AdBridge", [](engine::GameObject& root) {
+        root.AddComponent<Com::Vantor::TandemAd::AndroidAdBridge>();
+    });
     engine::Template::Register("ViewCameraManager",
                                [](engine::GameObject& root) { root.AddComponent<ViewCameraManager>(); });
     // The count-downs of every view (shop offers, tickets, crops, activities) run on this one.
@@ -213,7 +217,8 @@ void RegisterScene() {
         auto* launcher = engine::GameObject::Create("Launcher");
         launcher->AddComponent<LauncherSettings>();  // vibration, never sleep, tween capacity
         auto* loader = launcher->AddComponent<DontDestroyLoader>();
-        for (const char* name : {"EventBus", "AppInstance", "AssetStartup", "SplashPage", "ViewCameraManager", "CountDownCenter"})
+        for (const char* name : {"EventBus", "AppInstance", "AssetStartup", "SplashPage", "ViewCameraManager", "CountDownCenter",
+                                 "AdBridge"})
             loader->objects.push_back(engine::Template::Get(name));
         auto* init = launcher->AddComponent<FrameworkInit>();
         init->destroyLoader = engine::Ref<DontDestroyLoader>(loader);

@@ -115,28 +115,30 @@ void FacebookLogin::RequestProfile() {
     std::weak_ptr<FacebookLogin> weak = weak_from_this();
     FacebookSdk::GraphGet("/me?fields=id,first_name,last_name,name,email,picture",
                           [weak](std::optional<std::map<std::string, std::string>> reply) {
-                              auto self = weak.lock();
-                              if (!self) return;
-                              if (!reply) return self->NotifyError("No IResult!");
-                              auto token = FacebookSdk::CurrentAccessToken();
-                              const std::string userId = token ? token->userId : std::string();
-                              const std::string text = token ? token->credential : std::string();
-                              if (!text.empty()) {
-                                  auto& prefs = engine::Prefs::Shared();
-                                  if (engine::ProtectedStore::SetString(prefs, KEY_ACCESS_TOKEN, text)) prefs.Save();
-                              }
-                              Defines::ThirdBindInfo info;
-                              info.authType = AuthType::Facebook;
-                              info.id = userId;
-                              auto name = reply->find("name");
-                              info.name = name != reply->end() ? name->second : userId;
-                              auto email = reply->find("email");
-                              info.email = email != reply->end() ? email->second : self->FallbackMail(userId);
-                              info.credential = text;
-                              info.picture = self->Picture(userId);
-                              info.ext = std::to_string(int(FBLoginType::Classic));
-                              self->NotifySuccess(info);
+                              if (auto self = weak.lock()) self->HandleProfile(reply);
                           });
+}
+
+void FacebookLogin::HandleProfile(const std::optional<std::map<std::string, std::string>>& reply) {
+    if (!reply) return NotifyError("No IResult!");
+    auto token = FacebookSdk::CurrentAccessToken();
+    const std::string userId = token ? token->userId : std::string();
+    const std::string text = token ? token->credential : std::string();
+    if (!text.empty()) {
+        auto& prefs = engine::Prefs::Shared();
+        if (engine::ProtectedStore::SetString(prefs, KEY_ACCESS_TOKEN, text)) prefs.Save();
+    }
+    Defines::ThirdBindInfo info;
+    info.authType = AuthType::Facebook;
+    info.id = userId;
+    auto name = reply->find("name");
+    info.name = name != reply->end() ? name->second : userId;
+    auto email = reply->find("email");
+    info.email = email != reply->end() ? email->second : FallbackMail(userId);
+    info.credential = text;
+    info.picture = Picture(userId);
+    info.ext = std::to_string(int(FBLoginType::Classic));
+    NotifySuccess(info);
 }
 
 void FacebookLogin::LimitedCallback() {

@@ -2,7 +2,9 @@
 // Facebook sign-in (classic login with a Graph profile request, or limited login). One instance
 // serves one sign-in or one logout, and reports at most one outcome.
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ private:
     void DoLogin();
     void ClassicCallback();
     void RequestProfile();
+    // The Graph reply of RequestProfile: the classic sign-in's bind record.
+    void HandleProfile(const std::optional<std::map<std::string, std::string>>& reply);
     void LimitedCallback();
     void HandleLimitedProfile();
     std::string Picture(const std::string& userId) const;

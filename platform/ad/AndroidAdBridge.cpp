@@ -25,6 +25,8 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
 
 AndroidAdBridge* AndroidAdBridge::Instance() { return Current(); }
 
+AndroidAdBridge::AndroidAdBridge() = default;
+
 AndroidAdBridge::~AndroidAdBridge() {
     if (Current() == this) Current() = nullptr;
     if (receiver_) engine::NativeMessages::Unregister(receiver_);

@@ -25,6 +25,7 @@ public:
 
     static AndroidAdBridge* Instance();
 
+    AndroidAdBridge();
     ~AndroidAdBridge() override;
 
     void LoadAd(int32_t viewId);

@@ -143,7 +143,17 @@ void PropPurchaseDialog::RegisterTemplate() {
         d->cosText = text("Price", buy->GetTransform());
         engine::GameObject* ad = node("Ad", f, {300, 110});
         ad->AddComponent<engine::ui::Image>();
-        d->adRewardBtn = engine::Ref<::Com::Vantor::TandemAd::AdRewardBtn>(ad->AddComponent<::Com::Vantor::TandemAd::AdRewardBtn>());
+        auto* adBtn = ad->AddComponent<::Com::Vantor::TandemAd::AdRewardBtn>();
+        d->adRewardBtn = engine::Ref<::Com::Vantor::TandemAd::AdRewardBtn>(adBtn);
+        ad->AddComponent<engine::ui::Button>()->onClick +=
+            engine::Delegate<void()>(adBtn, &::Com::Vantor::TandemAd::AdRewardBtn::OnVideoClick);
+        // A play mark while the video is ready, a loading mark while it is not.
+        engine::GameObject* play = node("Play", ad->GetTransform(), {80, 80});
+        play->AddComponent<engine::ui::Image>();
+        engine::GameObject* loading = node("Loading", ad->GetTransform(), {80, 80});
+        loading->AddComponent<engine::ui::Image>();
+        adBtn->showWhenLoaded = {engine::Ref<engine::GameObject>(play)};
+        adBtn->hiedWhenLoading = {engine::Ref<engine::GameObject>(loading)};
         d->adCountText = text("AdCount", ad->GetTransform());
         d->adEffectTimeText = text("AdEffectTime", ad->GetTransform());
     });

@@ -12,7 +12,12 @@
 #include "game/homeland/ui/PropPurchaseDialog.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AdNetwork.h"
+#include "engine/platform/JavaBridge.h"
+#include "platform/ad/AndroidAdBridge.h"
 #include "platform/ad/AppRewardAd.h"
+#include "tests/ui/TapButton.h"
 #include "ui/widgets/AdRewardBtn.h"
 #include "tests/game/shop/ShopFixture.h"
 
@@ -176,13 +181,56 @@ TEST_F(PropPurchaseTest, AdvertViewsLeftAndItsButton) {
     }
 }
 
+// The advert button is tapped the way a player does: the video plays through the app's ad class
+// and only one watched to the end pays (counted once, done run, dialog closed).
 TEST_F(PropPurchaseTest, AWatchedAdvertCountsOnceAndRunsDone) {
-    Advert(true, 1);
-    auto* d = Open();
-    d->OnAdRewarded();
-    EXPECT_EQ(Requests(), (std::vector<std::string>{"advertise.view"}));
-    EXPECT_EQ(done, 1);
-    EXPECT_EQ(Top<PropPurchaseDialog>(), nullptr);
+    struct Case {
+        engine::AdNetwork::View view;
+        std::vector<std::string> requests;
+        int done;
+        bool stillOpen;
+    };
+    for (const Case& c : std::vector<Case>{{engine::AdNetwork::View::WatchedToTheEnd, {"advertise.view"}, 1, false},
+                                           {engine::AdNetwork::View::ClosedEarly, {}, 0, true}}) {
+        SCOPED_TRACE(c.done);
+        engine::JavaClassRegistry::Clear();
+        engine::NativeMessages::Clear();
+        engine::Application::SetInfo({});
+        engine::AdNetwork::Install(engine::Application::Info().identifier);
+        auto* bridgeObject = engine::GameObject::Create("AdBridge");
+        bridgeObject->AddComponent<Com::Vantor::TandemAd::AndroidAdBridge>();
+        auto pump = [] {
+            while (engine::NativeMessages::Dispatch() > 0) {
+            }
+        };
+        Advert(true, 1);
+        AdvertService::SetUpAdverts();
+        done = 0;
+        const size_t before = Requests().size();
+        auto* d = Open();
+        engine::GameObject* root = d->GetGameObject();
+        engine::Transform* ad = root->GetTransform()->Find("Frame/Ad");
+        ASSERT_NE(ad, nullptr);
+        EXPECT_TRUE(ad->Find("Loading")->GetGameObject()->ActiveSelf());  // asked to load
+        pump();
+        EXPECT_TRUE(ad->Find("Play")->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(ad->Find("Loading")->GetGameObject()->ActiveSelf());
+
+        engine::AdNetwork::ScriptView(c.view);
+        ASSERT_TRUE(TapButton(root, "Frame/Ad"));
+        pump();
+        EXPECT_EQ(engine::AdNetwork::Shows(), 1);
+        const auto sent = Requests();
+        EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()), c.requests);
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(Top<PropPurchaseDialog>() != nullptr, c.stillOpen);
+        if (auto* open = Top<PropPurchaseDialog>()) open->Close();
+        Com::Vantor::TandemAd::AppRewardAd::rewardAdsDic.clear();
+        engine::DestroyImmediate(bridgeObject);
+        engine::AdNetwork::Uninstall();
+        engine::NativeMessages::Clear();
+        engine::Time::SetTimeScale(1.0f);
+    }
 }
 
 TEST_F(PropPurchaseTest, ATruncatedGoodsPushLeavesTheDialogAsItWas) {

@@ -14,8 +14,11 @@
 #include "game/shop/ShopEvents.h"
 #include "game/shop/ShopGoodsSync.h"
 #include "game/shop/ui/ShopHelper.h"
+#include "game/shop/ui/ShopPayments.h"
 #include "game/app/PaymentExecutor.h"
+#include "game/app/LoginHooks.h"
 #include "game/app/PushRouter.h"
+#include "game/app/RequestSender.h"
 #include "model/Shop.h"
 #include "network/ws/ConnClient.h"
 #include "platform/pay/QuilletPay.h"
@@ -68,22 +71,19 @@ protected:
             config,
             [this](const std::string& bytes) {
                 ws_proto::Resp resp;
-                if (resp.ParseFromString(bytes) && resp.has_pushdata() && executor)
-                    executor->OnPush(resp.pushdata().event(), resp.pushdata().errcode(), resp.pushdata().data());
+                if (resp.ParseFromString(bytes) && resp.has_pushdata()) ShopPayments::OnPush(resp.pushdata());
             },
             [] {}, [](int) {}, [](const std::string&) {});
         ASSERT_TRUE(Pump([this] { return client->State() == ConnStates::Open; }));
-        Game::Classes3::PaymentDialogs dialogs;
-        executor = std::make_shared<Game::Classes3::PaymentExecutor>([this](const std::string& b) { client->Send(b); }, dialogs);
-        executor->onPurchaseDone = [](int32_t goodsId) { ShopHelper::OnPurchaseVerified(goodsId); };
-        PaymentHandler::Setup(executor);
+        // The game's own executor, as the client makes it once its game connection is set up.
+        ShopPayments::Install([this](const std::string& b) { client->Send(b); });
     }
     void TearDown() override {
         PaymentHandler::Reset();
         QuilletPay::Destroy();
         StoreCarrier::Uninstall();
         client.reset();
-        executor.reset();
+        ShopPayments::Reset();
         engine::SecretsFolder::SetFolder("");
         engine::ProtectedStore::ResetKey();
         fs::remove_all(dir);
@@ -115,7 +115,6 @@ protected:
     std::vector<ws_proto::GeneralMsgData> granted;
     std::shared_ptr<ConnConfig> config = std::make_shared<ConnConfig>();
     std::shared_ptr<ConnClient> client;
-    std::shared_ptr<Game::Classes3::PaymentExecutor> executor;
     EventHandler<PurchaseVerifiedEvent> verified;
     std::vector<int32_t> verifiedGoods;
 };
@@ -135,6 +134,24 @@ TEST_F(ShopPaymentTest, AMoneyGoodsIsOnePaymentAndOneGrant) {
     EXPECT_EQ(goods->BuyLeft, 4);
     EXPECT_TRUE(RequestSender::Instance().queue().empty());  // never "shop.buy.goods"
     EXPECT_EQ(presented.size(), 1u);
+}
+
+// The client hands the kit this executor when its game connection is first set up (a frame
+// later, once the login's connection exists), and the game's push routing carries the server's
+// answers to it.
+TEST_F(ShopPaymentTest, TheGameConnectionsSetUpHandsTheKitItsExecutor) {
+    ShopPayments::Reset();
+    PaymentHandler::executor.reset();
+    ASSERT_FALSE(ShopPayments::Installed());
+    auto enqueue = [](ws_proto::Req request) { RequestSender::Instance().Enqueue(std::move(request)); };
+    for (const auto& handTo : LoginHooks::Instance().requestSenders) handTo(enqueue);
+    EXPECT_FALSE(ShopPayments::Installed());
+    for (int i = 0; i < 3 && !ShopPayments::Installed(); ++i) player_->Tick(0.02f);
+    ASSERT_TRUE(ShopPayments::Installed());
+    EXPECT_EQ(PaymentHandler::executor.get(), ShopPayments::Executor());
+    PushRouter routes;
+    EXPECT_TRUE(routes.Handles(Game::Classes3::PaymentExecutor::kCreate));
+    EXPECT_TRUE(routes.Handles(Game::Classes3::PaymentExecutor::kVerify));
 }
 
 }  // namespace
