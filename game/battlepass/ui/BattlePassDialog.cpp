@@ -1,25 +1,20 @@
 #include "game/battlepass/ui/BattlePassDialog.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "game/guide/GuideManager.h"
 #include "game/battlepass/ui/BattlePassPanel.h"
 #include "game/battlepass/ui/BattlePassPrivileges.h"
+#include "game/guide/GuideManager.h"
+#include "game/kit/ActivityEventBus.h"
+#include "game/shop/ShopEvents.h"
 #include "ui/dialogs/DialogUtil.h"
 
-namespace {
-std::vector<engine::Ref<BattlePassDialog>>& OpenDialogs() {
-    static std::vector<engine::Ref<BattlePassDialog>> dialogs;
-    return dialogs;
+void BattlePassDialog::Awake() {
+    bus_ = ActivityEvents::Bus();
+    if (bus_) bus_->Subscribe(EventHandler<PurchaseVerifiedEvent>(this, &BattlePassDialog::OnPurchaseVerified));
 }
-}  // namespace
-
-void BattlePassDialog::Awake() { OpenDialogs().emplace_back(this); }
 
 void BattlePassDialog::OnDestroy() {
-    auto& d = OpenDialogs();
-    d.erase(std::remove_if(d.begin(), d.end(), [this](const auto& r) { return !r || r.Get() == this; }), d.end());
+    if (bus_) bus_->Unsubscribe(EventHandler<PurchaseVerifiedEvent>(this, &BattlePassDialog::OnPurchaseVerified));
+    bus_ = nullptr;
 }
 
 void BattlePassDialog::Show() {
@@ -31,14 +26,11 @@ void BattlePassDialog::Show() {
     if (triggerGuideType > 0) GuideManager::TryRunStep(static_cast<GuideType>(triggerGuideType), 1);
 }
 
-void BattlePassDialog::OnPurchaseVerified(int32_t goodsId) {
-    auto dialogs = OpenDialogs();
-    for (auto& d : dialogs) {
-        if (!d || !d->dialogContext || !d->dialogContext->viewModel) continue;
-        const auto& actId = d->dialogContext->viewModel->ActId;
-        if (ActivityBpUtils::GetPayGoodsId(actId) != goodsId) continue;
-        auto context = std::make_shared<BattlePassPrivilegesContext>();
-        context->ActId = actId;
-        DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kToast, ActivityBpUtils::GetPrivilegesDialogNameByActId(actId));
-    }
+void BattlePassDialog::OnPurchaseVerified(const PurchaseVerifiedEvent& e) {
+    if (!dialogContext || !dialogContext->viewModel) return;
+    const auto& actId = dialogContext->viewModel->ActId;
+    if (ActivityBpUtils::GetPayGoodsId(actId) != e.GoodsId) return;
+    auto context = std::make_shared<BattlePassPrivilegesContext>();
+    context->ActId = actId;
+    DialogUtil::ShowDialog<DialogBase>(context, DialogShowOption::kToast, ActivityBpUtils::GetPrivilegesDialogNameByActId(actId));
 }

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
+#include "foundation/eventbus/EventBus.h"
 #include "game/activities/ActivityBpUtils.h"
 #include "ui/dialogs/Dialog.h"
 
 class BattlePassPanel;
+struct PurchaseVerifiedEvent;
 
 class BattlePassContext : public DialogContext {
 public:
@@ -21,13 +23,16 @@ public:
     // The guide started at its first step once the pass shows (0: none).
     int32_t triggerGuideType = 0;
 
-    // The purchase-verified event (the payment service's, once the server confirmed a purchase):
-    // every open pass dialog whose goods it is opens the privileges dialog.
-    static void OnPurchaseVerified(int32_t goodsId);
+    // While it exists the dialog listens for the purchase-verified event (published once the
+    // server confirmed a purchase): when the goods is its pass's, it opens the privileges dialog.
+    void OnPurchaseVerified(const PurchaseVerifiedEvent& e);
 
     void Awake() override;
     void OnDestroy() override;
 
 protected:
     void Show() override;
+
+private:
+    EventBus* bus_ = nullptr;  // where it listens; none when the game bus is not up
 };

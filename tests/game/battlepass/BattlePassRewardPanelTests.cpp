@@ -18,6 +18,7 @@
 #include "game/battlepass/ui/BattlePassDialog.h"
 #include "game/battlepass/ui/BattlePassPayDialog.h"
 #include "game/items/ui/RewardPresenter.h"
+#include "game/shop/ui/ShopHelper.h"
 #include "game/battlepass/ui/BattlePassPanel.h"
 #include "game/battlepass/ui/BattlePassPrivileges.h"
 #include "game/battlepass/ui/BattlePassRewardPanel.h"
@@ -562,12 +563,20 @@ TEST_F(BpPanelTest, DialogHostsThePassAndOpensPrivilegesForItsGoodsOnly) {
     auto* dialog = DialogUtil::ShowDialog<BattlePassDialog>(context, DialogShowOption::kStack, ActivityBpUtils::GetBpDialogNameByActId("bp7"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->battlePassPanel->levelText->text, "2");
-    BattlePassDialog::OnPurchaseVerified(sandbox::game::ActivityScenario::kPassGoodsId + 1);
+    // The payment service's confirmation, as published when the server verified a purchase.
+    ShopHelper::OnPurchaseVerified(sandbox::game::ActivityScenario::kPassGoodsId + 1);
     EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(BattlePassPrivilegesDialog)));
-    BattlePassDialog::OnPurchaseVerified(sandbox::game::ActivityScenario::kPassGoodsId);
+    ShopHelper::OnPurchaseVerified(sandbox::game::ActivityScenario::kPassGoodsId);
     EXPECT_TRUE(DialogUtil::IsDialogShowing(typeid(BattlePassPrivilegesDialog)));
+    Run(2);  // its lines have shown: it may close
+    DialogUtil::CloseDialog<BattlePassPrivilegesDialog>();
+    Run(0.1f);
+    ASSERT_FALSE(DialogUtil::IsDialogShowing(typeid(BattlePassPrivilegesDialog)));
     dialog->battlePassPanel->Close();
     EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(BattlePassDialog)));
+    Run(0.1f);  // the closed dialog is destroyed, and no longer listens
+    ShopHelper::OnPurchaseVerified(sandbox::game::ActivityScenario::kPassGoodsId);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing(typeid(BattlePassPrivilegesDialog)));
 }
 
 }  // namespace
