@@ -17,6 +17,7 @@
 #include "model/SocialMail.h"
 #include "model/UserData.h"
 #include "ui/lists/RankAdapters.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ engine::GameObject* Node(const char* name, engine::GameObject& parent, engine::V
 // A button object whose click calls `method` of the dialog.
 engine::GameObject* ButtonNode(const char* name, engine::GameObject& parent, PersonalizationDialog* dialog,
                                void (PersonalizationDialog::*method)()) {
-    auto* go = Node(name, parent, {240, 90});
-    go->AddComponent<engine::ui::Image>();
-    go->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(dialog, method);
-    return go;
+    return ui::AddButton(parent, name, dialog, method, {240, 90})->GetGameObject();
 }
 
 EventsBasicGridAdapter* Grid(const char* name, engine::GameObject& parent, engine::Vector2 size, const char* cell, int perRow) {

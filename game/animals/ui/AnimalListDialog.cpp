@@ -37,6 +37,7 @@
 #include "model/DrawArena.h"
 #include "model/UserData.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 using DrawPtr = ClawMachine::DrawPtr;
 
@@ -78,10 +79,7 @@ engine::GameObject* Node(const char* name, engine::Transform* parent, engine::Ve
 
 template <class T>
 engine::GameObject* ButtonNode(const char* name, engine::Transform* parent, T* target, void (T::*method)()) {
-    auto* go = Node(name, parent, {200, 100});
-    go->AddComponent<engine::ui::Image>();
-    go->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(target, method);
-    return go;
+    return ui::AddButton(*parent->GetGameObject(), name, target, method, {200, 100})->GetGameObject();
 }
 
 }  // namespace
