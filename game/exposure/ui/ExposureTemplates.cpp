@@ -11,6 +11,7 @@
 #include "game/exposure/ExposureManager.h"
 #include "game/exposure/ui/ExposureTriggers.h"
 #include "game/kit/ui/RewardDisplayItem.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace ExposureTemplates {
 
@@ -27,11 +28,13 @@ engine::GameObject* Child(engine::GameObject& root, const char* name) {
 void Bubble(engine::GameObject& root) {
     auto* bubble = root.AddComponent<ExposureBubbleGift>();
     bubble->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
+    ui::MakeButton(root, static_cast<ExposureBubble*>(bubble), &ExposureBubble::Tap);
 }
 
 void ToyBubble(engine::GameObject& root) {
     auto* bubble = root.AddComponent<ExposureBubbleToy>();
     bubble->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
+    ui::MakeButton(root, static_cast<ExposureBubble*>(bubble), &ExposureBubble::Tap);
     bubble->costView = Child(root, "Cost")->AddComponent<PurchaseCostView>();
 }
 

@@ -9,6 +9,7 @@
 #include "game/exposure/ExposurePayloads.h"
 #include "protocol/codec/Base64Message.h"
 #include "tests/game/exposure/ExposureFixture.h"
+#include "tests/ui/TapButton.h"
 
 namespace exposure_test {
 namespace {
@@ -57,12 +58,12 @@ TEST_F(ExposureGiftTest, ATapClaimsOnceAndTheBagMovesOnlyByTheServersAnswer) {
     ASSERT_NE(gift, nullptr);
     const int32_t spot = EntityOf(ExposureScenario::kGiftExposure)->VirtualPointId;
     ExposureBubble* bubble = gift->Bubble();
-    bubble->Tap();  // hidden: not tappable
+    EXPECT_FALSE(TapButton(bubble->GetGameObject(), ""));  // hidden: not tappable
     EXPECT_TRUE(sent.empty());
 
     gift->OnPlayerEnter();
-    bubble->Tap();
-    bubble->Tap();  // a second tap before the entity is gone
+    EXPECT_TRUE(TapButton(bubble->GetGameObject(), ""));
+    TapButton(bubble->GetGameObject(), "");  // a second tap before the entity is gone
     EXPECT_EQ(manager->EntityOf(ExposureScenario::kGiftExposure), nullptr);
     EXPECT_FALSE(manager->OccupiedSpots().Contains(spot));
     EXPECT_EQ(Claimed(), (std::vector<std::string>{ExposureScenario::kGiftId}));
@@ -80,7 +81,7 @@ TEST_F(ExposureGiftTest, ATapClaimsOnceAndTheBagMovesOnlyByTheServersAnswer) {
 TEST_F(ExposureGiftTest, AGiftClaimedMeanwhileKeepsTheBagAndIsPlacedAgain) {
     scenario.Withdraw(kUser, ExposureScenario::kGiftId);
     Gift()->OnPlayerEnter();
-    Gift()->Bubble()->Tap();
+    EXPECT_TRUE(TapButton(Gift()->Bubble()->GetGameObject(), ""));
     ASSERT_EQ(manager->EntityOf(ExposureScenario::kGiftExposure), nullptr);
     Answer();
     EXPECT_EQ(Coins(), 0);
@@ -195,7 +196,7 @@ TEST_F(ExposureTest, AGiftWithABadPayloadStaysInertAndSendsNothing) {
     EXPECT_FALSE(gift->Armed());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "bad"));
     gift->OnPlayerEnter();
-    gift->Bubble()->Tap();
+    EXPECT_FALSE(TapButton(gift->Bubble()->GetGameObject(), ""));
     EXPECT_FALSE(gift->Bubble()->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(sent.empty());
     EXPECT_NE(manager->EntityOf("bad"), nullptr);
