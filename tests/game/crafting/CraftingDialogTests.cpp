@@ -18,7 +18,9 @@
 #include "game/crafting/ui/CraftingDialog.h"
 #include "game/crafting/ui/CraftingQueuePanel.h"
 #include "game/crafting/RecipeDragController.h"
+#include "engine/anim/Animator.h"
 #include "game/homeland/ui/BuildingWorkshop.h"
+#include "game/homeland/ui/StateSwitcher.h"
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "game/shop/ui/ShopDialogs.h"
 #include "game/app/ConditionService.h"
@@ -312,6 +314,25 @@ TEST_F(CraftingDialogTest, EveryCraftingRowCountsDownAndShowsFinishedAtZeroBefor
     // The strip over the building: finished first, then crafting.
     workshop->RefreshCrafting();
     EXPECT_EQ(workshop->craftingTopInfo->ItemCount(), 2u);
+}
+
+// The building's working look follows its queue: "Play" while a slot crafts, else "Idle".
+TEST_F(CraftingDialogTest, TheWorkshopPlaysItsWorkingLookWhileASlotCrafts) {
+    WorkShopAnimatorController* look = workshop->animatorController;
+    ASSERT_TRUE(look && look->animator && look->onPlayShowGo && look->onPlayNoShowGo);
+    struct Case {
+        std::vector<int32_t> queue;
+        bool working;
+    };
+    const Case cases[] = {{{kFinish, kCrafting}, true}, {{kWait, kFinish}, false}, {{kCrafting}, true}, {{}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue.size());
+        SetQueue(c.queue);  // each change of the queue redraws the building
+        EXPECT_EQ(look->animator->playedState(), c.working ? "Play" : "Idle");
+        EXPECT_EQ(look->onPlayShowGo->ActiveSelf(), c.working);
+        EXPECT_EQ(look->onPlayNoShowGo->ActiveSelf(), !c.working);
+        EXPECT_EQ(workshop->Working(), c.working);
+    }
 }
 
 TEST_F(CraftingDialogTest, WalkingInClaimsEverythingFinishedWhenTheWarehouseHasRoomForTheSlots) {
