@@ -10,6 +10,10 @@
 #include "protocol/codec/Base64Message.h"
 #include "tests/game/exposure/ExposureFixture.h"
 #include "tests/ui/TapButton.h"
+#include "game/kit/ui/PlayerHeadItem.h"
+#include "game/kit/ui/SocialWidgets.h"
+#include "game/social/SocialInfoCache.h"
+#include "social/sdk/SocialSdk.h"
 
 namespace exposure_test {
 namespace {
@@ -17,11 +21,17 @@ namespace {
 class ExposureGiftTest : public ExposureTest {
 protected:
     void SetUp() override {
+        Com::Vantor::SocialSdk::SocialSdk::GetSelfUserIdFunc = [] { return std::string(kUser); };
         ExposureTest::SetUp();
         for (int32_t id : {11, 12, 13}) AddElement(id, 1);
         StandOn(1);
         LogInWithSandboxExposures();
         manager->Init(&area);
+    }
+    void TearDown() override {
+        ExposureTest::TearDown();
+        SocialInfoCache::ClearMemory();  // the sender's record made by the lookup
+        Com::Vantor::SocialSdk::SocialSdk::GetSelfUserIdFunc = nullptr;
     }
     ExposureTriggerGift* Gift() const { return TriggerOf<ExposureTriggerGift>(ExposureScenario::kGiftExposure); }
     static int64_t Coins() { return ItemStorageAccess::GetCount(kCoinKey); }
@@ -33,7 +43,14 @@ TEST_F(ExposureGiftTest, TheBubbleFadesInAndOutWithThePlayer) {
     ExposureBubble* bubble = gift->Bubble();
     ASSERT_NE(bubble, nullptr);
     EXPECT_FALSE(bubble->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(dynamic_cast<ExposureBubbleGift*>(bubble)->senderId, "2");
+    // The sender as the local user records know it.
+    auto* giftBubble = dynamic_cast<ExposureBubbleGift*>(bubble);
+    ASSERT_TRUE(giftBubble && giftBubble->senderName && giftBubble->senderHead);
+    EXPECT_EQ(giftBubble->senderId, "2");
+    const auto sender = SocialInfoCache::GetUser("2").first;
+    EXPECT_FALSE(giftBubble->senderName->ShownName().empty());
+    EXPECT_EQ(giftBubble->senderName->ShownName(), sender.DisplayName());
+    EXPECT_EQ(giftBubble->senderHead->currentUrl, sender.FaceURL);
 
     gift->OnPlayerEnter();
     EXPECT_TRUE(bubble->GetGameObject()->ActiveSelf());
