@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/homeland/ElementOperateDispatcher.h"
+#include "game/homeland/EnvironmentManager.h"
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/arena/ArenaLandBuilder.h"
 #include "game/homeland/HomelandContext.h"
@@ -37,6 +38,7 @@ bool ArenaGame::StartGame() {
     land_ = builder.BuildLandData();
     HomelandContext::LandDetail = land_;
     HomelandContext::MapData = builder.BuildEntityStore();
+    if (auto* env = envManager.Get()) env->Init();
 
     // The field's own rules: the athletes' harvests are applied locally (none is a player role).
     logic_ = std::make_shared<HomelandLogic>();
@@ -108,6 +110,7 @@ void ArenaGame::StopGame() {
     scoreKeeper_.ScoreChanged.Clear();
     scoreKeeper_.Release();
     matchFlow_.Release();
+    if (auto* env = envManager.Get()) env->Shutdown();
     if (logic_) logic_->Release();
     if (HomelandContext::Dispatcher == dispatcher_) HomelandContext::Dispatcher.reset();
     if (HomelandContext::Logic == logic_) HomelandContext::Logic.reset();

@@ -8,6 +8,7 @@
 // engine, roster and battle references.
 #include <memory>
 
+#include "engine/core/Ref.h"
 #include "game/arena/ArenaMatchFlow.h"
 #include "game/arena/ArenaNpcRoster.h"
 #include "game/arena/ArenaScoreKeeper.h"
@@ -18,12 +19,16 @@ class ElementOperateResp;
 }  // namespace response
 class ArenaLandData;
 class ElementOperateDispatcher;
+class EnvironmentManager;
 class EventBus;
 class HomelandLogic;
 struct LocalOperateResultEvent;
 
 class ArenaGame {
 public:
+    // The scene's environment, applied from the field's land when the game starts.
+    engine::Ref<EnvironmentManager> envManager;
+
     ~ArenaGame();
     // False (logged) without a playable start response.
     bool StartGame();

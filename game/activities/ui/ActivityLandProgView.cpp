@@ -24,6 +24,8 @@
 #include "game/guide/OperationsLands.h"
 #include "game/items/ItemAssets.h"
 #include "game/items/ItemIcons.h"
+#include "game/homeland/HomelandContext.h"
+#include "game/homeland/LandDetail.h"
 #include "game/homeland/LandRegistry.h"
 #include "game/items/BoxConfigs.h"
 #include "model/Resource.h"
@@ -61,6 +63,14 @@ std::string Fraction(int64_t count, int64_t total) { return std::to_string(count
 
 void ActivityLandProgView::OnRegister() {
     UiEntity::OnRegister();
+    // The bar belongs to the activity land's screen: on another land it stays hidden.
+    if (const auto& scene = HomelandContext::LandDetail;
+        scene && scene->LandType != 0 && scene->LandType != static_cast<int32_t>(LandType::Activity)) {
+        land_.reset();
+        prog_.reset();
+        GetGameObject()->SetActive(false);
+        return;
+    }
     const int32_t landId = LandRegistry::CurrentLandId(static_cast<int32_t>(LandType::Activity));
     countDownKey_ = "activity_land_prog_" + std::to_string(landId);
     prog_.reset();

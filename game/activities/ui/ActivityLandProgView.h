@@ -2,7 +2,7 @@
 // The home screen's progress bar of the activity land the player is on: it runs from one reward
 // threshold to the next, shows the next reward and the time left, and animates when progress
 // points arrive as flying items. A crossed threshold's reward is presented once the server's
-// progress has reached it.
+// progress has reached it. On the screen of another land it hides itself.
 #include <cstdint>
 #include <memory>
 #include <functional>

@@ -10,6 +10,7 @@
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/arena/ui/ArenaBattleMainUI.h"
 #include "game/arena/ui/BeforeBattleInfoDialog.h"
+#include "game/homeland/EnvironmentManager.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -35,6 +36,8 @@ void RegisterTypes() {
 
 void ArenaSceneRoot::OnEnter() {
     g_current = this;
+    auto* env = GetComponent<EnvironmentManager>();
+    game_.envManager = engine::Ref<EnvironmentManager>(env ? env : GetGameObject()->AddComponent<EnvironmentManager>());
     if (!game_.StartGame()) {
         engine::Log::Error("arena: the battle cannot start; back to the land");
         ArenaBattleService::ExitBattle().Forget();

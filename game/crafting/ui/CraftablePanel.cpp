@@ -17,6 +17,7 @@
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
+#include "ui/widgets/ButtonNode.h"
 
 using namespace homeland_model;
 
@@ -45,6 +46,7 @@ std::string ItemName(int32_t key) { return engine::Localization::Get("item_name_
 CraftableItem* CraftableItem::Build(engine::Transform* parent) {
     engine::GameObject* go = Node(parent, "CraftableItem");
     auto* tile = go->AddComponent<CraftableItem>();
+    ui::MakeButton(*go, tile, &CraftableItem::OnItemClick);
     engine::Transform* t = go->GetTransform();
     tile->displayItem = RewardDisplayItem::Build(t);
     tile->itemImages.push_back(tile->displayItem->icon);
@@ -190,6 +192,7 @@ CraftableItem* CraftablePanel::TileOf(int32_t recipeId) const {
 RecipeCostItem* RecipeCostItem::Build(engine::Transform* parent) {
     engine::GameObject* go = Node(parent, "CostItem");
     auto* c = go->AddComponent<RecipeCostItem>();
+    ui::MakeButton(*go, c, &RecipeCostItem::OnItemClick);
     c->displayItem = RewardDisplayItem::Build(go->GetTransform());
     c->line = Node(go->GetTransform(), "Line");
     return c;

@@ -15,6 +15,7 @@
 #include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/kit/ui/RewardDisplayItem.h"
+#include "ui/widgets/ButtonNode.h"
 
 using namespace homeland_model;
 
@@ -57,6 +58,7 @@ int64_t SecondsLeft(const ElementCraftingSlotData& slot) {
 CraftingQueueItem* CraftingQueueItem::Build(engine::Transform* parent) {
     engine::GameObject* go = Node(parent, "QueueItem");
     auto* row = go->AddComponent<CraftingQueueItem>();
+    ui::MakeButton(*go, row, &CraftingQueueItem::OnItemClick);
     engine::Transform* t = go->GetTransform();
     row->item = RewardDisplayItem::Build(t);
     row->emptyView = Node(t, "Empty");

@@ -2,6 +2,10 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "game/kit/ui/PlayerHeadItem.h"
+#include "game/kit/ui/SocialWidgets.h"
+#include "game/social/SocialInfoCache.h"
+#include "social/sdk/SocialSdk.h"
 
 void ExposureBubble::Stop() {
     if (sequence_) sequence_->Kill();
@@ -51,4 +55,13 @@ void ExposureBubble::Hide() {
 void ExposureBubble::Tap() {
     if (!shown_ || (canvasGroup && !canvasGroup->blocksRaycasts) || !onTap) return;
     onTap();
+}
+
+void ExposureBubbleGift::SetSender(const std::string& userId) {
+    senderId = userId;
+    // The user records need the social kit's own user; before it is up the bubble keeps the id.
+    if ((!senderHead && !senderName) || !Com::Vantor::SocialSdk::SocialSdk::GetSelfUserIdFunc) return;
+    const auto [user, extra] = SocialInfoCache::GetUser(userId);
+    if (auto* head = senderHead.Get()) head->SetHeadUrl(user.FaceURL);
+    if (auto* name = senderName.Get()) name->SetUser(user);
 }

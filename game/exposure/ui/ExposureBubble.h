@@ -5,12 +5,15 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
 
 namespace engine::ui {
 class CanvasGroup;
 }
 class PurchaseCostView;
+class PlayerHeadItem;
+class UserNameText;
 
 class ExposureBubble : public engine::Behaviour {
 public:
@@ -33,11 +36,13 @@ private:
     engine::tween::TweenPtr sequence_;
 };
 
-// A gift's bubble also names its sender.
+// A gift's bubble also shows its sender (avatar and name from the local user records).
 class ExposureBubbleGift : public ExposureBubble {
 public:
     std::string senderId;
-    void SetSender(const std::string& userId) { senderId = userId; }
+    engine::Ref<PlayerHeadItem> senderHead;
+    engine::Ref<UserNameText> senderName;
+    void SetSender(const std::string& userId);
 };
 
 // A toy's bubble also carries the draw's cost (filled by its template).

@@ -1,5 +1,6 @@
 #include "game/exposure/ui/ExposureGiftRoad.h"
 
+#include "engine/ui/Button.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/exposure/ExposureEntityBase.h"
@@ -47,7 +48,7 @@ ExposureGiftRoad::State ExposureGiftRoad::Step() {
             return state_;
         }
         bagBefore_ = Bag();
-        gift->Bubble()->Tap();
+        if (auto* button = gift->Bubble()->GetComponent<engine::ui::Button>()) button->Click();  // the player's tap
         if (!manager_.EntityOf(exposureId_)) {
             request_ = std::string(ExposureTriggerGift::kClaimEvent) + " [" + giftId_ + "]";
             state_ = State::Claimed;

@@ -10,7 +10,11 @@
 #include "game/exposure/ExposureEntityBase.h"
 #include "game/exposure/ExposureManager.h"
 #include "game/exposure/ui/ExposureTriggers.h"
+#include "engine/ui/Text.h"
+#include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/RewardDisplayItem.h"
+#include "game/kit/ui/SocialWidgets.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace ExposureTemplates {
 
@@ -27,11 +31,18 @@ engine::GameObject* Child(engine::GameObject& root, const char* name) {
 void Bubble(engine::GameObject& root) {
     auto* bubble = root.AddComponent<ExposureBubbleGift>();
     bubble->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
+    ui::MakeButton(root, static_cast<ExposureBubble*>(bubble), &ExposureBubble::Tap);
+    bubble->senderHead = engine::Ref<PlayerHeadItem>(Child(root, "Head")->AddComponent<PlayerHeadItem>());
+    engine::GameObject* name = Child(root, "Name");
+    auto* nameText = name->AddComponent<UserNameText>();
+    nameText->nameText = engine::Ref<engine::ui::Text>(name->AddComponent<engine::ui::Text>());
+    bubble->senderName = engine::Ref<UserNameText>(nameText);
 }
 
 void ToyBubble(engine::GameObject& root) {
     auto* bubble = root.AddComponent<ExposureBubbleToy>();
     bubble->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
+    ui::MakeButton(root, static_cast<ExposureBubble*>(bubble), &ExposureBubble::Tap);
     bubble->costView = Child(root, "Cost")->AddComponent<PurchaseCostView>();
 }
 

@@ -3,6 +3,7 @@
 #include "game/items/ui/RewardFeedback.h"
 #include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementQuery.h"
+#include "game/homeland/ui/StateSwitcher.h"
 #include "game/crafting/ui/CraftingQueuePanel.h"
 #include "game/kit/ViewFx.h"
 #include "proto/game/response.pb.h"
@@ -29,14 +30,14 @@ void BuildingWorkshop::OnUnregister() {
 
 void BuildingWorkshop::RefreshCrafting() {
     std::shared_ptr<ElementCraftingData> data;
-    if (!ElementQuery::TryGetCrafting(id, data) || !data) {
-        working_ = false;
-        return;
-    }
     int32_t crafting = 0;
-    for (const auto& s : data->slotQueue)
-        if (s && s->state.Value() == static_cast<int32_t>(QueueState::Crafting)) ++crafting;
+    const bool known = ElementQuery::TryGetCrafting(id, data) && data;
+    if (known)
+        for (const auto& s : data->slotQueue)
+            if (s && s->state.Value() == static_cast<int32_t>(QueueState::Crafting)) ++crafting;
     working_ = crafting >= 1;
+    if (animatorController) working_ ? animatorController->Play() : animatorController->Idle();
+    if (!known) return;
     if (craftingTopInfo) craftingTopInfo->Show(id, *data);
 }
 

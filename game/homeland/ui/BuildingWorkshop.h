@@ -14,10 +14,12 @@
 #include "game/homeland/ui/BuildingEntity.h"
 
 class CraftingTopInfo;
+class WorkShopAnimatorController;
 
 class BuildingWorkshop : public BuildingEntity, public ICraftingDialogOpener {
 public:
     CraftingTopInfo* craftingTopInfo = nullptr;
+    WorkShopAnimatorController* animatorController = nullptr;  // working while a slot crafts, else idle
     std::string craftingCameraPath;
     std::string craftingAudio = "SFX_Workshop_Crafting";
     // The workshop's working animation (plays while a slot is crafting).

@@ -49,6 +49,7 @@
 #include "game/survival/ExchangeEntity.h"
 #include "game/kit/ui/BubbleTipDisplay.h"
 #include "engine/anim/AnimationPlayer.h"
+#include "engine/anim/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -278,6 +279,13 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 BuildingParts(root, w, e, siteTemplate);
                 w->craftingCameraPath = e.value("craftingCamera", std::string());
                 w->craftingTopInfo = CraftingTopInfo::Build(w->uiRoot->GetTransform());
+                // The working look: the animator's "Play" or "Idle", with the objects shown in each.
+                engine::GameObject* anim = Child(root, "WorkAnim");
+                auto* controller = anim->AddComponent<WorkShopAnimatorController>();
+                controller->animator = anim->AddComponent<engine::Animator>();
+                controller->onPlayShowGo = Child(*anim, "Working");
+                controller->onPlayNoShowGo = Child(*anim, "Resting");
+                w->animatorController = controller;
             };
         } else if (kind == "BuildingAnimalPen") {
             recipe = [e, siteTemplate](engine::GameObject& root) {

@@ -28,6 +28,7 @@
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/AnimatedButton.h"
 #include "ui/widgets/ButtonNode.h"
 
 namespace {
@@ -50,6 +51,13 @@ ShellWishingPanel* ShellWishingPanel::Build(engine::GameObject* root) {
     auto* button = child("WishButton");
     panel->wishBtnImg = button->AddComponent<engine::ui::Image>();
     ui::MakeButton(*button, panel, &ShellWishingPanel::OnClaimClick);
+    // The hold: the kit's long click, repeating while the button is held.
+    auto* hold = button->AddComponent<Vantor::UI::Button::AnimatedButton>();
+    hold->longClickable = true;
+    hold->clickAnim = false;
+    hold->clickSound = false;
+    hold->m_onLongClick.AddListener(engine::Delegate<void()>(panel, &ShellWishingPanel::OnClaimLongClick));
+    hold->OnPointDown += engine::Delegate<void()>(panel, &ShellWishingPanel::OnClaimPressed);
     ui::AddButton(*root, "Guide", panel, &ShellWishingPanel::OnGuideClick);
     auto* label = engine::GameObject::Create("wishText", button->GetTransform());
     label->AddComponent<engine::ui::RectTransform>();

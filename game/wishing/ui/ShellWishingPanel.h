@@ -60,8 +60,20 @@ public:
     static int32_t AffordableWishes(int64_t owned, int64_t cost);
 
     void Init(ShellWishingPanelData model);
-    void OnClaimClick() { Wish(); }
-    void OnClaimLongClick() { Wish(); }
+    // A tap wishes once; holding the button wishes on every long click while held, and the
+    // release that ends a hold is no tap.
+    void OnClaimClick() {
+        if (held_) {
+            held_ = false;
+            return;
+        }
+        Wish();
+    }
+    void OnClaimLongClick() {
+        held_ = true;
+        Wish();
+    }
+    void OnClaimPressed() { held_ = false; }
     // The rules, outside the dialog stack.
     void OnGuideClick();
     void OnClawReply(const ws_proto::GeneralMsgData& message);
@@ -76,6 +88,7 @@ public:
     void OnDestroy() override;
 
 private:
+    bool held_ = false;  // a hold of the wish button has wished since its press
     void Wish();
     std::vector<public_::Item> DrawNext();
     // After a wish revealed its items: the button, the caller's action, the won resources' flight.

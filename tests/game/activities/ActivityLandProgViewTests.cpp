@@ -32,6 +32,11 @@
 #include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/activities/ui/ProgressRewardItem.h"
 #include "game/activities/ui/RewardProgressPreviewDialog.h"
+#include "game/activities/ui/ActivityLandEntries.h"
+#include "game/activities/ui/ActivityLandRankDialog.h"
+#include "game/homeland/ui/HomeCanvasTemplates.h"
+#include "game/survival/ui/CoreGameCanvas.h"
+#include "tests/ui/TapButton.h"
 #include "game/kit/ui/BubbleController.h"
 #include "protocol/model/ItemKey.h"
 #include "tests/game/activities/GuideStepRecorder.h"
@@ -428,4 +433,55 @@ TEST_F(ActivityLandProgViewTest, TheBoxPreviewListsTheCurrentBoxsContents) {
     EXPECT_FALSE(bubble->IsShowing);
     v->Release();
     engine::DestroyImmediate(controller->GetGameObject());
+}
+
+// The bar the player meets: the packaged home screen carries it. On the activity land it shows
+// the island's progress, its box button the box's contents and a tap on the bar the reward ladder;
+// the rank badge beside it opens the rank dialog. On another land the bar stays hidden.
+TEST_F(ActivityLandProgViewTest, TheActivityLandsHomeScreenCarriesTheBarAndItsButtons) {
+    DialogUtil::ReloadDomain();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    BubbleController* controller = MakeBubbles();
+    public_::Item coin = protocol::ItemFromKey(1 + 100 * 3, 10), gem = protocol::ItemFromKey(1 + 100 * 4, 4);
+    auto boxes = std::make_unique<ScopedBoxTable>(std::vector<TestBox>{{5 + 100 * 7, {coin, gem}, 8801}});
+    prog_->currentPg.SetValueWithoutEvent(180);  // the 250 reward: a box
+    for (int32_t landType : {static_cast<int32_t>(LandType::Homeland), static_cast<int32_t>(LandType::Activity)}) {
+        SCOPED_TRACE(landType);
+        HomelandContext::LandDetail->LandType = landType;
+        CoreGameCanvas* canvas = HomeCanvasTemplates::Create();
+        ASSERT_TRUE(canvas);
+        auto* bar = canvas->GetComponentInChildren<ActivityLandProgView>(true);
+        ASSERT_TRUE(bar && bar->slider && bar->sliderProgText && bar->displayItem && bar->boxDisplayItem && bar->countDownText &&
+                    bar->iconRect && bar->itemRect);
+        canvas->Init();
+        const bool activity = landType == static_cast<int32_t>(LandType::Activity);
+        EXPECT_EQ(bar->GetGameObject()->ActiveSelf(), activity);
+        if (activity) {
+            EXPECT_EQ(bar->sliderProgText->text, "80/150");
+            EXPECT_EQ(bar->countDownText->text, TimeKit::TimeLeftFormat(10'000));
+            ASSERT_TRUE(TapButton(bar->GetGameObject(), "Reward/Box"));
+            auto* bubble = bar->boxDisplayItem->GetGameObject()->GetComponentInChildren<TreasureBoxPreviewBubble>(true);
+            ASSERT_TRUE(bubble);
+            EXPECT_TRUE(bubble->IsShowing);
+            EXPECT_EQ(bubble->RewardItems().size(), 2u);
+            ASSERT_TRUE(TapButton(bar->GetGameObject(), ""));
+            ASSERT_FALSE(DialogUtil::Stack().empty());
+            auto* ladder = dynamic_cast<RewardProgressPreviewDialog*>(DialogUtil::Stack().back());
+            ASSERT_TRUE(ladder);
+            EXPECT_EQ(ladder->sliderText->text, "80/150");
+            auto* badge = canvas->GetComponentInChildren<ActivityLandRankEntry>(true);
+            ASSERT_TRUE(badge && badge->rankText);
+            EXPECT_EQ(badge->rankText->text, "-");
+            ASSERT_TRUE(TapButton(badge->GetGameObject(), ""));
+            EXPECT_TRUE(dynamic_cast<ActivityLandRankDialog*>(DialogUtil::Stack().back()));
+            DialogUtil::CloseAll();
+        } else {
+            EXPECT_FALSE(TapButton(bar->GetGameObject(), ""));
+        }
+        canvas->Release();
+        engine::DestroyImmediate(canvas->GetGameObject());
+        player_->Tick(0.01f);
+    }
+    engine::DestroyImmediate(controller->GetGameObject());
+    DialogUtil::Destroy();
 }

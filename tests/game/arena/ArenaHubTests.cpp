@@ -20,6 +20,9 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/app/PushRouter.h"
+#include "engine/audio/SoundGroups.h"
+#include "engine/render/RenderSettings.h"
+#include "game/homeland/EnvironmentManager.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/RedDotService.h"
@@ -589,7 +592,17 @@ TEST_F(ArenaWholeBattleTest, TheAthletesHarvestTheFieldUntilItIsExhaustedAndTheS
     ASSERT_TRUE(ArenaBattleService::StartResp());
     RequestSender::Instance().Reset();
     ArenaGame game;
+    // The field's environment reaches the scene when the game starts.
+    auto* environment = engine::GameObject::Create("Environment")->AddComponent<EnvironmentManager>();
+    game.envManager = engine::Ref<EnvironmentManager>(environment);
+    engine::audio::SoundGroups::Play("left_over", 1);
+    engine::RenderSettings::ambientSkyColor = {0, 0, 0, 0};
     ASSERT_TRUE(game.StartGame());
+    ASSERT_TRUE(HomelandContext::LandDetail && HomelandContext::LandDetail->Environment);
+    const auto& env = *HomelandContext::LandDetail->Environment;
+    EXPECT_EQ(engine::RenderSettings::ambientSkyColor, EnvironmentManager::BrightColor(env.envSkyColor.get()));
+    EXPECT_EQ(engine::audio::SoundGroups::Current().size(), env.audioList.size());
+    for (const auto& playing : engine::audio::SoundGroups::Current()) EXPECT_NE(playing.group, "left_over");
     ASSERT_EQ(game.MatchFlow().CropIds().size(), 6u);
     for (int32_t id : game.MatchFlow().CropIds()) ASSERT_TRUE(game.MatchFlow().IsCropOpen(id)) << id;
     const auto start = game.Roster().Npcs().Find(105)->Character->GetTransform()->Position();

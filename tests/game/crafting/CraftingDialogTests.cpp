@@ -18,11 +18,15 @@
 #include "game/crafting/ui/CraftingDialog.h"
 #include "game/crafting/ui/CraftingQueuePanel.h"
 #include "game/crafting/RecipeDragController.h"
+#include "engine/anim/Animator.h"
 #include "game/homeland/ui/BuildingWorkshop.h"
+#include "game/homeland/ui/StateSwitcher.h"
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "game/shop/ui/ShopDialogs.h"
 #include "game/app/ConditionService.h"
 #include "game/guide/GuideManager.h"
+#include "game/guide/ui/SourceGuide.h"
+#include "game/kit/ui/TipManager.h"
 #include "game/guide/ui/DragGuideDialog.h"
 #include "model/Component.h"
 #include "tests/ui/TapButton.h"
@@ -127,7 +131,7 @@ TEST_F(CraftingDialogTest, WalkingInOpensTheDialogWithTheWorkshopsRecipesAndSlot
     EXPECT_TRUE(locked->cndMainVew->ActiveSelf());
     EXPECT_FALSE(locked->cndOtherView->ActiveSelf());
     EXPECT_EQ(locked->cndMainValue->text, "2");
-    locked->OnItemClick();
+    EXPECT_TRUE(TapButton(locked->GetGameObject(), ""));
     EXPECT_EQ(p->craftablePanel->SelectedId(), -1);
     EXPECT_FALSE(Drop(kLocked));
     p->TryCraft(*locked->Model().CraftingItem);
@@ -137,7 +141,7 @@ TEST_F(CraftingDialogTest, WalkingInOpensTheDialogWithTheWorkshopsRecipesAndSlot
     CraftableItem* first = p->craftablePanel->TileOf(1);
     EXPECT_FLOAT_EQ(first->itemImages[0]->color.r, 1.0f);
     EXPECT_FALSE(first->haveValue->GetGameObject()->ActiveSelf());
-    first->OnItemClick();
+    EXPECT_TRUE(TapButton(first->GetGameObject(), ""));
     EXPECT_EQ(p->craftablePanel->SelectedId(), 1);
     EXPECT_TRUE(first->selectedMark->ActiveSelf());
     ASSERT_TRUE(p->recipeInfoPanel->GetGameObject()->ActiveSelf());
@@ -151,6 +155,12 @@ TEST_F(CraftingDialogTest, WalkingInOpensTheDialogWithTheWorkshopsRecipesAndSlot
     EXPECT_TRUE(p->recipeInfoPanel->Cost(1)->line->ActiveSelf());
     EXPECT_FALSE(p->recipeInfoPanel->Cost(2)->line->ActiveSelf());
     EXPECT_EQ(p->recipeInfoPanel->craftTime->text, "1h");
+
+    // A cost tile's tap asks the guide where the item comes from; none here: the guide's tip.
+    TipManager::Reset();
+    EXPECT_TRUE(TapButton(p->recipeInfoPanel->Cost(0)->GetGameObject(), ""));
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{engine::Localization::Get(SourceGuide::kNotFoundTip)});
+    EXPECT_EQ(DialogUtil::GetTopMostDialog(), d);
 }
 
 // The drag tutorial of the recipe list: due the first time the dialog opens, a hand drags the
@@ -270,18 +280,18 @@ TEST_F(CraftingDialogTest, RowsAreOrderedCraftingWaitingFinishedEmptyAndTapsActO
     EXPECT_TRUE(Behaviours().empty());
 
     // The waiting slot cancels at once, the finished one is claimed, the crafting one offers the skip.
-    RowInState(kWait)->OnItemClick();
+    EXPECT_TRUE(TapButton(RowInState(kWait)->GetGameObject(), ""));
     auto cancels = OperationsOf(public_::ElementOperateCancelCrafting);
     ASSERT_EQ(cancels.size(), 1u);
     EXPECT_EQ(cancels[0].operatemap().at(kWorkshop).slotindex(), 1);
     ASSERT_NE(RowInState(kFinish), nullptr);
-    RowInState(kFinish)->OnItemClick();
+    EXPECT_TRUE(TapButton(RowInState(kFinish)->GetGameObject(), ""));
     auto claims = OperationsOf(public_::ElementOperateClaimCrafting);
     ASSERT_EQ(claims.size(), 1u);
     EXPECT_EQ(claims[0].operatemap().at(kWorkshop).slotindex(), 0);
-    RowInState(kCrafting)->OnItemClick();
+    EXPECT_TRUE(TapButton(q->Row(3)->GetGameObject(), ""));  // empty: nothing
+    EXPECT_TRUE(TapButton(RowInState(kCrafting)->GetGameObject(), ""));
     EXPECT_NE(dynamic_cast<BuyConfirmDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
-    q->Row(3)->OnItemClick();  // empty: nothing
     EXPECT_EQ(Behaviours(), (std::vector<int32_t>{17, 19}));
 
     // A raised slot count adds a row in place.
@@ -304,6 +314,25 @@ TEST_F(CraftingDialogTest, EveryCraftingRowCountsDownAndShowsFinishedAtZeroBefor
     // The strip over the building: finished first, then crafting.
     workshop->RefreshCrafting();
     EXPECT_EQ(workshop->craftingTopInfo->ItemCount(), 2u);
+}
+
+// The building's working look follows its queue: "Play" while a slot crafts, else "Idle".
+TEST_F(CraftingDialogTest, TheWorkshopPlaysItsWorkingLookWhileASlotCrafts) {
+    WorkShopAnimatorController* look = workshop->animatorController;
+    ASSERT_TRUE(look && look->animator && look->onPlayShowGo && look->onPlayNoShowGo);
+    struct Case {
+        std::vector<int32_t> queue;
+        bool working;
+    };
+    const Case cases[] = {{{kFinish, kCrafting}, true}, {{kWait, kFinish}, false}, {{kCrafting}, true}, {{}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queue.size());
+        SetQueue(c.queue);  // each change of the queue redraws the building
+        EXPECT_EQ(look->animator->playedState(), c.working ? "Play" : "Idle");
+        EXPECT_EQ(look->onPlayShowGo->ActiveSelf(), c.working);
+        EXPECT_EQ(look->onPlayNoShowGo->ActiveSelf(), !c.working);
+        EXPECT_EQ(workshop->Working(), c.working);
+    }
 }
 
 TEST_F(CraftingDialogTest, WalkingInClaimsEverythingFinishedWhenTheWarehouseHasRoomForTheSlots) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tests/game/homeland/HomelandSceneFixture.h"
+#include "tests/ui/TapButton.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/homeland/ElementDataExtensions.h"
@@ -46,7 +47,7 @@ TEST_F(FieldDialogTest, ATappedCropShowsTheGroupsGrowingTimeAndADroppedOneIsChos
     ASSERT_TRUE(tile->HasModel());
     ASSERT_NE(tile->Model().Recipe, nullptr);
     const auto* recipe = tile->Model().Recipe;
-    tile->OnItemClick();
+    EXPECT_TRUE(TapButton(tile->GetGameObject(), ""));
     EXPECT_TRUE(dialog->recipeInfoRoot->ActiveSelf());
     EXPECT_EQ(dialog->timeText->text, TimeKit::TimeLeftFormat(static_cast<int64_t>(recipe->cd) * 16));
     EXPECT_TRUE(chosen.empty());

@@ -28,6 +28,7 @@
 #include "game/exposure/ExposureClaims.h"
 #include "game/exposure/ExposureEntityBase.h"
 #include "game/exposure/ExposureManager.h"
+#include "game/exposure/ui/ExposureTemplates.h"
 #include "game/exposure/ui/ExposureTriggers.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
@@ -46,7 +47,6 @@ using Core::Model::Exposure::ExposureData;
 using sandbox::game::ExposureScenario;
 constexpr const char* kUser = "123";
 constexpr int32_t kCoinKey = 101;
-constexpr const char* kBubblePath = "ui/exposure_bubble";
 
 class ExposureTest : public ::testing::Test {
 protected:
@@ -187,30 +187,13 @@ protected:
     Core::Model::Base::UserData server;
 
 private:
+    // The product's gift and toy templates with their bubbles; the prop entity is a bare one here
+    // (the prop tests register their own).
     static void RegisterTemplates() {
-        engine::Template::Register(kBubblePath, [](engine::GameObject& root) {
-            auto* bubble = root.AddComponent<ExposureBubbleGift>();
-            bubble->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
-        });
-        // Gift: entity, floating mesh, trigger with its bubble.
-        engine::Template::Register("exposure_entity_3", [](engine::GameObject& root) {
-            auto* entity = root.AddComponent<ExposureEntityBase>();
-            entity->meshRoot = engine::GameObject::Create("Mesh", root.GetTransform())->GetTransform();
-            auto* triggerGo = engine::GameObject::Create("Trigger", root.GetTransform());
-            auto* trigger = triggerGo->AddComponent<ExposureTriggerGift>();
-            trigger->uiRoot = engine::GameObject::Create("Ui", root.GetTransform());
-            trigger->uiPath = kBubblePath;
-            trigger->openEffectRoot = engine::GameObject::Create("Open", root.GetTransform());
-        });
-        engine::Template::Register("exposure_entity_2", [](engine::GameObject& root) {
-            root.AddComponent<ExposureEntityBase>()->floatingAnim = false;
-            auto* trigger = engine::GameObject::Create("Trigger", root.GetTransform())->AddComponent<ExposureTriggerToy>();
-            trigger->uiRoot = engine::GameObject::Create("Ui", root.GetTransform());
-            trigger->uiPath = kBubblePath;
-        });
         engine::Template::Register("exposure_entity_1", [](engine::GameObject& root) {
             root.AddComponent<ExposureEntityBase>()->floatingAnim = false;
         });
+        ExposureTemplates::Register();
     }
 
     std::unique_ptr<engine::Player> player_;

@@ -9,6 +9,11 @@
 #include "game/exposure/ExposurePayloads.h"
 #include "protocol/codec/Base64Message.h"
 #include "tests/game/exposure/ExposureFixture.h"
+#include "tests/ui/TapButton.h"
+#include "game/kit/ui/PlayerHeadItem.h"
+#include "game/kit/ui/SocialWidgets.h"
+#include "game/social/SocialInfoCache.h"
+#include "social/sdk/SocialSdk.h"
 
 namespace exposure_test {
 namespace {
@@ -16,11 +21,17 @@ namespace {
 class ExposureGiftTest : public ExposureTest {
 protected:
     void SetUp() override {
+        Com::Vantor::SocialSdk::SocialSdk::GetSelfUserIdFunc = [] { return std::string(kUser); };
         ExposureTest::SetUp();
         for (int32_t id : {11, 12, 13}) AddElement(id, 1);
         StandOn(1);
         LogInWithSandboxExposures();
         manager->Init(&area);
+    }
+    void TearDown() override {
+        ExposureTest::TearDown();
+        SocialInfoCache::ClearMemory();  // the sender's record made by the lookup
+        Com::Vantor::SocialSdk::SocialSdk::GetSelfUserIdFunc = nullptr;
     }
     ExposureTriggerGift* Gift() const { return TriggerOf<ExposureTriggerGift>(ExposureScenario::kGiftExposure); }
     static int64_t Coins() { return ItemStorageAccess::GetCount(kCoinKey); }
@@ -32,7 +43,14 @@ TEST_F(ExposureGiftTest, TheBubbleFadesInAndOutWithThePlayer) {
     ExposureBubble* bubble = gift->Bubble();
     ASSERT_NE(bubble, nullptr);
     EXPECT_FALSE(bubble->GetGameObject()->ActiveSelf());
-    EXPECT_EQ(dynamic_cast<ExposureBubbleGift*>(bubble)->senderId, "2");
+    // The sender as the local user records know it.
+    auto* giftBubble = dynamic_cast<ExposureBubbleGift*>(bubble);
+    ASSERT_TRUE(giftBubble && giftBubble->senderName && giftBubble->senderHead);
+    EXPECT_EQ(giftBubble->senderId, "2");
+    const auto sender = SocialInfoCache::GetUser("2").first;
+    EXPECT_FALSE(giftBubble->senderName->ShownName().empty());
+    EXPECT_EQ(giftBubble->senderName->ShownName(), sender.DisplayName());
+    EXPECT_EQ(giftBubble->senderHead->currentUrl, sender.FaceURL);
 
     gift->OnPlayerEnter();
     EXPECT_TRUE(bubble->GetGameObject()->ActiveSelf());
@@ -57,12 +75,12 @@ TEST_F(ExposureGiftTest, ATapClaimsOnceAndTheBagMovesOnlyByTheServersAnswer) {
     ASSERT_NE(gift, nullptr);
     const int32_t spot = EntityOf(ExposureScenario::kGiftExposure)->VirtualPointId;
     ExposureBubble* bubble = gift->Bubble();
-    bubble->Tap();  // hidden: not tappable
+    EXPECT_FALSE(TapButton(bubble->GetGameObject(), ""));  // hidden: not tappable
     EXPECT_TRUE(sent.empty());
 
     gift->OnPlayerEnter();
-    bubble->Tap();
-    bubble->Tap();  // a second tap before the entity is gone
+    EXPECT_TRUE(TapButton(bubble->GetGameObject(), ""));
+    TapButton(bubble->GetGameObject(), "");  // a second tap before the entity is gone
     EXPECT_EQ(manager->EntityOf(ExposureScenario::kGiftExposure), nullptr);
     EXPECT_FALSE(manager->OccupiedSpots().Contains(spot));
     EXPECT_EQ(Claimed(), (std::vector<std::string>{ExposureScenario::kGiftId}));
@@ -80,7 +98,7 @@ TEST_F(ExposureGiftTest, ATapClaimsOnceAndTheBagMovesOnlyByTheServersAnswer) {
 TEST_F(ExposureGiftTest, AGiftClaimedMeanwhileKeepsTheBagAndIsPlacedAgain) {
     scenario.Withdraw(kUser, ExposureScenario::kGiftId);
     Gift()->OnPlayerEnter();
-    Gift()->Bubble()->Tap();
+    EXPECT_TRUE(TapButton(Gift()->Bubble()->GetGameObject(), ""));
     ASSERT_EQ(manager->EntityOf(ExposureScenario::kGiftExposure), nullptr);
     Answer();
     EXPECT_EQ(Coins(), 0);
@@ -195,7 +213,7 @@ TEST_F(ExposureTest, AGiftWithABadPayloadStaysInertAndSendsNothing) {
     EXPECT_FALSE(gift->Armed());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "bad"));
     gift->OnPlayerEnter();
-    gift->Bubble()->Tap();
+    EXPECT_FALSE(TapButton(gift->Bubble()->GetGameObject(), ""));
     EXPECT_FALSE(gift->Bubble()->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(sent.empty());
     EXPECT_NE(manager->EntityOf("bad"), nullptr);

@@ -10,6 +10,7 @@
 #include "ui/dialogs/DialogUtil.h"
 #include "model/DrawArena.h"
 #include "tests/game/exposure/ExposureFixture.h"
+#include "tests/ui/TapButton.h"
 
 namespace exposure_test {
 namespace {
@@ -64,7 +65,7 @@ protected:
         auto* toy = TriggerOf<ExposureTriggerToy>("toy");
         ASSERT_NE(toy, nullptr);
         toy->OnPlayerEnter();
-        toy->Bubble()->Tap();
+        EXPECT_TRUE(TapButton(toy->Bubble()->GetGameObject(), ""));
     }
     std::vector<int32_t> ClawIds() const {
         std::vector<int32_t> ids;

@@ -34,6 +34,7 @@
 #include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/ui/CameraEntry.h"
 #include "game/activities/ui/ActivityLandEntries.h"
+#include "game/activities/ui/ActivityLandProgView.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/homeland/ui/ElementLvState.h"
@@ -83,7 +84,7 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_EQ(canvas->downUiList.size(), 1u);
 
     // The entities the home screen opens, in order, and the phone's button among them.
-    ASSERT_EQ(canvas->uiEntities.size(), 18u);
+    ASSERT_EQ(canvas->uiEntities.size(), 20u);
     auto* land = dynamic_cast<LandEntry*>(canvas->uiEntities[0].Get());
     auto* phone = dynamic_cast<PhoneEntry*>(canvas->uiEntities[1].Get());
     auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[2].Get());
@@ -100,6 +101,8 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_TRUE(dynamic_cast<PropStateView*>(canvas->uiEntities[13].Get()));
     EXPECT_TRUE(dynamic_cast<CameraEntry*>(canvas->uiEntities[14].Get()));
     EXPECT_TRUE(dynamic_cast<ActivityLandGoEntry*>(canvas->uiEntities[15].Get()));
+    EXPECT_TRUE(dynamic_cast<ActivityLandProgView*>(canvas->uiEntities[18].Get()));
+    EXPECT_TRUE(dynamic_cast<ActivityLandRankEntry*>(canvas->uiEntities[19].Get()));
     EXPECT_EQ(canvas->phoneBtn.Get(), phone);
     // The phone button's unread mark goes up when a feature reporting through the chat unlocks.
     auto* chatMark = phone->GetGameObject()->GetComponent<ChatPhoneMsg>();

@@ -31,6 +31,8 @@
 #include "sandbox/game/WishingScenario.h"
 #include "tests/game/homeland/HomelandFixture.h"
 #include "tests/ui/TapButton.h"
+#include "engine/ui/EventHandlers.h"
+#include "ui/widgets/AnimatedButton.h"
 
 namespace homeland_test {
 namespace {
@@ -286,6 +288,34 @@ TEST_F(ShellWishingDialogTest, WonRewardsLandOnThePoolsCellsAndTheCloseHandsThem
     // The closed pool's cells take no more flights.
     const auto* targets = CollectTargetRegistry::Targets(kCoin);
     EXPECT_TRUE(!targets || targets->empty());
+}
+
+// Holding the wish button wishes on the kit's long click (from 0.5 s held); the release that
+// ends the hold is no further wish; the next tap wishes again.
+TEST_F(ShellWishingDialogTest, HoldingTheWishButtonWishesAndItsReleaseIsNoTap) {
+    Give(kShell, 100);
+    auto* d = Open();
+    ASSERT_NE(d, nullptr);
+    engine::Transform* at = d->GetTransform()->Find("WishingPanel/WishButton");
+    ASSERT_TRUE(at);
+    auto* hold = at->GetGameObject()->GetComponent<Vantor::UI::Button::AnimatedButton>();
+    ASSERT_TRUE(hold && hold->longClickable);
+    // The pointer's events as the event system hands them to every handler of the button.
+    engine::ui::PointerEventData press;
+    hold->OnPointerDown(press);
+    Run(0.4f, 0.1f);
+    EXPECT_EQ(wishes, 0);
+    Run(0.2f, 0.08f);  // 0.48 s, 0.56 s: the long click comes on the frame after 0.5 s
+    EXPECT_EQ(wishes, 1);
+    hold->OnPointerUp(press);
+    hold->OnPointerClick(press);
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "WishingPanel/WishButton"));  // the release's click
+    EXPECT_EQ(wishes, 1);
+    hold->OnPointerDown(press);
+    hold->OnPointerUp(press);
+    hold->OnPointerClick(press);
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "WishingPanel/WishButton"));  // a plain tap
+    EXPECT_EQ(wishes, 2);
 }
 
 TEST_F(ShellWishingDialogTest, ClosingWithoutAWishHandsAnEmptyListAndSendsNothing) {
