@@ -192,6 +192,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         return false;
     }
     assets = {};
+    InteractLimitBubble::RegisterTemplate();
     const std::string island = doc.value("island", std::string("island_entity"));
     engine::Template::Register(island, [](engine::GameObject& root) {
         auto* i = root.AddComponent<IslandEntity>();
