@@ -57,9 +57,12 @@ void BuildingUpgrade::SetModel(std::unique_ptr<BuildingUpgradeModel> m) {
     model = std::move(m);
     Init(model.get());
     if (topInfo) {
-        topInfo->fillUpRootShown = false;
+        topInfo->ShowFillUp(false);
         topInfo->templateProgressY = topInfo->progressPanelY;
         topInfo->Init(model.get());
+        topInfo->SetFillUpAction([self = engine::Ref<BuildingUpgrade>(this)] {
+            if (BuildingUpgrade* site = self.Get()) site->FillUpFlow();
+        });
     }
     if (auto* lock = GetGameObject()->GetComponentInChildren<ConstructionLockInfo>(true); lock && model) lock->Init(*model);
 }
@@ -89,10 +92,11 @@ void BuildingUpgrade::ShowConstruction() {
     const bool upgrading = model && model->State() == 2;
     const int32_t level = model && model->Element.basic && model->Element.basic->levelStage ? model->Element.basic->levelStage->lv.Value() : 0;
     if (topInfo) {
-        topInfo->costPanelShown = upgradable;
-        topInfo->fillUpRootShown = upgradable && topInfo->fillUpRootShown;
+        topInfo->ShowCostPanel(upgradable);
+        topInfo->ShowFillUp(upgradable && topInfo->fillUpRootShown);
         // Offset once from the template's height, however often the look is shown.
         topInfo->progressPanelY = topInfo->templateProgressY + kProgressOffset;
+        topInfo->PlaceProgressPanel();
     }
     if (tipArea) tipArea->RefreshIcon();
     const bool plot = level == 0 && upgradable;
@@ -245,7 +249,10 @@ void BuildingUpgrade::RefreshFillUp() {
     if (level == 0 && canFill_ && playerInside_) {
         FillUpFlow();
     }
-    if (topInfo) topInfo->fillUpRootShown = canFill_ && active_ && level > 0;
+    if (!topInfo) return;
+    const bool show = canFill_ && active_ && level > 0;
+    if (show && !topInfo->fillUpRootShown) topInfo->PopFillUpBubble();
+    topInfo->ShowFillUp(show);
 }
 
 void BuildingUpgrade::FillUpFlow() {

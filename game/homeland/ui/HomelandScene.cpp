@@ -242,10 +242,8 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     const float siteRadius = site.value("triggerRadius", 2.5f), progressY = site.value("progressY", 120.0f);
     engine::Template::Register(siteName, [siteRadius, progressY](engine::GameObject& root) {
         auto* s = root.AddComponent<BuildingUpgrade>();
-        engine::GameObject* top = Child(root, "TopInfo");
-        s->topInfo = top->AddComponent<ConstructionTopInfo>();
+        s->topInfo = ConstructionTopInfo::Build(*Child(root, "TopInfo"));
         s->topInfo->progressPanelY = progressY;
-        Child(root, "LockInfo")->AddComponent<ConstructionLockInfo>();
         s->uiRoot = Child(root, "UiRoot");
         s->constructionTrigger = Child(root, "ConstructionTrigger", false);
         s->constructingEffect = Child(root, "ConstructingEffect", false);
