@@ -30,6 +30,7 @@
 #include "model/Shop.h"
 #include "platform/ad/AppRewardAd.h"
 #include "ui/widgets/AdRewardBtn.h"
+#include "ui/widgets/UGMButton.h"
 #include "platform/pay/PaymentHandler.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
@@ -143,7 +144,12 @@ void PropPurchaseDialog::RegisterTemplate() {
         d->cosText = text("Price", buy->GetTransform());
         engine::GameObject* ad = node("Ad", f, {300, 110});
         ad->AddComponent<engine::ui::Image>();
-        d->adRewardBtn = engine::Ref<::Com::Vantor::TandemAd::AdRewardBtn>(ad->AddComponent<::Com::Vantor::TandemAd::AdRewardBtn>());
+        // The advert's button: its click plays the video (or asks for one while none is ready).
+        auto* adButton = ad->AddComponent<::Vantor::UI::Button::UGMButton>();
+        auto* adReward = ad->AddComponent<::Com::Vantor::TandemAd::AdRewardBtn>();
+        adReward->ugmButton = engine::Ref<::Vantor::UI::Button::UGMButton>(adButton);
+        adButton->m_onClick.AddPersistentListener({adReward, &::Com::Vantor::TandemAd::AdRewardBtn::OnVideoClick});
+        d->adRewardBtn = engine::Ref<::Com::Vantor::TandemAd::AdRewardBtn>(adReward);
         d->adCountText = text("AdCount", ad->GetTransform());
         d->adEffectTimeText = text("AdEffectTime", ad->GetTransform());
     });

@@ -14,6 +14,12 @@
 #include "model/Animal.h"
 #include "platform/ad/AppRewardAd.h"
 #include "ui/widgets/AdRewardBtn.h"
+#include "ui/widgets/UGMButton.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AdNetwork.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/ui/EventHandlers.h"
+#include "platform/ad/AndroidAdBridge.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace shop_test {
@@ -176,10 +182,55 @@ TEST_F(PropPurchaseTest, AdvertViewsLeftAndItsButton) {
     }
 }
 
-TEST_F(PropPurchaseTest, AWatchedAdvertCountsOnceAndRunsDone) {
+// A tap on the advert's button as the event system sends it: down, up, click.
+void Tap(engine::GameObject* go) {
+    auto* button = go->GetComponent<Vantor::UI::Button::UGMButton>();
+    ASSERT_NE(button, nullptr);
+    engine::ui::PointerEventData e;
+    e.button = engine::PointerButton::Left;
+    button->OnPointerDown(e);
+    button->OnPointerUp(e);
+    button->OnPointerClick(e);
+}
+
+// The advert platform of the device, headless: videos load and play to the end at once.
+class PropAdvertTest : public PropPurchaseTest {
+protected:
+    void SetUp() override {
+        PropPurchaseTest::SetUp();
+        engine::JavaClassRegistry::Clear();
+        engine::NativeMessages::Clear();
+        engine::Application::SetInfo({});
+        engine::AdNetwork::Install(engine::Application::Info().identifier);
+        bridge = engine::GameObject::Create("AdBridge");
+        bridge->AddComponent<Com::Vantor::TandemAd::AndroidAdBridge>();
+        Com::Vantor::TandemAd::AppRewardAd::SetUp({kAdType});
+    }
+    void TearDown() override {
+        Com::Vantor::TandemAd::AppRewardAd::rewardAdsDic.clear();
+        engine::DestroyImmediate(bridge);
+        engine::AdNetwork::Uninstall();
+        engine::NativeMessages::Clear();
+        engine::Time::SetTimeScale(1.0f);
+        Vantor::UI::Button::UGMButton::SetBlockInput(false);
+        PropPurchaseTest::TearDown();
+    }
+    static void Pump() {
+        while (engine::NativeMessages::Dispatch() > 0) {
+        }
+    }
+    engine::GameObject* bridge = nullptr;
+};
+
+TEST_F(PropAdvertTest, AWatchedAdvertCountsOnceAndRunsDone) {
     Advert(true, 1);
     auto* d = Open();
-    d->OnAdRewarded();
+    ASSERT_NE(d, nullptr);
+    Pump();  // the video has loaded
+    ASSERT_TRUE(d->adRewardBtn->ugmButton && d->adRewardBtn->ugmButton->Interactable());
+    Tap(d->adRewardBtn->GetGameObject());
+    Pump();
+    EXPECT_EQ(engine::AdNetwork::Shows(), 1);
     EXPECT_EQ(Requests(), (std::vector<std::string>{"advertise.view"}));
     EXPECT_EQ(done, 1);
     EXPECT_EQ(Top<PropPurchaseDialog>(), nullptr);
