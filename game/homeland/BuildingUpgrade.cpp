@@ -123,7 +123,7 @@ void BuildingUpgrade::ShowPlainMesh() {
     if (upgradeRoot) upgradeRoot->SetActive(false);
 }
 
-void BuildingUpgrade::PunchSite() { ViewFx::Punch(GetGameObject(), 0.5f); }
+void BuildingUpgrade::PunchSite() { ViewFx::Punch(GetGameObject(), 0.5f, {0.1f, 0.1f, 0}, {0, 1, 0}, 6, 1); }
 
 void BuildingUpgrade::ReleaseSite() {
     active_ = false;
@@ -276,4 +276,4 @@ void BuildingUpgrade::OnAllocationFrame(float dt) {
     }
 }
 
-void BuildingUpgrade::OnAllocationEnd() { ViewFx::Punch(topInfo ? topInfo->GetGameObject() : GetGameObject(), 0.3f); }
+void BuildingUpgrade::OnAllocationEnd() { ViewFx::Shake(topInfo ? topInfo->GetGameObject() : GetGameObject(), 0.3f, 0.2f, 50, 90); }
