@@ -169,25 +169,28 @@ void BuildingUpgrade::RefreshDeployers() {
     for (const auto& [key, required] : model->unlockCfg->requiredItems) {
         const bool wanted = required - model->investedShown[key] > 0 && ItemStorageAccess::GetTotalCount(key) >= 1;
         auto found = deployers_.find(key);
-        if (wanted && found == deployers_.end()) {
-            auto deployer = std::make_unique<ResourceDeployer>();
-            deployer->SetResourceKey(key);
-            engine::Transform* panel = topInfo ? topInfo->GetTransform() : uiRoot ? uiRoot->GetTransform() : GetTransform();
-            const engine::Vector3 costs = panel->Position();
-            engine::Ref<BuildingUpgrade> self(this);
-            deployer
-                ->StartDeployment(
-                    [self] {
-                        const BuildingUpgrade* b = self.Get();
-                        return b ? b->LaunchPosition() : engine::Vector3{};
-                    },
-                    costs - engine::Vector3{0, kDeployTargetDrop, 0}, nullptr, kDeployIntervalMs)
-                .Forget();
-            deployers_.emplace(key, std::move(deployer));
-        } else if (!wanted && found != deployers_.end()) {
-            found->second->Stop();
-            deployers_.erase(found);
+        if (!wanted) {
+            if (found != deployers_.end()) {
+                found->second->Stop();
+                deployers_.erase(found);
+            }
+            continue;
         }
+        // Pieces fly to the resource's entry in the cost list, whose icon punches while they do.
+        engine::Vector3 entry;
+        if (!topInfo || !topInfo->PunchCostIcon(key, &entry) || found != deployers_.end()) continue;
+        auto deployer = std::make_unique<ResourceDeployer>();
+        deployer->SetResourceKey(key);
+        engine::Ref<BuildingUpgrade> self(this);
+        deployer
+            ->StartDeployment(
+                [self] {
+                    const BuildingUpgrade* b = self.Get();
+                    return b ? b->LaunchPosition() : engine::Vector3{};
+                },
+                entry - engine::Vector3{0, kDeployTargetDrop, 0}, nullptr, kDeployIntervalMs)
+            .Forget();
+        deployers_.emplace(key, std::move(deployer));
     }
 }
 
@@ -276,4 +279,8 @@ void BuildingUpgrade::OnAllocationFrame(float dt) {
     }
 }
 
-void BuildingUpgrade::OnAllocationEnd() { ViewFx::Shake(topInfo ? topInfo->GetGameObject() : GetGameObject(), 0.3f, 0.2f, 50, 90); }
+void BuildingUpgrade::OnAllocationEnd() {
+    ViewFx::Shake(topInfo ? topInfo->GetGameObject() : GetGameObject(), 0.3f, 0.2f, 50, 90);
+    if (topInfo) topInfo->StopCostIconPunches();
+    StopDeployers();
+}

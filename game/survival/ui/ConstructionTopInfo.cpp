@@ -147,6 +147,20 @@ void ConstructionTopInfo::PopFillUpBubble() {
     tween->SetLink(fillUpBubble->GetGameObject());
 }
 
+bool ConstructionTopInfo::PunchCostIcon(int32_t key, engine::Vector3* position) {
+    const auto* item = costInfo ? costInfo->Items().Find(key) : nullptr;
+    if (!item || !*item) return false;
+    if (position) *position = (*item)->GetTransform()->Position();
+    (*item)->PunchIcon();
+    return true;
+}
+
+void ConstructionTopInfo::StopCostIconPunches() {
+    if (!costInfo) return;
+    for (const auto& [key, item] : costInfo->Items())
+        if (item) item->StopIconPunch();
+}
+
 void ConstructionTopInfo::PlaceProgressPanel() {
     if (!progressInfo) return;
     engine::Transform* t = progressInfo->GetTransform();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
 
 namespace engine::ui {
 class Text;
@@ -72,6 +73,10 @@ public:
     void SetFillUpAction(std::function<void()> action);
     // The bubble scales in from zero over 0.2 s, overshooting a little.
     void PopFillUpBubble();
+    // The cost entry of `key`: its world position, and a punch of its icon (scale 0.2 over
+    // 0.3 s, 10 vibrations), started when none plays. False when the list has no such entry.
+    bool PunchCostIcon(int32_t key, engine::Vector3* position);
+    void StopCostIconPunches();
     // The progress panel at `progressPanelY`.
     void PlaceProgressPanel();
     void RefreshLock(const BuildingUpgradeModel* data);

@@ -215,6 +215,7 @@ protected:
         entry.requiredItems.Set(201, count);
         site->model->SetLevelEntry(&entry);
         site->model->investedShown.Clear();
+        site->topInfo->Init(site->model.get());  // the panel lists the new costs
     }
     // Progress of item 201 after each of `n` frames.
     std::vector<int64_t> Run(int n) {
@@ -432,6 +433,27 @@ TEST_F(SiteTest, ThePanelShowsNameAndCostsAndItsFillUpBubbleOffersTheShortfall) 
     ASSERT_NE(fill, nullptr);
     ASSERT_EQ(fill->dialogContext->LackItems.size(), 1u);
     EXPECT_EQ(fill->dialogContext->LackItems[0].count(), 10);
+}
+
+// While a resource moves, its entry's icon punches and the pieces fly to that entry; when the
+// moves end the icon is back at rest and no piece flies.
+TEST_F(SiteTest, TheMovingResourcesEntryPunchesAndReceivesThePieces) {
+    Require(10);
+    const auto* item = site->topInfo->costInfo->Items().Find(201);
+    ASSERT_TRUE(item && item->Get());
+    engine::Transform* icon = (*item)->resIcon->GetTransform();
+    area->Enter(player);
+    bool punched = false;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        punched |= std::abs(icon->LocalScale().x - 1) > 1e-3f;
+    }
+    EXPECT_TRUE(punched);
+    ASSERT_EQ(site->Deployers().count(201), 1u);
+    Frames(120);  // all 10 moved: the moves end by themselves
+    EXPECT_FALSE(site->Allocating());
+    EXPECT_TRUE(site->Deployers().empty());
+    EXPECT_FLOAT_EQ(icon->LocalScale().x, 1);
 }
 
 TEST_F(SiteTest, TheProgressPanelRisesOnceHoweverOftenTheSiteIsShown) {
