@@ -220,7 +220,9 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             (*state)->resourceText = Child(*display, "Text")->AddComponent<engine::ui::Text>();
         }
         frame->fillUpRoot = Child(root, "FillUp", false);
-        frame->fillUpBubble = Child(*frame->fillUpRoot, "Bubble")->AddComponent<PointBubbleBase>();
+        engine::GameObject* bubble = Child(*frame->fillUpRoot, "Bubble");
+        frame->fillUpBubble = bubble->AddComponent<PointBubbleBase>();
+        PointBubbleBase::AddButton(*bubble, {1.2f, 1.2f, 0.2f});
         engine::GameObject* area = Child(root, "Trigger");
         auto* box = area->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;

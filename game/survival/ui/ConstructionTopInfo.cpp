@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/Layers.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
-#include "engine/physics/Physics.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
@@ -21,7 +18,6 @@
 #include "foundation/kit/TimeKit.h"
 #include "game/app/ConditionService.h"
 #include "game/homeland/BuildingUpgrade.h"
-#include "game/survival/SceneCameraManager.h"
 #include "game/survival/ui/ConstructionInfo.h"
 #include "game/survival/ui/PointBubbleBase.h"
 #include "model/Element.h"
@@ -46,12 +42,7 @@ engine::GameObject* Part(engine::GameObject& parent, const char* name, bool acti
 
 // A button the world camera's ray hits: a trigger box on the "UI" layer.
 void TappableButton(engine::GameObject& bubble, engine::Vector3 size) {
-    engine::GameObject* button = Part(bubble, "Button");
-    button->SetLayer(engine::LayerMask::NameToLayer(SceneCameraManager::kUiLayer));
-    auto* box = button->AddComponent<engine::BoxCollider>();
-    box->isTrigger = true;
-    box->size = size;
-    button->AddComponent<engine::ui::Button>();
+    PointBubbleBase::AddButton(bubble, size)->AddComponent<engine::ui::RectTransform>();
 }
 
 void RegisterCostItem() {
