@@ -57,9 +57,12 @@ void BuildingUpgrade::SetModel(std::unique_ptr<BuildingUpgradeModel> m) {
     model = std::move(m);
     Init(model.get());
     if (topInfo) {
-        topInfo->fillUpRootShown = false;
+        topInfo->ShowFillUp(false);
         topInfo->templateProgressY = topInfo->progressPanelY;
         topInfo->Init(model.get());
+        topInfo->SetFillUpAction([self = engine::Ref<BuildingUpgrade>(this)] {
+            if (BuildingUpgrade* site = self.Get()) site->FillUpFlow();
+        });
     }
     if (auto* lock = GetGameObject()->GetComponentInChildren<ConstructionLockInfo>(true); lock && model) lock->Init(*model);
 }
@@ -89,10 +92,11 @@ void BuildingUpgrade::ShowConstruction() {
     const bool upgrading = model && model->State() == 2;
     const int32_t level = model && model->Element.basic && model->Element.basic->levelStage ? model->Element.basic->levelStage->lv.Value() : 0;
     if (topInfo) {
-        topInfo->costPanelShown = upgradable;
-        topInfo->fillUpRootShown = upgradable && topInfo->fillUpRootShown;
+        topInfo->ShowCostPanel(upgradable);
+        topInfo->ShowFillUp(upgradable && topInfo->fillUpRootShown);
         // Offset once from the template's height, however often the look is shown.
         topInfo->progressPanelY = topInfo->templateProgressY + kProgressOffset;
+        topInfo->PlaceProgressPanel();
     }
     if (tipArea) tipArea->RefreshIcon();
     const bool plot = level == 0 && upgradable;
@@ -119,7 +123,7 @@ void BuildingUpgrade::ShowPlainMesh() {
     if (upgradeRoot) upgradeRoot->SetActive(false);
 }
 
-void BuildingUpgrade::PunchSite() { ViewFx::Punch(GetGameObject(), 0.5f); }
+void BuildingUpgrade::PunchSite() { ViewFx::Punch(GetGameObject(), 0.5f, {0.1f, 0.1f, 0}, {0, 1, 0}, 6, 1); }
 
 void BuildingUpgrade::ReleaseSite() {
     active_ = false;
@@ -165,25 +169,28 @@ void BuildingUpgrade::RefreshDeployers() {
     for (const auto& [key, required] : model->unlockCfg->requiredItems) {
         const bool wanted = required - model->investedShown[key] > 0 && ItemStorageAccess::GetTotalCount(key) >= 1;
         auto found = deployers_.find(key);
-        if (wanted && found == deployers_.end()) {
-            auto deployer = std::make_unique<ResourceDeployer>();
-            deployer->SetResourceKey(key);
-            engine::Transform* panel = topInfo ? topInfo->GetTransform() : uiRoot ? uiRoot->GetTransform() : GetTransform();
-            const engine::Vector3 costs = panel->Position();
-            engine::Ref<BuildingUpgrade> self(this);
-            deployer
-                ->StartDeployment(
-                    [self] {
-                        const BuildingUpgrade* b = self.Get();
-                        return b ? b->LaunchPosition() : engine::Vector3{};
-                    },
-                    costs - engine::Vector3{0, kDeployTargetDrop, 0}, nullptr, kDeployIntervalMs)
-                .Forget();
-            deployers_.emplace(key, std::move(deployer));
-        } else if (!wanted && found != deployers_.end()) {
-            found->second->Stop();
-            deployers_.erase(found);
+        if (!wanted) {
+            if (found != deployers_.end()) {
+                found->second->Stop();
+                deployers_.erase(found);
+            }
+            continue;
         }
+        // Pieces fly to the resource's entry in the cost list, whose icon punches while they do.
+        engine::Vector3 entry;
+        if (!topInfo || !topInfo->PunchCostIcon(key, &entry) || found != deployers_.end()) continue;
+        auto deployer = std::make_unique<ResourceDeployer>();
+        deployer->SetResourceKey(key);
+        engine::Ref<BuildingUpgrade> self(this);
+        deployer
+            ->StartDeployment(
+                [self] {
+                    const BuildingUpgrade* b = self.Get();
+                    return b ? b->LaunchPosition() : engine::Vector3{};
+                },
+                entry - engine::Vector3{0, kDeployTargetDrop, 0}, nullptr, kDeployIntervalMs)
+            .Forget();
+        deployers_.emplace(key, std::move(deployer));
     }
 }
 
@@ -245,7 +252,10 @@ void BuildingUpgrade::RefreshFillUp() {
     if (level == 0 && canFill_ && playerInside_) {
         FillUpFlow();
     }
-    if (topInfo) topInfo->fillUpRootShown = canFill_ && active_ && level > 0;
+    if (!topInfo) return;
+    const bool show = canFill_ && active_ && level > 0;
+    if (show && !topInfo->fillUpRootShown) topInfo->PopFillUpBubble();
+    topInfo->ShowFillUp(show);
 }
 
 void BuildingUpgrade::FillUpFlow() {
@@ -269,4 +279,8 @@ void BuildingUpgrade::OnAllocationFrame(float dt) {
     }
 }
 
-void BuildingUpgrade::OnAllocationEnd() { ViewFx::Punch(topInfo ? topInfo->GetGameObject() : GetGameObject(), 0.3f); }
+void BuildingUpgrade::OnAllocationEnd() {
+    ViewFx::Shake(topInfo ? topInfo->GetGameObject() : GetGameObject(), 0.3f, 0.2f, 50, 90);
+    if (topInfo) topInfo->StopCostIconPunches();
+    StopDeployers();
+}

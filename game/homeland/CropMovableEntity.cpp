@@ -8,6 +8,7 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/CropMovableAgent.h"
+#include "engine/tween/Tween.h"
 #include "game/kit/ViewFx.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/kit/ui/BubbleTipDisplay.h"
@@ -123,7 +124,8 @@ void CropMovableEntity::OnOperateResp(const response::ElementOperateResp& resp, 
 
 void CropMovableEntity::PlayAppear() {
     engine::Ref<CropMovableEntity> self(this);
-    ViewFx::PopIn(GetGameObject(), kFirstWander, 0.35f, [self] {
+    ViewFx::SquashPop(GetGameObject(), 0.35f);
+    engine::tween::DelayedCall(0.35f + kFirstWander, [self] {
         if (auto* e = self.Get(); e && e->agent) e->agent->Wander();
     });
 }

@@ -217,7 +217,7 @@ void PenAnimal::Feed() {
     for (const auto& c : Recipe->costItems)
         if (ItemStorageAccess::GetCount(protocol::ItemKeyOf(c)) < c.count()) held = false;
     if (held) {
-        ViewFx::Punch(GetGameObject(), 0.2f);
+        ViewFx::Punch(GetGameObject(), 0.2f, {0.3f, 0.3f, 0.3f}, {}, 10, 1);
     } else if (CharacterPlayer* p = EleEntity::Player()) {
         p->StopMovement();
     }

@@ -193,6 +193,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         return false;
     }
     assets = {};
+    InteractLimitBubble::RegisterTemplate();
     const std::string island = doc.value("island", std::string("island_entity"));
     engine::Template::Register(island, [](engine::GameObject& root) {
         auto* i = root.AddComponent<IslandEntity>();
@@ -220,7 +221,9 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             (*state)->resourceText = Child(*display, "Text")->AddComponent<engine::ui::Text>();
         }
         frame->fillUpRoot = Child(root, "FillUp", false);
-        frame->fillUpBubble = Child(*frame->fillUpRoot, "Bubble")->AddComponent<PointBubbleBase>();
+        engine::GameObject* bubble = Child(*frame->fillUpRoot, "Bubble");
+        frame->fillUpBubble = bubble->AddComponent<PointBubbleBase>();
+        PointBubbleBase::AddButton(*bubble, {1.2f, 1.2f, 0.2f});
         engine::GameObject* area = Child(root, "Trigger");
         auto* box = area->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;
@@ -242,10 +245,8 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     const float siteRadius = site.value("triggerRadius", 2.5f), progressY = site.value("progressY", 120.0f);
     engine::Template::Register(siteName, [siteRadius, progressY](engine::GameObject& root) {
         auto* s = root.AddComponent<BuildingUpgrade>();
-        engine::GameObject* top = Child(root, "TopInfo");
-        s->topInfo = top->AddComponent<ConstructionTopInfo>();
+        s->topInfo = ConstructionTopInfo::Build(*Child(root, "TopInfo"));
         s->topInfo->progressPanelY = progressY;
-        Child(root, "LockInfo")->AddComponent<ConstructionLockInfo>();
         s->uiRoot = Child(root, "UiRoot");
         s->constructionTrigger = Child(root, "ConstructionTrigger", false);
         s->constructingEffect = Child(root, "ConstructingEffect", false);

@@ -30,6 +30,7 @@
 #include "model/Shop.h"
 #include "platform/ad/AppRewardAd.h"
 #include "ui/widgets/AdRewardBtn.h"
+#include "ui/widgets/UGMButton.h"
 #include "platform/pay/PaymentHandler.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
@@ -143,17 +144,19 @@ void PropPurchaseDialog::RegisterTemplate() {
         d->cosText = text("Price", buy->GetTransform());
         engine::GameObject* ad = node("Ad", f, {300, 110});
         ad->AddComponent<engine::ui::Image>();
-        auto* adBtn = ad->AddComponent<::Com::Vantor::TandemAd::AdRewardBtn>();
-        d->adRewardBtn = engine::Ref<::Com::Vantor::TandemAd::AdRewardBtn>(adBtn);
-        ad->AddComponent<engine::ui::Button>()->onClick +=
-            engine::Delegate<void()>(adBtn, &::Com::Vantor::TandemAd::AdRewardBtn::OnVideoClick);
+        // The advert's button: its click plays the video (or asks for one while none is ready).
+        auto* adButton = ad->AddComponent<::Vantor::UI::Button::UGMButton>();
+        auto* adReward = ad->AddComponent<::Com::Vantor::TandemAd::AdRewardBtn>();
+        adReward->ugmButton = engine::Ref<::Vantor::UI::Button::UGMButton>(adButton);
+        adButton->m_onClick.AddPersistentListener({adReward, &::Com::Vantor::TandemAd::AdRewardBtn::OnVideoClick});
+        d->adRewardBtn = engine::Ref<::Com::Vantor::TandemAd::AdRewardBtn>(adReward);
         // A play mark while the video is ready, a loading mark while it is not.
         engine::GameObject* play = node("Play", ad->GetTransform(), {80, 80});
         play->AddComponent<engine::ui::Image>();
         engine::GameObject* loading = node("Loading", ad->GetTransform(), {80, 80});
         loading->AddComponent<engine::ui::Image>();
-        adBtn->showWhenLoaded = {engine::Ref<engine::GameObject>(play)};
-        adBtn->hiedWhenLoading = {engine::Ref<engine::GameObject>(loading)};
+        adReward->showWhenLoaded = {engine::Ref<engine::GameObject>(play)};
+        adReward->hiedWhenLoading = {engine::Ref<engine::GameObject>(loading)};
         d->adCountText = text("AdCount", ad->GetTransform());
         d->adEffectTimeText = text("AdEffectTime", ad->GetTransform());
     });

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/PictureLoader.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -13,9 +14,12 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenEffects.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/AnimationKit.h"
 #include "foundation/kit/EngineKit.h"
+#include "game/homeland/InteractBubbleManager.h"
 #include "game/kit/ViewFx.h"
 
 namespace tw = engine::tween;
@@ -177,6 +181,26 @@ void ArrowUpAnim::OnDisable() {
 }
 
 // --- level bubble
+
+void InteractLimitBubble::RegisterTemplate() {
+    if (engine::Template::IsRegistered(InteractBubbleManager::kBubbleResource)) return;
+    engine::Template::Register(InteractBubbleManager::kBubbleResource, [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {160, 80};
+        auto* bubble = root.AddComponent<InteractLimitBubble>();
+        bubble->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
+        bubble->canvasGroup->alpha = 0;
+        engine::GameObject* bg = engine::GameObject::Create("Bg", root.GetTransform());
+        bg->AddComponent<engine::ui::RectTransform>()->sizeDelta = {160, 80};
+        bg->AddComponent<engine::ui::Image>()->raycastTarget = false;
+        engine::GameObject* lock = engine::GameObject::Create("LockIcon", root.GetTransform());
+        lock->AddComponent<engine::ui::RectTransform>()->sizeDelta = {48, 48};
+        lock->AddComponent<engine::ui::Image>()->raycastTarget = false;
+        engine::GameObject* text = engine::GameObject::Create("LimitText", root.GetTransform());
+        text->AddComponent<engine::ui::RectTransform>()->sizeDelta = {100, 60};
+        bubble->limitText = text->AddComponent<engine::ui::Text>();
+        bubble->limitText->raycastTarget = false;
+    });
+}
 
 void InteractLimitBubble::ShowBubble(int level) {
     if (limitText) limitText->text = std::to_string(level);

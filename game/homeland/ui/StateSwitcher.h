@@ -101,6 +101,8 @@ public:
     engine::ui::CanvasGroup* canvasGroup = nullptr;
     float animTime = 0.2f;
 
+    // The bubble's template, "Bubble/InteractLimitBubble": a faded panel with the needed level.
+    static void RegisterTemplate();
     void ShowBubble(int level);
     void CloseAfter(float delay, std::function<void()> onClosed);
     void OnDestroy() override;

@@ -6,8 +6,67 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "ui/widgets/AdvancedLayoutElement.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/kit/SceneCameras.h"
+
+namespace {
+engine::ui::RectTransform* Rect(engine::GameObject& parent, const char* name, engine::Vector2 size) {
+    auto* rt = engine::GameObject::Create(name, parent.GetTransform())->AddComponent<engine::ui::RectTransform>();
+    rt->sizeDelta = size;
+    return rt;
+}
+
+// The parts every bubble shares: the screen-sized container, the fading part, the body (whose
+// background does not take the pointer) and the arrow under it.
+template <class B>
+B* BubbleParts(engine::GameObject& root, engine::Vector2 body) {
+    root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
+    engine::GameObject* visible = Rect(root, "Visible", {1080, 1920})->GetGameObject();
+    auto* b = root.AddComponent<B>();
+    b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
+    b->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(visible->AddComponent<engine::ui::CanvasGroup>());
+    auto* arrow = Rect(*visible, "Arrow", {28, 20});
+    arrow->anchoredPosition = {0, -body.y / 2 - 10};
+    arrow->GetGameObject()->AddComponent<engine::ui::Image>()->raycastTarget = false;
+    b->arrow = engine::Ref<engine::ui::RectTransform>(arrow);
+    auto* content = Rect(*visible, "Content", body);
+    content->GetGameObject()->AddComponent<engine::ui::Image>()->raycastTarget = false;
+    b->content = engine::Ref<engine::ui::RectTransform>(content);
+    return b;
+}
+
+void RegisterTextBubble(const char* name, bool flipY) {
+    if (engine::Template::IsRegistered(name)) return;
+    engine::Template::Register(name, [flipY](engine::GameObject& root) {
+        auto* b = BubbleParts<Vantor::UI::Bubbles::TextTipsBubble>(root, {300, 100});
+        b->FlipY = flipY;
+        engine::GameObject* body = b->content->GetGameObject();
+        auto* fit = body->AddComponent<Vantor::UI::Layout::AdvancedLayoutElement>();
+        fit->useMaxWidth = true;
+        fit->maxWidth = 600;
+        b->advancedLayoutElement = engine::Ref<Vantor::UI::Layout::AdvancedLayoutElement>(fit);
+        auto* tip = Rect(*body, "Tip", {280, 80})->GetGameObject()->AddComponent<engine::ui::RichText>();
+        tip->raycastTarget = false;
+        b->tipText = engine::Ref<engine::ui::RichText>(tip);
+    });
+}
+}  // namespace
+
+void BubbleController::RegisterTemplates() {
+    RegisterTextBubble(kTextTipsBubble, false);
+    RegisterTextBubble(kFlipYTextTipsBubble, true);
+    if (engine::Template::IsRegistered(kTreasureBoxPreviewBubble)) return;
+    engine::Template::Register(kTreasureBoxPreviewBubble, [](engine::GameObject& root) {
+        auto* b = BubbleParts<TreasureBoxPreviewBubble>(root, {400, 200});
+        auto* rewards = Rect(*b->content->GetGameObject(), "Rewards", {400, 200});
+        b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
+        b->gridLayoutGroup = engine::Ref<engine::ui::GridLayoutGroup>(rewards->GetGameObject()->AddComponent<engine::ui::GridLayoutGroup>());
+    });
+}
 
 void BubbleController::BindCanvas() {
     auto* target = canvas.Get();
@@ -18,6 +77,7 @@ void BubbleController::BindCanvas() {
 BubbleController::TextTipsBubble* BubbleController::Bubble(engine::Ref<TextTipsBubble>& slot, const char* templateName) {
     BindCanvas();
     if (auto* bubble = slot.Get()) return bubble;
+    RegisterTemplates();
     if (!engine::Template::IsRegistered(templateName)) {
         engine::Log::Warning(std::string("bubbles: no template \"") + templateName + "\"");
         return nullptr;
@@ -68,6 +128,7 @@ BubbleController::TextTipsBubble* BubbleController::ShowFlipYTextTips(const std:
 TreasureBoxPreviewBubble* BubbleController::BoxBubble() {
     BindCanvas();
     if (auto* bubble = boxPreview_.Get()) return bubble;
+    RegisterTemplates();
     if (!engine::Template::IsRegistered(kTreasureBoxPreviewBubble)) {
         engine::Log::Warning(std::string("bubbles: no template \"") + kTreasureBoxPreviewBubble + "\"");
         return nullptr;

@@ -31,6 +31,10 @@ public:
 
     engine::Ref<engine::ui::Canvas> canvas;
 
+    // The three bubbles' templates (kept when already registered): a body that grows with its
+    // text up to 600 units, an arrow, and, for the box preview, a grid of reward views.
+    static void RegisterTemplates();
+
     // The box's rewards at the context's target. A tap on the target it is showing at closes it
     // instead (also when that tap's press has already closed it); null then, without rewards or
     // without its template.

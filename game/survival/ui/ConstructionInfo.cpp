@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenEffects.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/components/WrappedSlider.h"
@@ -54,6 +56,24 @@ void ConstructionCostInfoItem::RefreshDone(int64_t remaining) {
 
 void ConstructionCostInfoItem::OnFind() {
     if (auto* find = findIcon.Get(); find && find->ActiveSelf()) GuideTo::Resource(itemKey);
+}
+
+void ConstructionCostInfoItem::PunchIcon() {
+    engine::ui::Image* icon = resIcon.Get();
+    if (!icon) return;
+    if (iconPunch_ && iconPunch_->IsActive()) return;  // called every frame: a running punch plays on
+    iconPunch_ = engine::tween::DOPunchScale(icon->GetTransform(), {0.2f, 0.2f, 0.2f}, 0.3f, 10, 1);
+    iconPunch_->SetLink(icon->GetGameObject());
+}
+
+void ConstructionCostInfoItem::StopIconPunch() {
+    if (iconPunch_) std::exchange(iconPunch_, nullptr)->Kill(false);
+    if (engine::ui::Image* icon = resIcon.Get()) icon->GetTransform()->SetLocalScale({1, 1, 1});
+}
+
+void ConstructionCostInfoItem::OnDestroy() {
+    if (iconPunch_) std::exchange(iconPunch_, nullptr)->Kill(false);
+    PointBubbleBase::OnDestroy();
 }
 
 void ConstructionCostInfo::Init(const UpgradeData& data) {

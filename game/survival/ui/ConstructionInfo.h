@@ -7,6 +7,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "engine/tween/Tween.h"
 #include "game/kit/ui/TopInfoSlider.h"
 #include "game/survival/ui/PointBubbleBase.h"
 
@@ -36,9 +37,14 @@ public:
     bool Done() const { return done_; }
     // The bubble's tap while something is missing: leads the player to a source of the resource.
     void OnFind();
+    // A scale punch of the icon; a call while one plays leaves it playing. Stopped at rest.
+    void PunchIcon();
+    void StopIconPunch();
+    void OnDestroy() override;
 
 private:
     bool done_ = false;
+    engine::tween::TweenPtr iconPunch_;
 };
 
 // One item per required resource, made from `infoItem` under `infoRoot` on first need; items of

@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/components/WrappedSlider.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "foundation/kit/TimeKit.h"
 #include "game/app/ConditionService.h"
 #include "game/homeland/BuildingUpgrade.h"
 #include "game/survival/ui/ConstructionInfo.h"
+#include "game/survival/ui/PointBubbleBase.h"
 #include "model/Element.h"
 #include "model/ElementConfig.h"
 
@@ -27,10 +33,63 @@ void SetActive(engine::GameObject* go, bool active) {
     if (go && go->ActiveSelf() != active) go->SetActive(active);
 }
 
+engine::GameObject* Part(engine::GameObject& parent, const char* name, bool active = true) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent.GetTransform());
+    go->AddComponent<engine::ui::RectTransform>();
+    if (!active) go->SetActive(false);
+    return go;
+}
+
+// A button the world camera's ray hits: a trigger box on the "UI" layer.
+void TappableButton(engine::GameObject& bubble, engine::Vector3 size) {
+    PointBubbleBase::AddButton(bubble, size)->AddComponent<engine::ui::RectTransform>();
+}
+
+void RegisterCostItem() {
+    if (engine::Template::IsRegistered(ConstructionTopInfo::kCostItemTemplate)) return;
+    engine::Template::Register(ConstructionTopInfo::kCostItemTemplate, [](engine::GameObject& root) {
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1, 1};
+        auto* item = root.AddComponent<ConstructionCostInfoItem>();
+        item->resIcon = engine::Ref<engine::ui::Image>(Part(root, "Icon")->AddComponent<engine::ui::Image>());
+        item->resCntText = engine::Ref<engine::ui::Text>(Part(root, "Count")->AddComponent<engine::ui::Text>());
+        item->PurchaseOverIcon = engine::Ref<engine::GameObject>(Part(root, "Tick", false));
+        item->findIcon = engine::Ref<engine::GameObject>(Part(root, "Find"));
+        TappableButton(root, {1, 1, 0.2f});
+    });
+}
 int32_t Clamp32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
+
+ConstructionTopInfo* ConstructionTopInfo::Build(engine::GameObject& root) {
+    RegisterCostItem();
+    if (!root.GetComponent<engine::ui::RectTransform>()) root.AddComponent<engine::ui::RectTransform>();
+    auto* top = root.AddComponent<ConstructionTopInfo>();
+    top->normalRoot = Part(root, "Normal");
+    top->buildingNameText = Part(*top->normalRoot, "Name")->AddComponent<engine::ui::Text>();
+    engine::GameObject* costs = Part(*top->normalRoot, "Costs");
+    top->costInfo = costs->AddComponent<ConstructionCostInfo>();
+    top->costInfo->infoItem = engine::Template::Get(kCostItemTemplate);
+    top->costInfo->infoRoot = costs->GetComponent<engine::ui::RectTransform>();
+    top->horizontalLayoutGroup = costs->AddComponent<engine::ui::HorizontalLayoutGroup>();
+    top->layoutRectTransform = top->costInfo->infoRoot;
+    top->layoutBottomPadding = {24, 6};
+    engine::GameObject* bar = Part(*top->normalRoot, "Progress", false);
+    top->progressInfo = bar->AddComponent<ConstructionProgressInfo>();
+    auto* slider = bar->AddComponent<WrappedSlider>();
+    slider->boundTransform = Part(*bar, "Fill")->GetComponent<engine::ui::RectTransform>();
+    slider->fillImage = slider->boundTransform->GetGameObject()->AddComponent<engine::ui::Image>();
+    slider->progressText = Part(*bar, "Time")->AddComponent<engine::ui::Text>();
+    top->progressInfo->slider = slider;
+    engine::GameObject* lock = Part(root, "LockInfo", false);
+    top->lockInfo = lock->AddComponent<ConstructionLockInfo>();
+    top->fillUpRoot = Part(root, "FillUp", false);
+    engine::GameObject* bubble = Part(*top->fillUpRoot, "Bubble");
+    top->fillUpBubble = bubble->AddComponent<PointBubbleBase>();
+    TappableButton(*bubble, {1.2f, 1.2f, 0.2f});
+    return top;
+}
 
 void ConstructionTopInfo::Awake() {
     if (auto* bus = Bus()) {
@@ -59,6 +118,46 @@ void ConstructionTopInfo::ShowFillUp(bool show) {
     SetActive(fillUpRoot, show);
     if (horizontalLayoutGroup) horizontalLayoutGroup->padding.bottom = static_cast<float>(layoutBottomPadding[show ? 0 : 1]);
     if (layoutRectTransform) engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(layoutRectTransform);
+}
+
+void ConstructionTopInfo::ShowCostPanel(bool show) {
+    costPanelShown = show;
+    if (costInfo) SetActive(costInfo->GetGameObject(), show);
+}
+
+void ConstructionTopInfo::SetFillUpAction(std::function<void()> action) {
+    if (fillUpBubble) fillUpBubble->ClickAction = std::move(action);
+}
+
+void ConstructionTopInfo::PopFillUpBubble() {
+    if (!fillUpBubble) return;
+    engine::Transform* t = fillUpBubble->GetTransform();
+    t->SetLocalScale({0, 0, 0});
+    auto tween = engine::tween::DOScale(t, {1, 1, 1}, 0.2f);
+    tween->SetEase(engine::tween::Ease::OutBack);
+    tween->SetLink(fillUpBubble->GetGameObject());
+}
+
+bool ConstructionTopInfo::PunchCostIcon(int32_t key, engine::Vector3* position) {
+    const auto* item = costInfo ? costInfo->Items().Find(key) : nullptr;
+    if (!item || !*item) return false;
+    if (position) *position = (*item)->GetTransform()->Position();
+    (*item)->PunchIcon();
+    return true;
+}
+
+void ConstructionTopInfo::StopCostIconPunches() {
+    if (!costInfo) return;
+    for (const auto& [key, item] : costInfo->Items())
+        if (item) item->StopIconPunch();
+}
+
+void ConstructionTopInfo::PlaceProgressPanel() {
+    if (!progressInfo) return;
+    engine::Transform* t = progressInfo->GetTransform();
+    engine::Vector3 p = t->LocalPosition();
+    p.y = progressPanelY;
+    t->SetLocalPosition(p);
 }
 
 void ConstructionTopInfo::RefreshLock(const BuildingUpgradeModel* data) {

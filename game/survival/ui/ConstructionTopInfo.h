@@ -4,10 +4,12 @@
 // component binds it to its upgrade data; binding again first drops the former data's handlers.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
 
 namespace engine::ui {
 class Text;
@@ -55,11 +57,28 @@ public:
     ConstructionProgressInfo* ProgressInfo() const { return progressInfo; }
     BuildingUpgradeModel* Data() const { return data_; }
 
+    // The site's panel on `root`: the name, the cost list (one tappable entry per resource, made
+    // from "Bubble/ConstructionCostInfoItem"), the timer's bar, the lock block and the hidden
+    // fill-up bubble, whose button the world camera's ray finds on the "UI" layer.
+    static ConstructionTopInfo* Build(engine::GameObject& root);
+    static constexpr const char* kCostItemTemplate = "Bubble/ConstructionCostInfoItem";
+
     void Init(BuildingUpgradeModel* data);
     void Bind(BuildingUpgradeModel* data);
     // Drops the bound data's handlers (nothing to drop once that data is gone).
     void Unbind();
     void ShowFillUp(bool show);
+    void ShowCostPanel(bool show);
+    // The fill-up bubble's tap.
+    void SetFillUpAction(std::function<void()> action);
+    // The bubble scales in from zero over 0.2 s, overshooting a little.
+    void PopFillUpBubble();
+    // The cost entry of `key`: its world position, and a punch of its icon (scale 0.2 over
+    // 0.3 s, 10 vibrations), started when none plays. False when the list has no such entry.
+    bool PunchCostIcon(int32_t key, engine::Vector3* position);
+    void StopCostIconPunches();
+    // The progress panel at `progressPanelY`.
+    void PlaceProgressPanel();
     void RefreshLock(const BuildingUpgradeModel* data);
     void RefreshName(int32_t elementId);
     void RefreshVisibility();

@@ -36,6 +36,16 @@ void PointBubbleBase::PlayPress() {
     pressSequence_ = s;
 }
 
+engine::GameObject* PointBubbleBase::AddButton(engine::GameObject& bubble, engine::Vector3 size) {
+    engine::GameObject* button = engine::GameObject::Create("Button", bubble.GetTransform());
+    button->SetLayer(engine::LayerMask::NameToLayer(SceneCameraManager::kUiLayer));
+    auto* box = button->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = size;
+    button->AddComponent<engine::ui::Button>();
+    return button;
+}
+
 void PointBubbleBase::Update() {
     if (!engine::Input::GetMouseButtonDown(0) || IsInputBlocked()) return;
     auto* cameras = SceneCameraManager::Instance();

@@ -28,6 +28,8 @@ public:
 
     // A dialog covers the home canvas or the phone is shown.
     static bool IsInputBlocked();
+    // A child "Button" of `bubble` that the ray finds: a trigger box of `size` on the "UI" layer.
+    static engine::GameObject* AddButton(engine::GameObject& bubble, engine::Vector3 size);
     // Down to 0.9 of the base scale over 0.1 s and back over 0.1 s.
     void PlayPress();
 

@@ -22,6 +22,11 @@
 #include "proto/game/response.pb.h"
 #include "protocol/model/ItemKey.h"
 #include "game/survival/ui/ConstructionTopInfo.h"
+#include "game/survival/ui/ConstructionInfo.h"
+#include "game/survival/ui/PointBubbleBase.h"
+#include "engine/l10n/Localization.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "game/shop/ui/ShopDialogs.h"
 
@@ -210,6 +215,7 @@ protected:
         entry.requiredItems.Set(201, count);
         site->model->SetLevelEntry(&entry);
         site->model->investedShown.Clear();
+        site->topInfo->Init(site->model.get());  // the panel lists the new costs
     }
     // Progress of item 201 after each of `n` frames.
     std::vector<int64_t> Run(int n) {
@@ -387,6 +393,67 @@ TEST_F(SiteTest, TheUpgradeSignShowsWhileThePlayerIsNear) {
     EXPECT_TRUE(sign->ActiveSelf());
     tip->Exit(player);
     EXPECT_FALSE(sign->ActiveSelf());
+}
+
+// The panel over the site, as the scene makes it: the building's name, one entry per required
+// resource with what is still owed, and the fill-up bubble, whose tap offers the missing amount.
+TEST_F(SiteTest, ThePanelShowsNameAndCostsAndItsFillUpBubbleOffersTheShortfall) {
+    ConstructionTopInfo* top = site->topInfo;
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(top->buildingNameText, nullptr);
+    const std::string modelId = *building->Info->attr->modelId;
+    EXPECT_EQ(top->buildingNameText->text, engine::Localization::Get("name_" + modelId));
+    ASSERT_NE(top->costInfo, nullptr);
+    const auto& entry = *building->Info->attr->level->levelV2[0];
+    ASSERT_GT(entry.requiredItems.Count(), 0);
+    EXPECT_EQ(top->costInfo->Items().Count(), entry.requiredItems.Count());
+    EXPECT_TRUE(top->costInfo->GetGameObject()->ActiveInHierarchy());  // upgradable: costs shown
+    for (const auto& [key, required] : entry.requiredItems) {
+        const auto* item = top->costInfo->Items().Find(key);
+        ASSERT_TRUE(item && item->Get()) << key;
+        EXPECT_EQ((*item)->resCntText->text, std::to_string(required)) << key;
+        engine::Transform* button = (*item)->GetTransform()->Find("Button");
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(button->GetGameObject()->GetComponent<engine::ui::Button>(), nullptr);
+    }
+    ASSERT_NE(top->FillUpRoot(), nullptr);
+    EXPECT_FALSE(top->FillUpRoot()->ActiveSelf());
+
+    // The bubble's tap (5 held of 15) offers the 10 missing.
+    Require(15);
+    SetHeld(201, 5);
+    PointBubbleBase* bubble = top->FillUpBubble();
+    ASSERT_NE(bubble, nullptr);
+    engine::Transform* button = bubble->GetTransform()->Find("Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->GetGameObject()->GetComponent<engine::ui::Button>(), nullptr);
+    ASSERT_TRUE(bubble->ClickAction);
+    bubble->ClickAction();
+    auto* fill = dynamic_cast<QuickFillUpDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(fill, nullptr);
+    ASSERT_EQ(fill->dialogContext->LackItems.size(), 1u);
+    EXPECT_EQ(fill->dialogContext->LackItems[0].count(), 10);
+}
+
+// While a resource moves, its entry's icon punches and the pieces fly to that entry; when the
+// moves end the icon is back at rest and no piece flies.
+TEST_F(SiteTest, TheMovingResourcesEntryPunchesAndReceivesThePieces) {
+    Require(10);
+    const auto* item = site->topInfo->costInfo->Items().Find(201);
+    ASSERT_TRUE(item && item->Get());
+    engine::Transform* icon = (*item)->resIcon->GetTransform();
+    area->Enter(player);
+    bool punched = false;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        punched |= std::abs(icon->LocalScale().x - 1) > 1e-3f;
+    }
+    EXPECT_TRUE(punched);
+    ASSERT_EQ(site->Deployers().count(201), 1u);
+    Frames(120);  // all 10 moved: the moves end by themselves
+    EXPECT_FALSE(site->Allocating());
+    EXPECT_TRUE(site->Deployers().empty());
+    EXPECT_FLOAT_EQ(icon->LocalScale().x, 1);
 }
 
 TEST_F(SiteTest, TheProgressPanelRisesOnceHoweverOftenTheSiteIsShown) {

@@ -48,11 +48,6 @@ constexpr int32_t kCorn = 7001;
 class GoToGuideTest : public HomelandSceneTest {
 protected:
     void SetUp() override {
-        engine::Template::Register(InteractBubbleManager::kBubbleResource, [](engine::GameObject& root) {
-            auto* b = root.AddComponent<InteractLimitBubble>();
-            b->canvasGroup = root.AddComponent<engine::ui::CanvasGroup>();
-            b->limitText = root.AddComponent<engine::ui::Text>();
-        });
         engine::Template::Register(TargetIndicatorController::kArrowTemplate,
                                    [](engine::GameObject& root) { engine::GameObject::Create("Arrow", root.GetTransform()); });
         events = engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
@@ -125,7 +120,11 @@ TEST_F(GoToGuideTest, ABubbleAskedAgainKeepsOneAndLivesThreeSecondsAfterTheSecon
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->limitText->text, "5");
     EXPECT_TRUE(first->GetTransform()->IsChildOf(IHasUiRoot::Find(kHome)->GetTransform()));
-    Seconds(2);
+    // The scene's own bubble fades in.
+    ASSERT_NE(first->canvasGroup, nullptr);
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(first->canvasGroup->alpha, 1.0f);
+    Seconds(1.7f);
     bubbles->ShowLimitBubble(kHome, 9);
     EXPECT_EQ(bubbles->Bubble(kHome), first);
     EXPECT_EQ(first->limitText->text, "5");  // the value is not shown again

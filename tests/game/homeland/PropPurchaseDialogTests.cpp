@@ -12,13 +12,14 @@
 #include "game/homeland/ui/PropPurchaseDialog.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
+#include "platform/ad/AppRewardAd.h"
+#include "ui/widgets/AdRewardBtn.h"
+#include "ui/widgets/UGMButton.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/ui/EventHandlers.h"
 #include "platform/ad/AndroidAdBridge.h"
-#include "platform/ad/AppRewardAd.h"
-#include "tests/ui/TapButton.h"
-#include "ui/widgets/AdRewardBtn.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace shop_test {
@@ -181,9 +182,48 @@ TEST_F(PropPurchaseTest, AdvertViewsLeftAndItsButton) {
     }
 }
 
-// The advert button is tapped the way a player does: the video plays through the app's ad class
-// and only one watched to the end pays (counted once, done run, dialog closed).
-TEST_F(PropPurchaseTest, AWatchedAdvertCountsOnceAndRunsDone) {
+// A tap on the advert's button as the event system sends it: down, up, click.
+void Tap(engine::GameObject* go) {
+    auto* button = go->GetComponent<Vantor::UI::Button::UGMButton>();
+    ASSERT_NE(button, nullptr);
+    engine::ui::PointerEventData e;
+    e.button = engine::PointerButton::Left;
+    button->OnPointerDown(e);
+    button->OnPointerUp(e);
+    button->OnPointerClick(e);
+}
+
+// The advert platform of the device, headless: videos load and play to the end at once.
+class PropAdvertTest : public PropPurchaseTest {
+protected:
+    void SetUp() override {
+        PropPurchaseTest::SetUp();
+        engine::JavaClassRegistry::Clear();
+        engine::NativeMessages::Clear();
+        engine::Application::SetInfo({});
+        engine::AdNetwork::Install(engine::Application::Info().identifier);
+        bridge = engine::GameObject::Create("AdBridge");
+        bridge->AddComponent<Com::Vantor::TandemAd::AndroidAdBridge>();
+        Com::Vantor::TandemAd::AppRewardAd::SetUp({kAdType});
+    }
+    void TearDown() override {
+        Com::Vantor::TandemAd::AppRewardAd::rewardAdsDic.clear();
+        engine::DestroyImmediate(bridge);
+        engine::AdNetwork::Uninstall();
+        engine::NativeMessages::Clear();
+        engine::Time::SetTimeScale(1.0f);
+        Vantor::UI::Button::UGMButton::SetBlockInput(false);
+        PropPurchaseTest::TearDown();
+    }
+    static void Pump() {
+        while (engine::NativeMessages::Dispatch() > 0) {
+        }
+    }
+    engine::GameObject* bridge = nullptr;
+};
+
+// Only a video watched to the end pays: counted once, done run, dialog closed.
+TEST_F(PropAdvertTest, AWatchedAdvertCountsOnceAndRunsDone) {
     struct Case {
         engine::AdNetwork::View view;
         std::vector<std::string> requests;
@@ -193,42 +233,27 @@ TEST_F(PropPurchaseTest, AWatchedAdvertCountsOnceAndRunsDone) {
     for (const Case& c : std::vector<Case>{{engine::AdNetwork::View::WatchedToTheEnd, {"advertise.view"}, 1, false},
                                            {engine::AdNetwork::View::ClosedEarly, {}, 0, true}}) {
         SCOPED_TRACE(c.done);
-        engine::JavaClassRegistry::Clear();
-        engine::NativeMessages::Clear();
-        engine::Application::SetInfo({});
-        engine::AdNetwork::Install(engine::Application::Info().identifier);
-        auto* bridgeObject = engine::GameObject::Create("AdBridge");
-        bridgeObject->AddComponent<Com::Vantor::TandemAd::AndroidAdBridge>();
-        auto pump = [] {
-            while (engine::NativeMessages::Dispatch() > 0) {
-            }
-        };
         Advert(true, 1);
-        AdvertService::SetUpAdverts();
         done = 0;
         const size_t before = Requests().size();
+        const int shows = engine::AdNetwork::Shows();
         auto* d = Open();
-        engine::GameObject* root = d->GetGameObject();
-        engine::Transform* ad = root->GetTransform()->Find("Frame/Ad");
+        ASSERT_NE(d, nullptr);
+        engine::Transform* ad = d->GetGameObject()->GetTransform()->Find("Frame/Ad");
         ASSERT_NE(ad, nullptr);
-        EXPECT_TRUE(ad->Find("Loading")->GetGameObject()->ActiveSelf());  // asked to load
-        pump();
+        Pump();  // the video has loaded: the play mark shows, the loading mark does not
         EXPECT_TRUE(ad->Find("Play")->GetGameObject()->ActiveSelf());
         EXPECT_FALSE(ad->Find("Loading")->GetGameObject()->ActiveSelf());
-
+        ASSERT_TRUE(d->adRewardBtn->ugmButton && d->adRewardBtn->ugmButton->Interactable());
         engine::AdNetwork::ScriptView(c.view);
-        ASSERT_TRUE(TapButton(root, "Frame/Ad"));
-        pump();
-        EXPECT_EQ(engine::AdNetwork::Shows(), 1);
+        Tap(ad->GetGameObject());
+        Pump();
+        EXPECT_EQ(engine::AdNetwork::Shows(), shows + 1);
         const auto sent = Requests();
         EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()), c.requests);
         EXPECT_EQ(done, c.done);
         EXPECT_EQ(Top<PropPurchaseDialog>() != nullptr, c.stillOpen);
         if (auto* open = Top<PropPurchaseDialog>()) open->Close();
-        Com::Vantor::TandemAd::AppRewardAd::rewardAdsDic.clear();
-        engine::DestroyImmediate(bridgeObject);
-        engine::AdNetwork::Uninstall();
-        engine::NativeMessages::Clear();
         engine::Time::SetTimeScale(1.0f);
     }
 }

@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "tests/game/homeland/HomelandSceneFixture.h"
+#include "engine/core/Layers.h"
 #include "engine/core/TemplateRegistry.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/kit/CharacterAudioManager.h"
@@ -318,6 +321,12 @@ TEST_F(LockedTileTest, ALockedTileShowsItsFrameInPlaceOfItsModel) {
     EXPECT_FALSE(frame->fillUpRoot->ActiveSelf());
     ASSERT_NE(frame->fillUpBubble, nullptr);
     EXPECT_TRUE(static_cast<bool>(frame->fillUpBubble->ClickAction));
+    // The world camera's ray finds its button on the "UI" layer.
+    engine::Transform* button = frame->fillUpBubble->GetTransform()->Find("Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->GetGameObject()->GetComponent<engine::ui::Button>(), nullptr);
+    EXPECT_NE(button->GetGameObject()->GetComponent<engine::BoxCollider>(), nullptr);
+    EXPECT_EQ(button->GetGameObject()->Layer(), engine::LayerMask::NameToLayer("UI"));
     // Its trigger reaches the frame.
     auto* relay = frame->GetGameObject()->GetComponentInChildren<TriggerRelay>(true);
     ASSERT_NE(relay, nullptr);

@@ -13,6 +13,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -30,6 +31,8 @@
 #include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {
+
+public_::Item Reward(int32_t id, int64_t count);
 
 using engine::GameObject;
 using Vantor::UI::Bubbles::TextTipsBubble;
@@ -114,6 +117,38 @@ TEST_F(BubbleControllerTest, BubblesAreMadeOnceAndShowTheirText) {
     EXPECT_EQ(made, 2);
     player.Tick(0.016f);
     EXPECT_GE(actions, 1);
+}
+
+// The controller's own templates, without the stand-ins: the text bubble shows its text at the
+// anchor after the frame's layout, the flipped one flips, the box preview lists the rewards.
+TEST_F(BubbleControllerTest, ItsOwnTemplatesShowTextFlipAndRewards) {
+    for (const char* name : {BubbleController::kTextTipsBubble, BubbleController::kFlipYTextTipsBubble,
+                             BubbleController::kTreasureBoxPreviewBubble})
+        engine::UnregisterTemplate(name);
+    auto* text = controller->ShowTextTips("hello", anchor->GetTransform());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->TipText()->text, "hello");
+    EXPECT_EQ(text->ShowTime(), 5.f);
+    ASSERT_NE(text->advancedLayoutElement.Get(), nullptr);
+    EXPECT_FLOAT_EQ(text->advancedLayoutElement->MaxWidth(), 600);
+    player.Tick(0.016f);
+    player.Tick(0.016f);
+    EXPECT_TRUE(text->IsShowing());
+    EXPECT_TRUE(text->canvasGroup->GetGameObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(text->canvasGroup->alpha, 1);
+    EXPECT_FALSE(text->FlipY);
+
+    auto* flipped = controller->ShowFlipYTextTips("flip", anchor->GetTransform());
+    ASSERT_NE(flipped, nullptr);
+    EXPECT_NE(flipped, text);
+    EXPECT_TRUE(flipped->FlipY);
+
+    TreasureBoxBubbleContext box;
+    box.target = anchor->GetTransform();
+    box.rewards = {Reward(11, 3), Reward(12, 1)};
+    auto* preview = controller->ShowTreasureBoxPreview(box);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->RewardItems().size(), 2u);
 }
 
 TEST_F(BubbleControllerTest, WithoutATemplateNothingShows) {
