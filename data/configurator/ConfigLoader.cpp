@@ -93,7 +93,7 @@ std::optional<ConfigLoader::Bytes> ReadBounded(const std::string& path) {
 
 }  // namespace
 
-engine::Dictionary<std::string, ConfigLoader::CacheEntry>& ConfigLoader::Cache() {
+engine::Dictionary<std::string, ConfigLoader::CacheEntry>& ConfigLoader::ConfigCache() {
     static engine::Dictionary<std::string, CacheEntry> cache;
     return cache;
 }
@@ -205,14 +205,14 @@ void ConfigLoader::WriteVersions(const ::ConfigVersions& versions) {
 
 int32_t ConfigLoader::PendingVersionWrites() { return pendingVersionWrites; }
 
-void ConfigLoader::RemoveCache(const std::string& modelName) { Cache().Remove(modelName); }
+void ConfigLoader::RemoveCache(const std::string& modelName) { ConfigCache().Remove(modelName); }
 
 void ConfigLoader::ClearCache() {
-    if (Cache().Count() > 0) Cache().Clear();
+    if (ConfigCache().Count() > 0) ConfigCache().Clear();
 }
 
-bool ConfigLoader::IsCached(const std::string& modelName) { return Cache().ContainsKey(modelName); }
+bool ConfigLoader::IsCached(const std::string& modelName) { return ConfigCache().ContainsKey(modelName); }
 
 void ConfigLoader::Store(const std::string& modelName, std::type_index type, std::shared_ptr<void> value) {
-    Cache().Set(modelName, CacheEntry{type, std::move(value)});
+    ConfigCache().Set(modelName, CacheEntry{type, std::move(value)});
 }

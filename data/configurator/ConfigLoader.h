@@ -87,7 +87,7 @@ private:
         std::type_index type = typeid(void);
         std::shared_ptr<void> value;
     };
-    static engine::Dictionary<std::string, CacheEntry>& Cache();
+    static engine::Dictionary<std::string, CacheEntry>& ConfigCache();
     static void SetDefaultCachePath();
     static std::optional<std::string> ModelPath(const std::string& modelName);
     static std::optional<Bytes> LoadFileContent(const std::optional<std::string>& downloadPath, const std::string& name);
@@ -112,7 +112,7 @@ std::shared_ptr<T> ConfigLoader::Deserialize(const Bytes& data) {
 
 template <class T>
 std::shared_ptr<T> ConfigLoader::FromCache(const std::string& modelName, bool& found) {
-    auto& cache = Cache();
+    auto& cache = ConfigCache();
     if (const CacheEntry* e = cache.Find(modelName)) {
         found = true;
         if (e->type != std::type_index(typeid(T))) return nullptr;

@@ -991,6 +991,15 @@ const MemberDescriptor* DataSyncer::GetMemberInfo(const TypeDescriptor& type, st
     return slot ? slot->member : nullptr;
 }
 
+Box DataSyncer::GetValue(ObjectRef obj, const MemberDescriptor* member) {
+    if (obj.IsNone() || !member || !member->CanRead()) return {};
+    return member->Get(obj.value);
+}
+
+const TypeDescriptor* DataSyncer::GetValueType(const MemberDescriptor* member) noexcept {
+    return member ? &member->Type() : nullptr;
+}
+
 Box DataSyncer::CreateNewValue(const TypeDescriptor& type) {
     Box b = type.New();
     void* target = b.Get();

@@ -128,6 +128,10 @@ public:
     // Answered from a hash table of those texts built once per type.
     static const engine::MemberDescriptor* GetMemberInfo(const engine::TypeDescriptor& type,
                                                          std::string_view memberName);
+    // A copy of the member's current value; none without an owner or a member.
+    static engine::Box GetValue(ObjectRef obj, const engine::MemberDescriptor* member);
+    // The member's declared type; none without a member.
+    static const engine::TypeDescriptor* GetValueType(const engine::MemberDescriptor* member) noexcept;
     // A new instance (a reference type: a new object behind it), after its after-read hook.
     static engine::Box CreateNewValue(const engine::TypeDescriptor& type);
 

@@ -30,6 +30,15 @@ int64_t Neg(int64_t v) { return static_cast<int64_t>(0 - static_cast<uint64_t>(v
 FixedPoint64::FixedPoint64(float value) : _raw(FromScaled(static_cast<double>(value) * 4294967296.0)) {}
 FixedPoint64::FixedPoint64(double value) : _raw(FromScaled(value * 4294967296.0)) {}
 
+static_assert(std::numeric_limits<long double>::digits >= 64, "AsDecimal needs a 64-bit mantissa");
+
+FixedPoint64 FixedPoint64::FromDecimal(long double value) {
+    const long double scaled = std::trunc(value * 4294967296.0L);
+    if (!(scaled >= -9223372036854775808.0L && scaled < 9223372036854775808.0L))
+        throw engine::OverflowException("Value was either too large or too small for an Int64.");
+    return FromRaw(static_cast<int64_t>(scaled));
+}
+
 FixedPoint64 FixedPoint64::Min(std::span<const FixedPoint64> values) {
     if (values.empty()) return Zero;
     FixedPoint64 m = values[0];

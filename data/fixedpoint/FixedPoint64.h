@@ -9,6 +9,7 @@
 // The sine, tangent and arc-cosine tables (SinLut, TanLut, AcosLut; LUT_SIZE entries each) are
 // generated at build time in quad precision (tools/fixedpoint_lut).
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <span>
 #include <string>
@@ -172,6 +173,11 @@ struct FixedPoint64 {
     constexpr int32_t ToInt() const { return AsInt(); }
     float AsFloat() const { return static_cast<float>(static_cast<double>(_raw) * (1.0 / 4294967296.0)); }
     double AsDouble() const { return static_cast<double>(_raw) * (1.0 / 4294967296.0); }
+    // Exact: a long double carries the 64 bits of every raw value divided by 2^32.
+    long double AsDecimal() const { return static_cast<long double>(_raw) / 4294967296.0L; }
+    explicit operator long double() const { return AsDecimal(); }
+    // value * 2^32 truncated toward zero; OverflowException outside the 64-bit range or for NaN.
+    static FixedPoint64 FromDecimal(long double value);
     constexpr bool IsTrue() const { return _raw != 0; }
     constexpr bool IsInfinity() const { return _raw == MAX_VALUE || _raw == MIN_VALUE + 1; }
     constexpr bool IsNaN() const { return _raw == MIN_VALUE; }

@@ -449,6 +449,25 @@ TEST_F(DataSyncTest, MemberLookupAndGetPropertyValue) {
     EXPECT_TRUE(DataSyncer::GetPropertyValue(ObjectRef::Of(root), "home.rooms").IsNone());  // home is none
     EXPECT_TRUE(DataSyncer::GetPropertyValue(ObjectRef(), "base").IsNone());
 
+    // A member's value is a copy of it: the value, none of the listeners.
+    const engine::MemberDescriptor* lvMember = DataSyncer::GetMemberInfo(engine::TypeOf<BaseData>(), "lv");
+    const engine::MemberDescriptor* levelMember = DataSyncer::GetMemberInfo(engine::TypeOf<BaseData>(), "plainLevel");
+    root.baseData->plainLevel = 7;
+    root.baseData->lv.Register([](int32_t) {});
+    engine::Box lvCopy = DataSyncer::GetValue(ObjectRef::Of(*root.baseData), lvMember);
+    ASSERT_EQ(lvCopy.Type(), &engine::TypeOf<ObservableProperty<int32_t>>());
+    const auto* copied = static_cast<const ObservableProperty<int32_t>*>(lvCopy.Get());
+    EXPECT_EQ(copied->Value(), 12);
+    EXPECT_TRUE(copied->OnValueChanged().Empty());
+    engine::Box level = DataSyncer::GetValue(ObjectRef::Of(*root.baseData), levelMember);
+    ASSERT_EQ(level.Type(), &engine::TypeOf<int32_t>());
+    EXPECT_EQ(*static_cast<const int32_t*>(level.Get()), 7);
+    EXPECT_FALSE(DataSyncer::GetValue(ObjectRef(), lvMember));
+    EXPECT_FALSE(DataSyncer::GetValue(ObjectRef::Of(*root.baseData), nullptr));
+    EXPECT_EQ(DataSyncer::GetValueType(lvMember), &engine::TypeOf<ObservableProperty<int32_t>>());
+    EXPECT_EQ(DataSyncer::GetValueType(levelMember), &engine::TypeOf<int32_t>());
+    EXPECT_EQ(DataSyncer::GetValueType(nullptr), nullptr);
+
     auto [k, v] = DataSyncer::GetDictionaryKeyValueType(ObjectRef::Of(root.factors));
     EXPECT_EQ(k->Name(), "String");
     EXPECT_EQ(v->Name(), "Single");

@@ -130,6 +130,34 @@ TEST(FixedPoint64, RoundingAndConversions) {
     EXPECT_EQ(F::Epsilon, F::EN3);
 }
 
+// The long double form holds every raw value exactly, so a round trip keeps all 64 bits, and the
+// decimal constants convert to the pinned raw values.
+TEST(FixedPoint64, DecimalConversionsAreExact) {
+    for (int64_t raw : {F::MIN_VALUE, F::MIN_VALUE + 1, int64_t{-1}, int64_t{0}, int64_t{1}, int64_t{0x123456789ABCDEF},
+                        F::MAX_VALUE - 1, F::MAX_VALUE})
+        EXPECT_EQ(F::FromDecimal(Raw(raw).AsDecimal()).RawValue(), raw) << raw;
+    EXPECT_EQ(Raw(1).AsDecimal(), 1.0L / 4294967296.0L);
+    EXPECT_EQ(static_cast<long double>(Raw(-6442450944)), -1.5L);
+
+    struct Case {
+        long double value;
+        int64_t raw;
+    };
+    const Case cases[] = {
+        {0.3183098861837906715377675267L, F::PiInv.RawValue()},
+        {0.6366197723675813430755350535L, F::PiOver2Inv.RawValue()},
+        {-1.5L, -6442450944},
+        {1.0L / 8589934592.0L, 0},    // half of raw 1: truncated
+        {-1.0L / 8589934592.0L, 0},   // toward zero, not down
+        {-2147483648.0L, F::MIN_VALUE},
+    };
+    for (const Case& c : cases) EXPECT_EQ(F::FromDecimal(c.value).RawValue(), c.raw) << static_cast<double>(c.value);
+
+    for (long double bad : {2147483648.0L, -2147483648.5L, std::numeric_limits<long double>::quiet_NaN(),
+                            std::numeric_limits<long double>::infinity()})
+        EXPECT_THROW(F::FromDecimal(bad), engine::OverflowException) << static_cast<double>(bad);
+}
+
 TEST(FixedPoint64, RootsAndTrigonometry) {
     EXPECT_EQ(F::Sqrt(F(4)), F(2));
     try {
