@@ -222,7 +222,8 @@ protected:
     engine::GameObject* bridge = nullptr;
 };
 
-// Only a video watched to the end pays: counted once, done run, dialog closed.
+// Only a video watched to the end pays: counted once, done run, dialog closed. Each case on a
+// fresh device.
 TEST_F(PropAdvertTest, AWatchedAdvertCountsOnceAndRunsDone) {
     struct Case {
         engine::AdNetwork::View view;
@@ -233,10 +234,10 @@ TEST_F(PropAdvertTest, AWatchedAdvertCountsOnceAndRunsDone) {
     for (const Case& c : std::vector<Case>{{engine::AdNetwork::View::WatchedToTheEnd, {"advertise.view"}, 1, false},
                                            {engine::AdNetwork::View::ClosedEarly, {}, 0, true}}) {
         SCOPED_TRACE(c.done);
+        TearDown();
+        SetUp();
         Advert(true, 1);
         done = 0;
-        const size_t before = Requests().size();
-        const int shows = engine::AdNetwork::Shows();
         auto* d = Open();
         ASSERT_NE(d, nullptr);
         engine::Transform* ad = d->GetGameObject()->GetTransform()->Find("Frame/Ad");
@@ -248,13 +249,11 @@ TEST_F(PropAdvertTest, AWatchedAdvertCountsOnceAndRunsDone) {
         engine::AdNetwork::ScriptView(c.view);
         Tap(ad->GetGameObject());
         Pump();
-        EXPECT_EQ(engine::AdNetwork::Shows(), shows + 1);
-        const auto sent = Requests();
-        EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<std::ptrdiff_t>(before), sent.end()), c.requests);
+        EXPECT_EQ(engine::AdNetwork::Shows(), 1);
+        EXPECT_EQ(Requests(), c.requests);
         EXPECT_EQ(done, c.done);
         EXPECT_EQ(Top<PropPurchaseDialog>() != nullptr, c.stillOpen);
         if (auto* open = Top<PropPurchaseDialog>()) open->Close();
-        engine::Time::SetTimeScale(1.0f);
     }
 }
 
