@@ -33,8 +33,13 @@ const std::string& KeptName(std::unordered_map<int32_t, std::string>& names, int
 }
 
 // Where kept plants and seedlings wait between maps: switched off, kept across scenes.
-engine::Transform* SpareHolder() {
+engine::Ref<engine::GameObject>& SpareHolderObject() {
     static engine::Ref<engine::GameObject> holder;
+    return holder;
+}
+
+engine::Transform* SpareHolder() {
+    engine::Ref<engine::GameObject>& holder = SpareHolderObject();
     if (!holder) {
         engine::GameObject* go = engine::GameObject::Create("HarvestSpares");
         go->SetActive(false);
@@ -108,6 +113,11 @@ void HarvestCellView::ParkSpareSeedlings() {
     for (const Made& made : SpareSeedlings())
         if (engine::GameObject* object = made.object.Get(); object && object->GetTransform()->Parent() != holder)
             object->GetTransform()->SetParent(holder, false);
+}
+
+void HarvestCellView::DropParked() {
+    if (engine::GameObject* holder = SpareHolderObject().Get()) engine::Destroy(holder);
+    SpareHolderObject() = {};
 }
 
 engine::GameObject* HarvestCellView::Make(const std::string& name, float scale, bool seedling) {

@@ -62,6 +62,8 @@ public:
     void Park();
     // The kept seedlings still under a map, moved away from it with the parked plants.
     static void ParkSpareSeedlings();
+    // The parked plants and seedlings destroyed: the battles are left.
+    static void DropParked();
     bool IsInRebornArea() const { return reborn; }
     const engine::Vector3& FullScale() const { return fullScale_; }
     bool Growing() const { return growing_; }

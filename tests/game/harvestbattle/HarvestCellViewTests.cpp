@@ -165,6 +165,18 @@ TEST_F(HarvestCellViewTest, APlantsAndSeedlingsParkedBeforeTheirMapGoesAreTheNex
         }
     }
     EXPECT_EQ(shown, (std::set<const engine::GameObject*>{plants[0].Get(), plants[1].Get()}));  // none made anew
+
+    // Left for good: what is parked goes, and a cell makes its own again.
+    HarvestCellView* last = onMap(next, false);
+    const engine::Ref<engine::GameObject> parked = last->plant;
+    last->Park();
+    HarvestCellView::DropParked();
+    engine::DestroyImmediate(next);
+    player->Tick(0.02f);
+    EXPECT_FALSE(parked);
+    HarvestCellView* fresh = Cell(2102, false);
+    ASSERT_TRUE(fresh->plant);
+    EXPECT_TRUE(fresh->plant->ActiveInHierarchy());
 }
 
 TEST_F(HarvestCellViewTest, ACutDuringRegrowthStopsItWithoutItsEnd) {
