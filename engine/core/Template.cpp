@@ -98,14 +98,13 @@ GameObject* BuildTemplate(const Template& t) {
     if (!t.IsValid()) throw ArgumentNullException("The template to instantiate is not set");
     Runtime& r = Runtime::Get();
     Runtime::Scope scope;
-    GameObject* root = r.NewObject(t.Name(), nullptr, true);
+    GameObject* root = r.NewObject(CloneName(t.Name()), nullptr, true);  // named once, as the copy
     try {
         t.GetEntry()->recipe(*root);
     } catch (...) {
         DestroyImmediate(root);
         throw;
     }
-    root->SetName(CloneName(t.Name()));
     return root;
 }
 

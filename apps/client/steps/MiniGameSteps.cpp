@@ -218,8 +218,8 @@ private:
     std::vector<std::string> settles_;
 };
 
-// {"step":"harvest_battle","seconds":130,"seed":3,"map":3}: the battle played at once by the
-// harvest road (seconds of battle, then the exit's Quit) and settled; then the battle's scene from
+// {"step":"harvest_battle","seconds":130,"seed":3,"map":3}: the battle played by the harvest road
+// a second of battle a frame (seconds of battle, then the exit's Quit) and settled; then the battle's scene from
 // the mini-game list, left by its exit; the settlement's Again (the scene anew) and, after its
 // exit, the settlement's Quit back to the land.
 const StepRegistration kHarvestBattle{"harvest_battle", "play the harvest battle", 120.0, [](const StepArgs& args) -> StepFn {
@@ -227,6 +227,7 @@ const StepRegistration kHarvestBattle{"harvest_battle", "play the harvest battle
     options.seed = int32_t(args.Int("seed", 3));
     options.mapId = int32_t(args.Int("map", 3));
     options.seconds = args.Has("seconds") ? args.Number("seconds") : 130;
+    options.ticksPerFrame = 60;  // a second of battle a frame, not the whole battle in one
     if (!(options.seconds > 0)) throw ScriptError("\"seconds\" must be above 0");
     auto task = std::make_shared<std::unique_ptr<engine::Task<HarvestRoad::Report>>>();
     return [task, options](StepRun& run) {

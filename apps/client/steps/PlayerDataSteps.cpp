@@ -1,6 +1,7 @@
 // The player's data the client holds against the sandbox game server's copy of that user.
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/client/SandboxControl.h"
@@ -40,6 +41,10 @@ std::vector<std::string> DifferentSections(const UserData& mine, const UserData&
     return out;
 }
 
+StepResult Matched(StepRun& run, const std::set<std::string>& skip) {
+    return run.Pass("27 sections" + std::string(skip.empty() ? "" : ", " + std::to_string(skip.size()) + " skipped"));
+}
+
 // Passes when every encoded section equals the sandbox's copy (sections in "skip" aside: data the
 // client keeps of its own). Against real servers there is no copy to compare: skipped.
 const StepRegistration kMatchServerData{
@@ -56,6 +61,9 @@ const StepRegistration kMatchServerData{
             if (!run.Control()) return run.Skip("no sandbox control to compare with");
             const int32_t user = SandboxControl::Player();
             const std::string bytes = run.Control()->Bytes("record", {{"user", user}});
+            // The usual case, the same encoding, needs no copy of their record.
+            const auto mine = engine::MessagePackSerializer::Serialize(GameData::User());
+            if (std::string_view(reinterpret_cast<const char*>(mine.data()), mine.size()) == bytes) return Matched(run, skip);
             const auto theirs = std::make_shared<::Core::Model::Base::UserData>(
                 engine::MessagePackSerializer::Deserialize<::Core::Model::Base::UserData>(
                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
@@ -63,7 +71,7 @@ const StepRegistration kMatchServerData{
             for (const auto& name : DifferentSections(GameData::User(), *theirs))
                 if (!skip.count(name)) differ += (differ.empty() ? "" : ", ") + name;
             if (!differ.empty()) return run.Fail("sections differ: " + differ);
-            return run.Pass("27 sections" + std::string(skip.empty() ? "" : ", " + std::to_string(skip.size()) + " skipped"));
+            return Matched(run, skip);
         };
     }};
 

@@ -32,6 +32,23 @@ const std::string& KeptName(std::unordered_map<int32_t, std::string>& names, int
     return it->second;
 }
 
+// Where kept plants and seedlings wait between maps: switched off, kept across scenes.
+engine::Ref<engine::GameObject>& SpareHolderObject() {
+    static engine::Ref<engine::GameObject> holder;
+    return holder;
+}
+
+engine::Transform* SpareHolder() {
+    engine::Ref<engine::GameObject>& holder = SpareHolderObject();
+    if (!holder) {
+        engine::GameObject* go = engine::GameObject::Create("HarvestSpares");
+        go->SetActive(false);
+        engine::DontDestroyOnLoad(go);
+        holder = engine::Ref<engine::GameObject>(go);
+    }
+    return holder->GetTransform();
+}
+
 }  // namespace
 
 const std::string& HarvestCellView::MatureTemplate(int32_t type) {
@@ -64,6 +81,43 @@ std::vector<HarvestCellView::Made>& HarvestCellView::SpareSeedlings() {
         return v;
     }();
     return spares;
+}
+
+std::vector<HarvestCellView::Made>& HarvestCellView::SparePlants(const std::string* name) {
+    static std::unordered_map<const std::string*, std::vector<Made>> spares;
+    return spares[name];
+}
+
+void HarvestCellView::Park() {
+    if (!IsActiveAndEnabled()) return;  // its map is being destroyed with it
+    StopGrowing();
+    engine::Transform* holder = SpareHolder();
+    auto keep = [holder](Made made) {
+        engine::GameObject* object = made.object.Get();
+        if (!object) return;
+        object->SetActive(false);
+        object->GetTransform()->SetParent(holder, false);
+        if (made.seedling)
+            SpareSeedlings().push_back(std::move(made));
+        else
+            SparePlants(made.name).push_back(std::move(made));
+    };
+    while (made_.count > 0) keep(made_.Take(made_.count - 1));
+    while (spares_.count > 0) keep(spares_.Take(spares_.count - 1));
+    plant = {};
+    seed = {};
+}
+
+void HarvestCellView::ParkSpareSeedlings() {
+    engine::Transform* holder = SpareHolder();
+    for (const Made& made : SpareSeedlings())
+        if (engine::GameObject* object = made.object.Get(); object && object->GetTransform()->Parent() != holder)
+            object->GetTransform()->SetParent(holder, false);
+}
+
+void HarvestCellView::DropParked() {
+    if (engine::GameObject* holder = SpareHolderObject().Get()) engine::Destroy(holder);
+    SpareHolderObject() = {};
 }
 
 engine::GameObject* HarvestCellView::Make(const std::string& name, float scale, bool seedling) {
@@ -189,6 +243,13 @@ engine::GameObject* HarvestCellView::TakeSpare(const std::string& name) {
         if (*spares_.items[i].name != name) continue;
         engine::GameObject* object = spares_.Take(i).object.Get();
         if (!object) return nullptr;  // destroyed meanwhile: make a new one
+        object->SetActive(true);
+        return object;
+    }
+    for (auto& plants = SparePlants(&name); !plants.empty();) {
+        engine::GameObject* object = plants.back().object.Get();
+        plants.pop_back();
+        if (!object) continue;  // destroyed meanwhile
         object->SetActive(true);
         return object;
     }

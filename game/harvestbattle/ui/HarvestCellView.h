@@ -3,8 +3,9 @@
 // mature" under its farm land), its cut (effect, sound, a seedling in a reborn area) and regrowth,
 // and the tip over a reborn area with its fill and spinning ring. Driven by what the battle's field
 // does; rotations are drawn from the engine's random source. Plants and seedlings that go are
-// switched off and kept for reuse (seedlings by any cell), and the regrowth is stepped by the cell
-// itself, so a battle's cuts and regrowths make no objects once every kind has been made.
+// switched off and kept for reuse (seedlings by any cell, plants of a map gone by the next map's
+// cells), and the regrowth is stepped by the cell itself, so a battle's cuts and regrowths make no
+// objects once every kind has been made, and a battle after the first makes few.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -56,6 +57,13 @@ public:
     // The plant goes; in a reborn area a seedling stands until the regrowth; the cell is bare.
     void AfterCut();
     void ReleasePlant();
+    // Before the cell's map goes: its plants and seedlings, switched off, are kept away from the
+    // map for the cells of the next battle's map. Nothing when the cell is going already.
+    void Park();
+    // The kept seedlings still under a map, moved away from it with the parked plants.
+    static void ParkSpareSeedlings();
+    // The parked plants and seedlings destroyed: the battles are left.
+    static void DropParked();
     bool IsInRebornArea() const { return reborn; }
     const engine::Vector3& FullScale() const { return fullScale_; }
     bool Growing() const { return growing_; }
@@ -81,6 +89,8 @@ private:
     void StopGrowing();
     // Switched-off seedlings of every cell: a cut in one area takes the one a regrown area left.
     static std::vector<Made>& SpareSeedlings();
+    // Switched-off plants of maps gone, by their kept template name.
+    static std::vector<Made>& SparePlants(const std::string* name);
     Slots made_, spares_;  // shown plants and seedlings; switched-off plants kept for reuse
     engine::Vector3 fullScale_{1, 1, 1}, growFrom_;
     std::function<void()> onGrown_;

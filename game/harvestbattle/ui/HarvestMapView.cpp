@@ -19,6 +19,7 @@
 #include "game/harvestbattle/HarvestBattleRules.h"
 #include "game/harvestbattle/HarvestBuff.h"
 #include "game/harvestbattle/HarvestCameraMgr.h"
+#include "game/harvestbattle/ui/HarvestCellView.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/HarvesterEntity.h"
 #include "game/harvestbattle/ui/HarvestLoadedMap.h"
@@ -150,6 +151,8 @@ engine::Transform* HarvestMapView::FindRespawnPoint() const {
 }
 
 void HarvestMapView::Teardown() {
+    for (HarvestCellView* cell : GetComponentsInChildren<HarvestCellView>(true)) cell->Park();
+    HarvestCellView::ParkSpareSeedlings();
     if (blockView) blockView->Release();
     blockView = {};
     for (auto& water : waterAreas)

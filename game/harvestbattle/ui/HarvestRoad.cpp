@@ -1,6 +1,8 @@
 #include "game/harvestbattle/ui/HarvestRoad.h"
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -70,89 +72,138 @@ struct SettleCatch {
     std::optional<int64_t> score;
     void On(const GameplaySettleEvent& e) { score = e.Resp.score(); }
 };
+
+
+// One battle of the road: set up and counted down when made, then ticked (at once or a number of
+// ticks at a time), then quit, settled and torn down; the hooks it swapped are put back when it goes.
+class RoadBattle {
+public:
+    RoadBattle(HarvestCoreMgr& core, const HarvestRoad::Options& options) : core_(core), options_(options) {
+        bus_ = ActivityEvents::Bus();
+        if (bus_) bus_->Subscribe<EventHarvestViewInit>(EventHandler<EventHarvestViewInit>(&counters_, &Counters::OnRow));
+        sender_ = GameplayRequests::Sender;
+        GameplayRequests::Sender = [this](ws_proto::Req req) {
+            request::GameplayCommonSettle s;
+            if (s.ParseFromString(req.sendmsgreq().data())) {
+                r_.settleGameType = s.gametype();
+                r_.settleRank = s.rank();
+            }
+            ++r_.settlesSent;
+            if (sender_) sender_(std::move(req));
+        };
+        show_ = HarvestCoreMgr::ShowSettlement;
+        HarvestCoreMgr::ShowSettlement = [](const HarvestSettlementData&) {};
+        gKills = 0;
+        onKill_ = HarvestBattleRules::OnKill;
+        HarvestBattleRules::OnKill = &CountKill;
+
+        // The battle's scene objects: the view manager and the cameras.
+        sceneRoot_ = options.views ? engine::GameObject::Create(HarvestSceneRoot::kRootName) : nullptr;
+        cameras_ = options.views ? HarvestSceneRoot::CreateCameras() : nullptr;
+        views_ = sceneRoot_ ? sceneRoot_->AddComponent<HarvestViewMgr>() : nullptr;
+        if (views_) views_->watched = false;  // nothing to watch: the battle is computed, not shown
+        if (views_) views_->FollowBattle(core);
+        if (!core.StartBattle(options.mapId)) {
+            r_.error = "the battle did not start";
+            return;
+        }
+        started_ = true;
+        r_.mapId = core.Field().MapId();
+        gPlayer = core.BattleData().PlayerId();
+        while (core.StateMachine().Current() == HarvestGameState::CountDown) Tick();
+        r_.timerAfterCountdown = FormatHarvestTime(core.BattleData().RemainingSeconds());
+        r_.rows = counters_.rows;
+        if (views_) {
+            r_.views = views_->Roster().views.Count();
+            r_.plate = PlateText(core.BattleData());
+        }
+    }
+    ~RoadBattle() { TearDown(); }
+    RoadBattle(const RoadBattle&) = delete;
+    RoadBattle& operator=(const RoadBattle&) = delete;
+
+    // Whether the battle's seconds are played (or it ended, or never started).
+    bool Played() const {
+        return !started_ || core_.StateMachine().Current() != HarvestGameState::Battle ||
+               core_.BattleData().Elapsed() >= options_.seconds;
+    }
+    // Up to `ticks` battle ticks, the player steered before each.
+    void Play(int64_t ticks) {
+        auto& data = core_.BattleData();
+        for (; ticks > 0 && !Played(); --ticks) {
+            Steer(core_);
+            if (auto* p = HarvestBattleQueries::GetEntity(&data, data.PlayerId())) {
+                r_.plants = p->Score();
+                r_.rank = HarvestBattleQueries::Rank(&data, data.PlayerId());
+                r_.percent = HarvestBattleQueries::Percent(&data, data.PlayerId());
+            }
+            Tick();
+        }
+    }
+    // Quits a battle still running, reads the settlement and tears the battle down.
+    HarvestRoad::Report Finish() {
+        if (started_) {
+            if (core_.StateMachine().Current() == HarvestGameState::Battle) {
+                core_.OnClickExit();
+                core_.OnClickQuit();
+            }
+            if (auto* settle = static_cast<SettlementGameState*>(core_.StateMachine().Get(HarvestGameState::Settlement))) {
+                r_.won = settle->data.result == HarvestResult::Win;
+                if (r_.won) {
+                    r_.rank = settle->data.rankData.rank;
+                    r_.percent = settle->data.rankData.percent;
+                }
+            }
+            r_.kills = gKills;
+            if (views_) r_.transits = views_->TransitsShown();
+            core_.Quit();
+            r_.ok = r_.settlesSent == 1;
+            if (!r_.ok) r_.error = "settles sent: " + std::to_string(r_.settlesSent);
+        }
+        TearDown();
+        return r_;
+    }
+
+private:
+    void Tick() {
+        core_.Tick(kFrame);
+        if (views_) views_->Sync();
+    }
+    void TearDown() {
+        if (tornDown_) return;
+        tornDown_ = true;
+        if (views_) {
+            views_->Release();
+            views_->StopFollowing();
+        }
+        if (cameras_) engine::Destroy(cameras_);
+        if (sceneRoot_) engine::Destroy(sceneRoot_);
+        HarvestBattleRules::OnKill = onKill_;
+        HarvestCoreMgr::ShowSettlement = show_;
+        GameplayRequests::Sender = sender_;
+        if (bus_) bus_->Unsubscribe<EventHarvestViewInit>(EventHandler<EventHarvestViewInit>(&counters_, &Counters::OnRow));
+    }
+
+    HarvestCoreMgr& core_;
+    const HarvestRoad::Options options_;
+    HarvestRoad::Report r_;
+    Counters counters_;
+    EventBus* bus_ = nullptr;
+    std::function<void(ws_proto::Req)> sender_;
+    decltype(HarvestCoreMgr::ShowSettlement) show_;
+    decltype(HarvestBattleRules::OnKill) onKill_;
+    engine::GameObject* sceneRoot_ = nullptr;
+    engine::GameObject* cameras_ = nullptr;
+    HarvestViewMgr* views_ = nullptr;
+    bool started_ = false, tornDown_ = false;
+};
+
 }  // namespace
 
 HarvestRoad::Report HarvestRoad::RunBattle(HarvestCoreMgr& core, const Options& options) {
-    Report r;
-    Counters counters;
-    EventBus* bus = ActivityEvents::Bus();
-    if (bus) bus->Subscribe<EventHarvestViewInit>(EventHandler<EventHarvestViewInit>(&counters, &Counters::OnRow));
-    auto sender = GameplayRequests::Sender;
-    GameplayRequests::Sender = [&r, sender](ws_proto::Req req) {
-        request::GameplayCommonSettle s;
-        if (s.ParseFromString(req.sendmsgreq().data())) {
-            r.settleGameType = s.gametype();
-            r.settleRank = s.rank();
-        }
-        ++r.settlesSent;
-        if (sender) sender(std::move(req));
-    };
-    auto show = HarvestCoreMgr::ShowSettlement;
-    HarvestCoreMgr::ShowSettlement = [](const HarvestSettlementData&) {};
-    gKills = 0;
-    auto onKill = HarvestBattleRules::OnKill;
-    HarvestBattleRules::OnKill = &CountKill;
-
-    // The battle's scene objects: the view manager and the cameras.
-    engine::GameObject* sceneRoot = options.views ? engine::GameObject::Create(HarvestSceneRoot::kRootName) : nullptr;
-    engine::GameObject* cameras = options.views ? HarvestSceneRoot::CreateCameras() : nullptr;
-    HarvestViewMgr* views = sceneRoot ? sceneRoot->AddComponent<HarvestViewMgr>() : nullptr;
-    if (views) views->watched = false;  // nothing to watch: the battle is computed at once
-    auto tick = [&core, views] {
-        core.Tick(kFrame);
-        if (views) views->Sync();
-    };
-    if (views) views->FollowBattle(core);
-    if (!core.StartBattle(options.mapId)) {
-        r.error = "the battle did not start";
-    } else {
-        r.mapId = core.Field().MapId();
-        gPlayer = core.BattleData().PlayerId();
-        while (core.StateMachine().Current() == HarvestGameState::CountDown) tick();
-        r.timerAfterCountdown = FormatHarvestTime(core.BattleData().RemainingSeconds());
-        r.rows = counters.rows;
-        if (views) {
-            r.views = views->Roster().views.Count();
-            r.plate = PlateText(core.BattleData());
-        }
-        auto& data = core.BattleData();
-        while (core.StateMachine().Current() == HarvestGameState::Battle && data.Elapsed() < options.seconds) {
-            Steer(core);
-            if (auto* p = HarvestBattleQueries::GetEntity(&data, data.PlayerId())) {
-                r.plants = p->Score();
-                r.rank = HarvestBattleQueries::Rank(&data, data.PlayerId());
-                r.percent = HarvestBattleQueries::Percent(&data, data.PlayerId());
-            }
-            tick();
-        }
-        if (core.StateMachine().Current() == HarvestGameState::Battle) {
-            core.OnClickExit();
-            core.OnClickQuit();
-        }
-        if (auto* settle = static_cast<SettlementGameState*>(core.StateMachine().Get(HarvestGameState::Settlement))) {
-            r.won = settle->data.result == HarvestResult::Win;
-            if (r.won) {
-                r.rank = settle->data.rankData.rank;
-                r.percent = settle->data.rankData.percent;
-            }
-        }
-        r.kills = gKills;
-        if (views) r.transits = views->TransitsShown();
-        core.Quit();
-        r.ok = r.settlesSent == 1;
-        if (!r.ok) r.error = "settles sent: " + std::to_string(r.settlesSent);
-    }
-    if (views) {
-        views->Release();
-        views->StopFollowing();
-    }
-    if (cameras) engine::Destroy(cameras);
-    if (sceneRoot) engine::Destroy(sceneRoot);
-    HarvestBattleRules::OnKill = onKill;
-    HarvestCoreMgr::ShowSettlement = show;
-    GameplayRequests::Sender = sender;
-    if (bus) bus->Unsubscribe<EventHarvestViewInit>(EventHandler<EventHarvestViewInit>(&counters, &Counters::OnRow));
-    return r;
+    RoadBattle battle(core, options);
+    battle.Play(INT64_MAX);
+    return battle.Finish();
 }
 
 engine::Task<HarvestRoad::Report> HarvestRoad::Play(Options options) {
@@ -166,7 +217,14 @@ engine::Task<HarvestRoad::Report> HarvestRoad::Play(Options options) {
     bus->Subscribe<GameplaySettleEvent>(EventHandler<GameplaySettleEvent>(settle.get(), &SettleCatch::On));
     {
         HarvestCoreMgr core(options.seed);
-        r = RunBattle(core, options);
+        if (options.ticksPerFrame <= 0) {
+            r = RunBattle(core, options);
+        } else {
+            RoadBattle battle(core, options);
+            for (battle.Play(options.ticksPerFrame); !battle.Played(); battle.Play(options.ticksPerFrame))
+                co_await engine::NextFrame();
+            r = battle.Finish();
+        }
     }
     if (r.ok) {
         const double deadline = engine::Time::RealtimeSinceStartup() + options.timeoutSeconds;

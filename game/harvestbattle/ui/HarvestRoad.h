@@ -1,9 +1,9 @@
 #pragma once
 // The harvest battle driven from code, for script steps and tests: a seeded battle on a chosen
 // map with a simple steering policy for the player (towards the nearest plant), played for a
-// number of battle seconds (the battle's own clock, computed at once), then the exit's Quit when
-// it still runs; the one settle goes out through the game connection and the road waits for the
-// server's score and reads the bag's coins. The battle's map view and harvester views follow it
+// number of battle seconds (the battle's own clock, computed at once or a number of ticks a
+// frame), then the exit's Quit when it still runs; the one settle goes out through the game
+// connection and the road waits for the server's score and reads the bag's coins. The battle's map view and harvester views follow it
 // frame by frame; they only read it, so a seed plays the same battle with or without them.
 #include <cstdint>
 #include <optional>
@@ -22,6 +22,7 @@ public:
         double seconds = 30;               // of battle; 120 or more plays to the end
         double timeoutSeconds = 30;        // real time to wait for the server's answer
         bool views = true;                 // the map view and harvester views follow the battle
+        int32_t ticksPerFrame = 0;         // Play's battle ticks between frames; 0: all in one
     };
     struct Report {
         bool ok = false;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/l10n/Localization.h"
+#include "game/harvestbattle/ui/HarvestCellView.h"
 #include "ui/dialogs/DialogUtil.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -116,7 +117,11 @@ void HarvestSettlementDialog::OnClickQuit() {
     Close();
     ChangeScene(DialogShowOption::kToast, [](SceneDone done) {
         if (!EnterLandScene) return done("no scene router");
-        EnterLandScene(std::move(done));
+        // Once the battle's scene has gone, the plants it parked for the next battle go too.
+        EnterLandScene([done = std::move(done)](const std::string& error) {
+            HarvestCellView::DropParked();
+            done(error);
+        });
     });
 }
 

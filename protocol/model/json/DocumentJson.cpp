@@ -23,12 +23,24 @@ using engine::TypeDescriptor;
 using engine::TypeKind;
 constexpr int kMaxDepth = 128;
 
-std::string Join(const std::string& path, std::string_view segment) {
-    return path.empty() ? std::string(segment) : path + "." + std::string(segment);
-}
+// Where a value sits in the document: a chain of the enclosing members, keys and list positions
+// on the reader's stack, spelled out only when a value is refused.
+struct Path {
+    const Path* parent = nullptr;
+    std::string_view name;  // a member or key; empty at the root
+    int64_t index = -1;     // a list position instead of a name
 
-[[noreturn]] void Fail(const std::string& path, const std::string& what) {
-    throw engine::FormatException("JSON value at '" + (path.empty() ? std::string("$") : path) + "' " + what + ".");
+    std::string Text() const {
+        if (!parent) return std::string(name);
+        std::string text = parent->Text();
+        if (index >= 0) return text + "[" + std::to_string(index) + "]";
+        return text.empty() ? std::string(name) : text + "." + std::string(name);
+    }
+};
+
+[[noreturn]] void Fail(const Path& path, const std::string& what) {
+    std::string at = path.Text();
+    throw engine::FormatException("JSON value at '" + (at.empty() ? std::string("$") : at) + "' " + what + ".");
 }
 
 struct MessageTable {
@@ -86,7 +98,7 @@ const Json* FindKey(const Json& object, std::string_view key) {
 }
 
 template <class T>
-void ReadInteger(const Json& j, void* out, const std::string& path) {
+void ReadInteger(const Json& j, void* out, const Path& path) {
     if (j.is_number_integer()) {
         if (j.is_number_unsigned()) {
             const uint64_t v = j.get<uint64_t>();
@@ -107,16 +119,16 @@ void ReadInteger(const Json& j, void* out, const std::string& path) {
     Fail(path, "is not an integer");
 }
 
-void ReadMessage(const Json& j, google::protobuf::Message& msg, const std::string& path, int depth);
-void Read(const Json& j, void* at, const TypeDescriptor& t, const std::string& path, int depth, bool replace);
+void ReadMessage(const Json& j, google::protobuf::Message& msg, const Path& path, int depth);
+void Read(const Json& j, void* at, const TypeDescriptor& t, const Path& path, int depth, bool replace);
 
-void ReadRecord(const Json& j, void* obj, const TypeDescriptor& declared, const std::string& path, int depth) {
+void ReadRecord(const Json& j, void* obj, const TypeDescriptor& declared, const Path& path, int depth) {
     auto [t, target] = declared.RuntimeType(obj);
     if (!j.is_object()) Fail(path, "is not an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const MemberDescriptor* m = FindMember(*t, it.key());
         if (!m || m->IsIgnored()) continue;
-        const std::string at = Join(path, m->Name());
+        const Path at{&path, m->Name()};
         const bool replace = m->Attribute<JsonReplaceAttribute>() != nullptr;
         if (void* address = m->Address(target)) {
             Read(it.value(), address, m->Type(), at, depth + 1, replace);
@@ -129,7 +141,7 @@ void ReadRecord(const Json& j, void* obj, const TypeDescriptor& declared, const 
     if (auto* hook = t->As<IDocumentAfterRead>(target)) hook->OnAfterDocumentRead();
 }
 
-void Read(const Json& j, void* at, const TypeDescriptor& t, const std::string& path, int depth, bool replace) {
+void Read(const Json& j, void* at, const TypeDescriptor& t, const Path& path, int depth, bool replace) {
     if (depth > kMaxDepth) Fail(path, "is nested deeper than 128");
     switch (t.Kind()) {
         case TypeKind::Bool:
@@ -189,7 +201,7 @@ void Read(const Json& j, void* at, const TypeDescriptor& t, const std::string& p
             for (const Json& e : j) {
                 // Read whole, then added: a set drops a repeat.
                 engine::Box element = list->ElementType().New();
-                Read(e, element.Get(), list->ElementType(), path + "[" + std::to_string(i++) + "]", depth + 1, false);
+                Read(e, element.Get(), list->ElementType(), Path{&path, {}, i++}, depth + 1, false);
                 list->Add(at, element.Get());
             }
             return;
@@ -204,7 +216,7 @@ void Read(const Json& j, void* at, const TypeDescriptor& t, const std::string& p
                     if (dict->KeyType().Kind() == TypeKind::Enum) {
                         key = dict->KeyType().New();
                         int64_t number = 0;
-                        if (!dict->KeyType().EnumTryParse(it.key(), number)) Fail(Join(path, it.key()), "is not a key");
+                        if (!dict->KeyType().EnumTryParse(it.key(), number)) Fail(Path{&path, it.key()}, "is not a key");
                         dict->KeyType().EnumFromInt(key.Get(), number);
                     } else {
                         key = dict->KeyFromText(it.key());
@@ -212,10 +224,10 @@ void Read(const Json& j, void* at, const TypeDescriptor& t, const std::string& p
                 } catch (const engine::FormatException&) {
                     throw;
                 } catch (const std::exception&) {
-                    Fail(Join(path, it.key()), "has a key of the wrong kind");
+                    Fail(Path{&path, it.key()}, "has a key of the wrong kind");
                 }
                 void* value = dict->GetOrAdd(at, key.Get());
-                Read(it.value(), value, dict->ValueType(), Join(path, it.key()), depth + 1, false);
+                Read(it.value(), value, dict->ValueType(), Path{&path, it.key()}, depth + 1, false);
             }
             return;
         }
@@ -229,7 +241,7 @@ void Read(const Json& j, void* at, const TypeDescriptor& t, const std::string& p
                 if (!vt) Fail(path, "holds a value of an undescribed type");
                 engine::Box value = vt->New();
                 vt->Copy(value.Get(), current.value);
-                Read(*v, value.Get(), *vt, Join(path, "Value"), depth + 1, false);
+                Read(*v, value.Get(), *vt, Path{&path, "Value"}, depth + 1, false);
                 t.As<Vantor::DataSync::Runtime::IDataSyncSetter>(at)->SetValue(
                     Vantor::DataSync::Runtime::AnyRef(current.type, value.Get()));
                 return;
@@ -250,7 +262,7 @@ void Read(const Json& j, void* at, const TypeDescriptor& t, const std::string& p
 }
 
 // Protocol messages: objects keyed by the fields' upper-camel names (any case).
-void ReadMessage(const Json& j, google::protobuf::Message& msg, const std::string& path, int depth) {
+void ReadMessage(const Json& j, google::protobuf::Message& msg, const Path& path, int depth) {
     using google::protobuf::FieldDescriptor;
     if (depth > kMaxDepth) Fail(path, "is nested deeper than 128");
     if (!j.is_object()) Fail(path, "is not an object");
@@ -261,7 +273,7 @@ void ReadMessage(const Json& j, google::protobuf::Message& msg, const std::strin
         for (int i = 0; i < d->field_count() && !f; ++i)
             if (EqualsIgnoreCase(d->field(i)->name(), it.key())) f = d->field(i);
         if (!f || it.value().is_null()) continue;
-        const std::string at = Join(path, it.key());
+        const Path at{&path, it.key()};
         auto one = [&](const Json& v) {
             switch (f->cpp_type()) {
                 case FieldDescriptor::CPPTYPE_INT32: {
@@ -431,7 +443,7 @@ void RegisterDocumentMessage(std::type_index type, google::protobuf::Message* (*
 }
 
 void ReadDocument(const nlohmann::ordered_json& json, void* value, const engine::TypeDescriptor& type) {
-    Read(json, value, type, "", 0, false);
+    Read(json, value, type, Path{}, 0, false);
 }
 
 nlohmann::ordered_json WriteDocument(const void* value, const engine::TypeDescriptor& type) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -123,6 +124,59 @@ TEST_F(HarvestCellViewTest, CutsAndRegrowthsReuseTheirObjectsAndASeedlingMovesTo
     EXPECT_EQ(second->seed->GetTransform()->Parent(), second->farmLand.Get());
     EXPECT_NEAR(second->seed->GetTransform()->LocalScale().x, HarvestCellView::kSeedlingScale, 1e-4f);
     EXPECT_EQ(second->seed->GetTransform()->LocalPosition(), engine::Vector3(0, 0, 0));
+}
+
+TEST_F(HarvestCellViewTest, APlantsAndSeedlingsParkedBeforeTheirMapGoesAreTheNextMapsCells) {
+    auto onMap = [this](engine::GameObject* map, bool reborn) {
+        HarvestCellView* cell = Cell(2102, reborn);
+        cell->GetTransform()->SetParent(map->GetTransform(), false);
+        return cell;
+    };
+    engine::GameObject* map = engine::GameObject::Create("Map");
+    HarvestCellView* first = onMap(map, false);
+    HarvestCellView* second = onMap(map, true);
+    const engine::Ref<engine::GameObject> plants[] = {first->plant, second->plant};
+    second->AfterCut();  // its plant switched off, a seedling shown
+    const engine::Ref<engine::GameObject> seedling = second->seed;
+    ASSERT_TRUE(plants[0] && plants[1] && seedling);
+    for (HarvestCellView* cell : {first, second}) cell->Park();
+    HarvestCellView::ParkSpareSeedlings();
+    EXPECT_FALSE(first->plant);
+    EXPECT_FALSE(second->seed);
+    engine::DestroyImmediate(map);
+    ASSERT_TRUE(plants[0] && plants[1] && seedling);  // kept away from the map
+    EXPECT_FALSE(plants[0]->ActiveInHierarchy());
+    EXPECT_FALSE(plants[1]->ActiveInHierarchy());
+    EXPECT_FALSE(seedling->ActiveInHierarchy());
+
+    engine::GameObject* next = engine::GameObject::Create("NextMap");
+    std::set<const engine::GameObject*> shown;
+    for (int i = 0; i < 2; ++i) {
+        HarvestCellView* cell = onMap(next, true);
+        ASSERT_TRUE(cell->plant);
+        EXPECT_TRUE(cell->plant->ActiveInHierarchy());
+        EXPECT_EQ(cell->plant->GetTransform()->Parent(), cell->farmLand.Get());
+        EXPECT_EQ(cell->plant->GetTransform()->LocalScale(), engine::Vector3(1, 1, 1));
+        shown.insert(cell->plant.Get());
+        if (i == 1) {
+            cell->AfterCut();
+            EXPECT_EQ(cell->seed.Get(), seedling.Get());
+            EXPECT_TRUE(cell->seed->ActiveInHierarchy());
+        }
+    }
+    EXPECT_EQ(shown, (std::set<const engine::GameObject*>{plants[0].Get(), plants[1].Get()}));  // none made anew
+
+    // Left for good: what is parked goes, and a cell makes its own again.
+    HarvestCellView* last = onMap(next, false);
+    const engine::Ref<engine::GameObject> parked = last->plant;
+    last->Park();
+    HarvestCellView::DropParked();
+    engine::DestroyImmediate(next);
+    player->Tick(0.02f);
+    EXPECT_FALSE(parked);
+    HarvestCellView* fresh = Cell(2102, false);
+    ASSERT_TRUE(fresh->plant);
+    EXPECT_TRUE(fresh->plant->ActiveInHierarchy());
 }
 
 TEST_F(HarvestCellViewTest, ACutDuringRegrowthStopsItWithoutItsEnd) {

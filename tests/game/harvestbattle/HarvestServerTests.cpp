@@ -34,24 +34,41 @@ protected:
     EventBus bus;
 };
 
-TEST_F(HarvestServerTest, ARoadSettlesOnceAndTheServersScoreAndCoinsArrive) {
+TEST_F(HarvestServerTest, ARoadSettlesOnceAndTheServersScoreAndCoinsArriveAtOnceOrTickedOverFrames) {
     channel.Connect(login);
     ASSERT_TRUE(Pump([&] { return syncAll == 1; }));
-    const int64_t before = Coins();
-    HarvestRoad::Options options;
-    options.seed = 3;
-    options.seconds = 200;
-    auto task = HarvestRoad::Play(options);
-    ASSERT_TRUE(Pump([&] { return task.IsCompleted(); }, 20));
-    const auto r = task.GetResult();
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_TRUE(r.won);
-    EXPECT_EQ(r.settleGameType, 2);
-    EXPECT_EQ(r.score, sandbox::game::HarvestScenario::ScoreOfRank(r.settleRank));
-    EXPECT_GT(r.score, 0);
-    EXPECT_EQ(harvest.Ranks(), std::vector<int32_t>{r.settleRank});
-    ASSERT_TRUE(Pump([&] { return Coins() == before + r.score; }));
-    EXPECT_EQ(r.bagCoins, before + r.score);
+    int32_t sent = 0;
+    auto queue = GameplayRequests::Sender;
+    GameplayRequests::Sender = [&sent, queue](ws_proto::Req r) {
+        ++sent;
+        queue(std::move(r));
+    };
+    std::vector<HarvestRoad::Report> reports;
+    for (const int32_t ticksPerFrame : {0, 60}) {
+        const int64_t before = Coins();
+        HarvestRoad::Options options;
+        options.seed = 3;
+        options.seconds = 200;
+        options.ticksPerFrame = ticksPerFrame;
+        sent = 0;
+        auto task = HarvestRoad::Play(options);
+        EXPECT_EQ(sent, ticksPerFrame == 0 ? 1 : 0) << ticksPerFrame;  // ticked: the battle goes on over frames
+        ASSERT_TRUE(Pump([&] { return task.IsCompleted(); }, 20)) << ticksPerFrame;
+        const auto r = task.GetResult();
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(sent, 1);
+        EXPECT_TRUE(r.won);
+        EXPECT_EQ(r.settleGameType, 2);
+        EXPECT_EQ(r.score, sandbox::game::HarvestScenario::ScoreOfRank(r.settleRank));
+        EXPECT_GT(r.score, 0);
+        ASSERT_TRUE(Pump([&] { return Coins() == before + r.score; }));
+        EXPECT_EQ(r.bagCoins, before + r.score);
+        reports.push_back(r);
+        reports.back().bagCoins = 0;  // the bag adds up over the battles
+    }
+    // The same seeded battle either way.
+    EXPECT_EQ(harvest.Ranks(), (std::vector<int32_t>{reports[0].settleRank, reports[0].settleRank}));
+    EXPECT_EQ(HarvestRoad::Format(reports[1]), HarvestRoad::Format(reports[0]));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Exceptions.h"
 #include "model/Component.h"
 #include "model/Item.h"
 #include "protocol/model/json/DocumentJson.h"
@@ -87,6 +88,27 @@ TEST(DocumentJson, MalformedOrWrongKindsGiveNothing) {
     const auto loaded = protocol::LoadDocument<ClientSettingConfig>("client_settings_config", deep);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->networkCfg->reLoginTime, 600);
+}
+
+TEST(DocumentJson, RefusedValuesNameWhereTheySit) {
+    const struct {
+        const char* doc;
+        const char* error;
+    } cases[] = {
+        {"[1]", "JSON value at '$' is not an object."},
+        {R"({"unlockRewards": [{"id": 1}, {"count": "x"}]})", "JSON value at 'unlockRewards[1].count' is not an integer."},
+        {R"({"requiredItems": {"5": 2, "6": true}})", "JSON value at 'requiredItems.6' is not an integer."},
+        {R"({"unlockRewards": {"id": 1}})", "JSON value at 'unlockRewards' is not an array."},
+    };
+    for (const auto& c : cases) {
+        UnlockCfg unlock;
+        try {
+            protocol::ReadDocument(Json::parse(c.doc), unlock);
+            ADD_FAILURE() << c.doc << " was read";
+        } catch (const engine::FormatException& e) {
+            EXPECT_EQ(std::string(e.what()), c.error) << c.doc;
+        }
+    }
 }
 
 TEST(DocumentJson, TestCsvModelKey) {
