@@ -68,6 +68,7 @@
 #include "game/social/ui/SocialDialogTemplates.h"
 #include "game/account/ui/LoginGroupDialog.h"
 #include "game/kit/ViewCameraManager.h"
+#include "game/kit/ui/BubbleTemplates.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "model/UserData.h"
 #include "network/kcp/ThreadMediator.h"
@@ -206,11 +207,13 @@ void RegisterScene() {
     engine::Template::Register("SplashPage", [](engine::GameObject& root) { root.AddComponent<SplashPage>(); });
     engine::Template::Register("ViewCameraManager",
                                [](engine::GameObject& root) { root.AddComponent<ViewCameraManager>(); });
+    BubbleTemplates::Register();
     engine::SceneManager::RegisterScene(kFirstScene, [](engine::Scene&) {
         auto* launcher = engine::GameObject::Create("Launcher");
         launcher->AddComponent<LauncherSettings>();  // vibration, never sleep, tween capacity
         auto* loader = launcher->AddComponent<DontDestroyLoader>();
-        for (const char* name : {"EventBus", "AppInstance", "AssetStartup", "SplashPage", "ViewCameraManager"})
+        for (const char* name : {"EventBus", "AppInstance", "AssetStartup", "SplashPage", "ViewCameraManager",
+                                 BubbleTemplates::kController})
             loader->objects.push_back(engine::Template::Get(name));
         auto* init = launcher->AddComponent<FrameworkInit>();
         init->destroyLoader = engine::Ref<DontDestroyLoader>(loader);

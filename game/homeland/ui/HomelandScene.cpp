@@ -59,6 +59,7 @@
 #include "game/homeland/VisualOnlyEntity.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/items/RewardAnimator.h"
+#include "game/items/ui/CollectItemTemplates.h"
 #include "game/items/ui/ResGetTip.h"
 #include "game/kit/SceneCameras.h"
 #include "game/survival/PlantActionBase.h"
@@ -575,6 +576,7 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     if (auto* tip = game->gameCanvas->GetComponentInChildren<ResGetTip>(true); tip && player)
         tip->head = engine::Ref<engine::Transform>(player->HeadPoint());  // the gain tip follows the player's head
     // The scene's reward flights, drawn with the camera rig's cameras when there is one.
+    CollectItemTemplates::Register();  // the icons it flies
     auto* animator = Child(*root, "RewardAnimator")->AddComponent<RewardAnimator>();
     if (ISceneCameras* cameras = SceneCameras::Current()) {
         animator->uiCamera = engine::Ref<engine::Camera>(cameras->UiCamera());
