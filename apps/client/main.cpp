@@ -69,6 +69,7 @@
 #include "game/social/ui/SocialDialogTemplates.h"
 #include "game/account/ui/LoginGroupDialog.h"
 #include "game/kit/ViewCameraManager.h"
+#include "game/kit/ui/BubbleTemplates.h"
 #include "game/kit/ui/CommonMsgDialog.h"
 #include "model/UserData.h"
 #include "network/kcp/ThreadMediator.h"
@@ -213,12 +214,13 @@ void RegisterScene() {
                                [](engine::GameObject& root) { root.AddComponent<ViewCameraManager>(); });
     // The count-downs of every view (shop offers, tickets, crops, activities) run on this one.
     engine::Template::Register("CountDownCenter", [](engine::GameObject& root) { root.AddComponent<CountDownCenter>(); });
+    BubbleTemplates::Register();
     engine::SceneManager::RegisterScene(kFirstScene, [](engine::Scene&) {
         auto* launcher = engine::GameObject::Create("Launcher");
         launcher->AddComponent<LauncherSettings>();  // vibration, never sleep, tween capacity
         auto* loader = launcher->AddComponent<DontDestroyLoader>();
         for (const char* name : {"EventBus", "AppInstance", "AssetStartup", "SplashPage", "ViewCameraManager", "CountDownCenter",
-                                 "AdBridge"})
+                                 "AdBridge", BubbleTemplates::kController})
             loader->objects.push_back(engine::Template::Get(name));
         auto* init = launcher->AddComponent<FrameworkInit>();
         init->destroyLoader = engine::Ref<DontDestroyLoader>(loader);

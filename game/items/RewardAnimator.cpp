@@ -52,6 +52,7 @@ void RewardAnimator::Awake() { Current() = engine::Ref<RewardAnimator>(this); }
 
 void RewardAnimator::OnDestroy() {
     if (Current().Get() == this) Current() = {};
+    CollectAnimHelper::Clear();  // the kit's icons lived under this scene's animator
 }
 
 int32_t RewardAnimator::IconCountOf(int64_t count) { return DefaultCollector().ItemCount(count); }
@@ -86,6 +87,16 @@ void RewardAnimator::FlyIcons(Vector3 from, const public_::Item& item, int32_t n
 
 engine::GameObject* RewardAnimator::TakeIcon(int32_t key) {
     engine::GameObject* icon = nullptr;
+    // The collect kit's icon of the key, showing the item's picture, when the client has one.
+    if (auto* item = dynamic_cast<BaseCollectItem*>(CollectAnimHelper::GetItem(key))) {
+        public_::Item of;
+        of.set_id(key / 100);
+        of.set_type(key % 100);
+        of.set_count(1);
+        item->Setup(CollectRequest::Create(of));
+        item->SetParent(GetTransform());
+        icon = item->GetGameObject();
+    }
     while (!idleIcons_.empty() && !icon) {
         icon = idleIcons_.back().Get();
         idleIcons_.pop_back();
@@ -107,6 +118,10 @@ engine::GameObject* RewardAnimator::TakeIcon(int32_t key) {
 void RewardAnimator::ReturnIcon(engine::GameObject* icon) {
     --flying_;
     if (!icon) return;
+    if (auto* item = icon->GetComponent<BaseCollectItem>(); item && item->releaseToPool) {
+        item->Finish();  // back to the kit's pool of its key
+        return;
+    }
     icon->SetActive(false);
     idleIcons_.emplace_back(icon);
 }

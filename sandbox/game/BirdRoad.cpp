@@ -29,6 +29,7 @@
 #include "game/app/ConfigTables.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
+#include "game/photo/PhotoCameraControl.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/photo/ui/PhotoDialog.h"
@@ -129,7 +130,6 @@ std::string DescribeAnswer(const ws_proto::GeneralMsgData& m) {
 struct BirdRoad::State {
     HomelandGame* game = nullptr;
     CharacterPlayer* player = nullptr;
-    engine::GameObject* rig = nullptr;
     engine::Camera* camera = nullptr;
     uint64_t settleSub = 0, batchSub = 0;
     int settleAnswers = 0, batchAnswers = 0;
@@ -200,24 +200,13 @@ bool BirdRoad::Enter() {
     s_->player = go->AddComponent<CharacterPlayer>();
     s_->player->id = kPlayerId;
     go->SetActive(true);
-    // The world camera the photo mode looks through.
-    if (!SceneCameraManager::Instance()) {
-        s_->rig = engine::GameObject::Create("CameraRig");
-        auto* manager = s_->rig->AddComponent<SceneCameraManager>();
-        auto* cam = engine::GameObject::Create("WorldCamera", s_->rig->GetTransform());
-        s_->camera = cam->AddComponent<engine::Camera>();
-        manager->worldCamera = engine::Ref<engine::Camera>(s_->camera);
-        auto* photo = engine::GameObject::Create("PhotoCamera", s_->rig->GetTransform())->AddComponent<engine::VirtualCamera>();
-        photo->fieldOfView = 90;
-        manager->photoCamera = engine::Ref<engine::VirtualCamera>(photo);
-    } else {
-        s_->camera = SceneCameraManager::Instance()->WorldCamera();
-    }
     s_->game = HomelandScene::Create(s_->player);
     if (!s_->game) {
         Print("birds: the homeland scene cannot be made");
         return false;
     }
+    // The world camera the photo mode looks through: the scene's.
+    if (SceneCameraManager* cameras = SceneCameraManager::Instance()) s_->camera = cameras->WorldCamera();
     s_->game->Enter();
     if (EventBusObj* o = EventBusObj::Instance())
         if (EngineEventBus* e = o->MyEventBus.Get())
@@ -276,6 +265,9 @@ bool BirdRoad::Photo() {
         t->SetPosition(at + engine::Vector3{0, 0.3f, 0});
         t->SetRotation(engine::Quaternion::LookRotation(centre + engine::Vector3{0, 0.3f, 0} - t->Position()));
         s_->camera->fieldOfView = 60;
+        // The photo camera keeps that lens.
+        if (SceneCameraManager* cameras = SceneCameraManager::Instance())
+            if (PhotoCameraControl* control = cameras->GetPhotoControl()) control->defaultFieldOfView = 60;
     }
     PhotoDialog* dialog = PhotoDialog::Open();
     if (!dialog) {

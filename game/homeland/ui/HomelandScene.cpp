@@ -60,8 +60,11 @@
 #include "game/homeland/VisualOnlyEntity.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/items/RewardAnimator.h"
+#include "game/items/ui/CollectItemTemplates.h"
 #include "game/items/ui/ResGetTip.h"
 #include "game/kit/SceneCameras.h"
+#include "game/photo/PhotoCameraControl.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/survival/PlantActionBase.h"
 #include "game/survival/ElementManager.h"
 #include "game/survival/IslandEntity.h"
@@ -547,6 +550,30 @@ bool HomelandScene::RegisterPackagedTemplates(MapAssetData& assets) {
     return RegisterTemplates(text, assets);
 }
 
+namespace {
+// The scene's camera rig: the world and interface cameras, the phone camera that renders the
+// world for the mini-map (off), and the player, mini-map and photo virtual cameras (the
+// player's on); the photo camera turns the player's character.
+SceneCameraManager* CreateCameras(engine::GameObject& root, CharacterPlayer* player) {
+    engine::GameObject* rig = Child(root, "SceneCameras");
+    auto* cameras = rig->AddComponent<SceneCameraManager>();
+    cameras->worldCamera = engine::Ref<engine::Camera>(Child(*rig, "WorldCamera")->AddComponent<engine::Camera>());
+    cameras->uiCamera = engine::Ref<engine::Camera>(Child(*rig, "UICamera")->AddComponent<engine::Camera>());
+    cameras->phoneCamera = engine::Ref<engine::Camera>(Child(*rig, "PhoneCamera", false)->AddComponent<engine::Camera>());
+    cameras->playerCamera = engine::Ref<engine::VirtualCamera>(Child(*rig, "PlayerCamera")->AddComponent<engine::VirtualCamera>());
+    cameras->miniMapCamera =
+        engine::Ref<engine::VirtualCamera>(Child(*rig, "MiniMapCamera", false)->AddComponent<engine::VirtualCamera>());
+    engine::GameObject* photo = Child(*rig, "PhotoCamera", false);
+    cameras->photoCamera = engine::Ref<engine::VirtualCamera>(photo->AddComponent<engine::VirtualCamera>());
+    auto* control = photo->AddComponent<PhotoCameraControl>();
+    if (player) {
+        control->player = engine::Ref<engine::GameObject>(player->GetGameObject());
+        cameras->player = engine::Ref<engine::Transform>(player->GetTransform());
+    }
+    return cameras;
+}
+}  // namespace
+
 HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     MapAssetData assets;
     if (!RegisterPackagedTemplates(assets)) return nullptr;
@@ -584,6 +611,8 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     if (auto* tip = game->gameCanvas->GetComponentInChildren<ResGetTip>(true); tip && player)
         tip->head = engine::Ref<engine::Transform>(player->HeadPoint());  // the gain tip follows the player's head
     // The scene's reward flights, drawn with the camera rig's cameras when there is one.
+    CreateCameras(*root, player);
+    CollectItemTemplates::Register();  // the icons it flies
     auto* animator = Child(*root, "RewardAnimator")->AddComponent<RewardAnimator>();
     if (ISceneCameras* cameras = SceneCameras::Current()) {
         animator->uiCamera = engine::Ref<engine::Camera>(cameras->UiCamera());

@@ -14,6 +14,7 @@
 #include "game/birds/HomelandBird.h"
 #include "game/birds/PointPlacement.h"
 #include "game/birds/BirdOperations.h"
+#include "game/photo/PhotoCameraControl.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/birds/ui/BirdView.h"
 #include "game/birds/BirdPerches.h"
@@ -65,15 +66,15 @@ protected:
             }
         return n;
     }
-    // A world camera high above the perches, looking down at them.
-    void LookAtPerches() {
-        auto* go = engine::GameObject::Create("Cameras");
-        auto* manager = go->AddComponent<SceneCameraManager>();
-        auto* camGo = engine::GameObject::Create("WorldCamera");
-        camGo->GetTransform()->SetPosition({9, 30, 1.5f});
-        camGo->GetTransform()->SetEulerAngles({90, 0, 0});
-        auto* cam = camGo->AddComponent<engine::Camera>();
-        manager->worldCamera = engine::Ref<engine::Camera>(cam);
+    // The scene's world camera high above the perches, looking down at them.
+    void LookAtPerches() { Aim({90, 0, 0}); }
+    // The same camera looking up at the sky.
+    void LookAway() { Aim({-90, 0, 0}); }
+    void Aim(engine::Vector3 euler) {
+        engine::Camera* cam = SceneCameraManager::Instance()->WorldCamera();
+        ASSERT_NE(cam, nullptr);
+        cam->GetTransform()->SetPosition({9, 30, 1.5f});
+        cam->GetTransform()->SetEulerAngles(euler);
     }
     std::vector<ws_proto::Req> sent;
 };
@@ -167,6 +168,7 @@ TEST_F(BirdSceneTest, APlayerWithinTheWarningRangeScaresTheBirdAndItsCropIsColle
 
 TEST_F(BirdSceneTest, AFlightNobodySeesIsAJump) {
     Enter();
+    LookAway();
     CropBirdPointGroupEntity* common = Group(1303);
     HomelandBird* bird = common->Seated(kSparrowB);
     ASSERT_NE(bird, nullptr);
@@ -182,6 +184,7 @@ TEST_F(BirdSceneTest, AFlightNobodySeesIsAJump) {
 
 TEST_F(BirdSceneTest, AnUnluckyPhotoSendsAPerchedBirdOffItsChanceGrowingUntilThen) {
     Enter();
+    LookAway();
     HomelandBird* bird = Group(1303)->Seated(kSparrowA);
     ASSERT_NE(bird, nullptr);
     EXPECT_FLOAT_EQ(bird->Data.FleeChance, 0.6f);
@@ -274,6 +277,9 @@ TEST_F(BirdSceneTest, PhotoModeReportsAShotOnceAndLeavesOnce) {
     cam->GetTransform()->SetPosition({9, 0.3f, -3});
     cam->GetTransform()->SetRotation(engine::Quaternion::LookRotation(engine::Vector3{9, 0.3f, 1.5f} - engine::Vector3{9, 0.3f, -3}));
     player->GetTransform()->SetPosition({9, 0, -3});
+    // The photo camera keeps this lens (the shot below is framed for it).
+    ASSERT_NE(SceneCameraManager::Instance()->GetPhotoControl(), nullptr);
+    SceneCameraManager::Instance()->GetPhotoControl()->defaultFieldOfView = cam->fieldOfView;
     PhotoDialog* dialog = PhotoDialog::Open();
     ASSERT_NE(dialog, nullptr);
     auto* canvas = dynamic_cast<CoreGameCanvas*>(HomelandContext::Canvas);

@@ -1,6 +1,8 @@
 // Buildings and their construction sites in the packaged homeland, on a manual clock.
 #include <gtest/gtest.h>
 
+#include "game/survival/SceneCameraManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -125,10 +127,11 @@ TEST_F(BuildingTest, TheUpgradeDialogOpensOnlyWhenThePlayerStandsIdle) {
     EXPECT_EQ(invest.at(201), 80);
     EXPECT_EQ(invest.at(301), 20);
 
-    // Closing: the camera stops at once and its object goes 2 s later.
+    // Closing: the camera stops at once (the scene's player camera leads again) and its object
+    // goes 2 s later.
     engine::Ref<engine::GameObject> camObject(live->GetGameObject());
     dialog->Close();
-    EXPECT_EQ(engine::VirtualCamera::Live(), nullptr);
+    EXPECT_EQ(engine::VirtualCamera::Live(), SceneCameraManager::Instance()->playerCamera.Get());
     EXPECT_TRUE(stick->enabledInput());
     Seconds(1.5f);
     EXPECT_NE(camObject.Get(), nullptr);

@@ -64,12 +64,11 @@ protected:
         ConfigTables::Skins = skins;
         engine::UnregisterTemplate(Decorate3Select1Dialog::kTemplate);
         Decorate3Select1Dialog::RegisterTemplate();  // the dialog's own tree, as the decoration opens it
-        auto* camGo = engine::GameObject::Create("Cameras");
-        cameras_ = camGo->AddComponent<SceneCameraManager>();
-        cameras_->worldCamera = camGo->AddComponent<engine::Camera>();
+        Enter();
+        cameras_ = SceneCameraManager::Instance();  // the scene's rig
+        ASSERT_NE(cameras_, nullptr);
         cameras_->savedCullingMask = -1;
         cameras_->worldCamera->cullingMask = -1;
-        Enter();
         engine::audio::AudioClips::Clear();
         for (const char* clip : {LandMarkInfo::kSoundFail, LandMarkInfo::kSoundApply}) engine::audio::AudioClips::Register(clip, 0.3f);
         GameOptions::Instance().sfxOn = true;

@@ -13,7 +13,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Renderer.h"
 #include "game/app/ConfigTables.h"
+#include "game/items/CollectItemVariants.h"
+#include "game/items/CollectManager.h"
 #include "game/items/RewardAnimator.h"
+#include "game/items/ui/CollectItemTemplates.h"
 #include "game/kit/AudioController.h"
 #include "model/Resource.h"
 #include "protocol/model/ItemKey.h"
@@ -204,6 +207,42 @@ TEST_F(RewardAnimatorTest, DropsReuseTheirModelsAndLaySeafoodOnItsSide) {
         EXPECT_TRUE(models().empty()) << c.burst;  // all back in the pool
     }
     ConfigTables::Res = savedRes;
+}
+
+}  // namespace
+
+namespace {
+
+// With the client's collect icon, every flying icon is the kit's icon of the gained item, and the
+// icons of a landed flight are handed out again by the next one (none made per flight).
+TEST_F(RewardAnimatorTest, IconsAreTheKitsPooledIconsOfTheItem) {
+    CollectItemTemplates::Register();
+    CollectAnimHelper::Clear();
+    auto icons = [this] {
+        std::vector<DefaultCollectItem*> out;
+        for (int i = 0; i < animator->GetTransform()->ChildCount(); ++i)
+            if (auto* icon = animator->GetTransform()->GetChild(i)->GetGameObject()->GetComponent<DefaultCollectItem>())
+                out.push_back(icon);
+        return out;
+    };
+    animator->FlyFromUi({100, 100, 0}, Coins(100), nullptr);
+    ASSERT_EQ(icons().size(), 10u);
+    for (auto* icon : icons()) {
+        ASSERT_NE(icon->Request, nullptr);
+        EXPECT_EQ(icon->Request->Key(), 101);
+        EXPECT_EQ(icon->render, icon->GetGameObject()->GetComponent<engine::SpriteRenderer>());
+        EXPECT_TRUE(icon->GetGameObject()->ActiveSelf());
+    }
+    Run(2.5f);
+    EXPECT_EQ(animator->FlyingIcons(), 0);
+    for (auto* icon : icons()) EXPECT_FALSE(icon->GetGameObject()->ActiveSelf());
+    int done = 0;
+    animator->FlyFromUi({100, 100, 0}, Coins(100), [&] { ++done; });
+    EXPECT_EQ(icons().size(), 10u);
+    Run(2.5f);
+    EXPECT_EQ(done, 1);
+    engine::DestroyImmediate(animator->GetGameObject());
+    CollectAnimHelper::Clear();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/kit/ui/BubbleController.h"
+#include "game/kit/ui/BubbleTemplates.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 
 namespace {
@@ -367,6 +368,49 @@ TEST_F(TreasureBoxPreviewTest, APreviewFollowingATargetOutlivesItsControllerQuie
     bubble->Close();
     EXPECT_FALSE(bubble->IsShowing);
     engine::DestroyImmediate(elsewhere);
+}
+
+}  // namespace
+
+namespace {
+
+// The client's controller template: each show makes its bubble from the client's own template
+// once, the flipped one flipped, and the preview lists the box's rewards.
+TEST(BubbleTemplatesTest, TheClientsControllerShowsEveryBubble) {
+    engine::Player player{std::make_shared<engine::ManualClock>()};
+    engine::Screen::SetResolution(1080, 1920);
+    BubbleTemplates::Register();
+    GameObject* root = engine::Instantiate(BubbleTemplates::kController);
+    ASSERT_NE(root, nullptr);
+    auto* controller = root->GetComponent<BubbleController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller, BubbleController::Instance());
+    EXPECT_EQ(controller->canvas.Get(), root->GetComponent<engine::ui::Canvas>());
+    auto* anchor = GameObject::Create("Anchor", root->GetTransform());
+    anchor->AddComponent<engine::ui::RectTransform>()->sizeDelta = {10, 10};
+
+    TextTipsBubble* tips = controller->ShowTextTips("career", anchor->GetTransform());
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->tipText->text, "career");
+    EXPECT_FALSE(tips->FlipY);
+    EXPECT_EQ(controller->ShowTextTipsAt("at", {0, 0, 0}), tips);  // the same bubble again
+    TextTipsBubble* flipped = controller->ShowFlipYTextTips("flipped", anchor->GetTransform());
+    ASSERT_NE(flipped, nullptr);
+    EXPECT_NE(flipped, tips);
+    EXPECT_TRUE(flipped->FlipY);
+
+    TreasureBoxBubbleContext context;
+    context.target = anchor->GetTransform();
+    public_::Item coin;
+    coin.set_id(1);
+    coin.set_type(1);
+    coin.set_count(5);
+    context.rewards = {coin};
+    TreasureBoxPreviewBubble* box = controller->ShowTreasureBoxPreview(context);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsShowing);
+    EXPECT_EQ(box->RewardItems().size(), 1u);
+    for (auto* go : engine::SceneManager::GetActiveScene().GetRootGameObjects()) engine::DestroyImmediate(go);
 }
 
 }  // namespace

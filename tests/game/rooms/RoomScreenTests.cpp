@@ -16,6 +16,8 @@
 #include "game/kit/AudioController.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/kit/ui/BubbleController.h"
+#include "game/kit/ui/BubbleTemplates.h"
+#include "tests/ui/TapButton.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/ui/TopInfoSlider.h"
 #include "game/rooms/ui/RoomBuildingDialog.h"
@@ -225,32 +227,14 @@ namespace {
 
 class RoomBoxPreviewTest : public RoomScreenTest {
 protected:
-    static engine::ui::RectTransform* Rect(engine::GameObject* go, engine::Vector2 size) {
-        auto* rt = go->AddComponent<engine::ui::RectTransform>();
-        rt->sizeDelta = size;
-        return rt;
-    }
     void SetUp() override {
         RoomScreenTest::SetUp();
-        engine::Template::Register(BubbleController::kTreasureBoxPreviewBubble, [](engine::GameObject& root) {
-            Rect(&root, {1080, 1920});
-            auto* group = root.AddComponent<engine::ui::CanvasGroup>();
-            auto* content = Rect(engine::GameObject::Create("Content", root.GetTransform()), {400, 200});
-            auto* arrow = Rect(engine::GameObject::Create("Arrow", root.GetTransform()), {20, 20});
-            auto* rewards = Rect(engine::GameObject::Create("Rewards", content->GetTransform()), {400, 200});
-            auto* b = root.AddComponent<TreasureBoxPreviewBubble>();
-            b->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(group);
-            b->container = engine::Ref<engine::ui::RectTransform>(root.GetComponent<engine::ui::RectTransform>());
-            b->content = engine::Ref<engine::ui::RectTransform>(content);
-            b->arrow = engine::Ref<engine::ui::RectTransform>(arrow);
-            b->rewardsRectTransform = engine::Ref<engine::ui::RectTransform>(rewards);
-            b->gridLayoutGroup =
-                engine::Ref<engine::ui::GridLayoutGroup>(rewards->GetGameObject()->AddComponent<engine::ui::GridLayoutGroup>());
-        });
-        auto* root = engine::GameObject::Create("Bubbles");
-        Rect(root, {1080, 1920});
-        controller = root->AddComponent<BubbleController>();
-        controller->canvas = engine::Ref<engine::ui::Canvas>(root->AddComponent<engine::ui::Canvas>());
+        // The client's own bubbles, placed as at start.
+        BubbleTemplates::Register();
+        engine::GameObject* bubbles = engine::Instantiate(BubbleTemplates::kController);
+        ASSERT_NE(bubbles, nullptr);
+        controller = bubbles->GetComponent<BubbleController>();
+        ASSERT_EQ(controller, BubbleController::Instance());
     }
     BubbleController* controller = nullptr;
 };
@@ -259,13 +243,19 @@ TEST_F(RoomBoxPreviewTest, ThePreviewListsTheRoomBoxsRewardsAtItsOffset) {
     Data(1, 0);
     RoomBuildingDialog* dialog = Open();
     dialog->roomBuildingPanel->tipOffset = {0, 40};
-    TreasureBoxPreviewBubble* bubble = dialog->roomBuildingPanel->OnPreviewTreasureBox();
+    engine::GameObject* panel = dialog->roomBuildingPanel->GetGameObject();
+    ASSERT_TRUE(TapButton(panel, "BoxImg"));
+    // A shown bubble follows its target, the box icon.
+    TreasureBoxPreviewBubble* bubble =
+        panel->GetTransform()->Find("BoxImg")->GetGameObject()->GetComponentInChildren<TreasureBoxPreviewBubble>(true);
     ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->IsShowing);
     int active = 0;
     for (auto* view : bubble->RewardItems()) active += view->GetGameObject()->ActiveSelf();
     EXPECT_EQ(active, 1);
     EXPECT_EQ(bubble->offset, (engine::Vector2{0, 40}));
-    EXPECT_EQ(dialog->roomBuildingPanel->OnPreviewTreasureBox(), nullptr);  // a second tap closes it
+    ASSERT_TRUE(TapButton(panel, "BoxImg"));  // a second tap closes it
+    EXPECT_FALSE(bubble->IsShowing);
     // Room 2 names no box: no preview.
     Data(1, 1);
     Data(2, 0);
