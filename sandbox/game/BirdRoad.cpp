@@ -130,6 +130,7 @@ std::string DescribeAnswer(const ws_proto::GeneralMsgData& m) {
 struct BirdRoad::State {
     HomelandGame* game = nullptr;
     CharacterPlayer* player = nullptr;
+    bool owned = false;  // the road made the scene (none was live): it leaves it on Exit
     engine::Camera* camera = nullptr;
     uint64_t settleSub = 0, batchSub = 0;
     int settleAnswers = 0, batchAnswers = 0;
@@ -192,22 +193,23 @@ bool BirdRoad::Enter() {
     // The land scene's on-screen joystick: the player's lock and the farm dialogs' wait use it.
     if (!engine::Joystick::TryFind("Movement"))
         engine::GameObject::Create("Movement")->AddComponent<engine::Joystick>()->joystickName = "Movement";
-    // The player, holding its tools in the left hand.
-    auto* go = engine::GameObject::Create("Player");
-    go->SetActive(false);
-    auto* hand = engine::GameObject::Create("HandLeft", go->GetTransform());
-    go->AddComponent<CharacterToolHolder>()->handLeft = hand->GetTransform();
-    s_->player = go->AddComponent<CharacterPlayer>();
-    s_->player->id = kPlayerId;
-    go->SetActive(true);
-    s_->game = HomelandScene::Create(s_->player);
-    if (!s_->game) {
-        Print("birds: the homeland scene cannot be made");
-        return false;
+    // The live homeland scene when one runs; otherwise a scene of the road's own.
+    if (auto* live = HomelandContext::GameAs<HomelandGame>(); live && live->Live() && live->Player()) {
+        s_->game = live;
+        s_->player = live->Player();
+        s_->owned = false;
+    } else {
+        s_->player = HomelandScene::CreatePlayer(kPlayerId);
+        s_->game = HomelandScene::Create(s_->player);
+        if (!s_->game) {
+            Print("birds: the homeland scene cannot be made");
+            return false;
+        }
+        s_->owned = true;
+        s_->game->Enter();
     }
     // The world camera the photo mode looks through: the scene's.
     if (SceneCameraManager* cameras = SceneCameraManager::Instance()) s_->camera = cameras->WorldCamera();
-    s_->game->Enter();
     if (EventBusObj* o = EventBusObj::Instance())
         if (EngineEventBus* e = o->MyEventBus.Get())
             e->Bus()->Subscribe<CameraSpotEvent>(EventHandler<CameraSpotEvent>(&s_->spot, &State::SpotListener::On));
@@ -417,11 +419,12 @@ void BirdRoad::Exit() {
     if (EventBusObj* o = EventBusObj::Instance())
         if (EngineEventBus* e = o->MyEventBus.Get())
             e->Bus()->Unsubscribe<CameraSpotEvent>(EventHandler<CameraSpotEvent>(&s_->spot, &State::SpotListener::On));
-    if (s_->game && s_->game->Live()) {
+    if (s_->owned && s_->game && s_->game->Live()) {
         s_->game->Exit();
         Print("birds: left; bag " + Bag());
     }
     s_->game = nullptr;
+    s_->owned = false;
 }
 
 }  // namespace sandbox

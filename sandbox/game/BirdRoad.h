@@ -29,7 +29,8 @@ public:
     BirdRoad(std::function<void()> frame, std::function<void(const std::string&)> print);
     ~BirdRoad();
 
-    // Builds and enters the scene; false when entered already or the scene cannot be made.
+    // Plays on the live homeland scene when one runs (its player; Exit leaves it running), else
+    // builds and enters a scene of its own; false when entered already or the scene cannot be made.
     bool Enter();
     // Photo mode by the perch cluster holding most birds: true when a shot was sold.
     bool Photo();

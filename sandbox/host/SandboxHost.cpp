@@ -21,6 +21,8 @@
 #include "engine/io/Resources.h"
 #include "foundation/launcher/GameSettingsConfig.h"
 #include "model/UserData.h"
+#include "proto/game/response.pb.h"
+#include "proto/general_proto_msg.pb.h"
 #include "proto/social_proto_msg.pb.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/account/AccountService.h"
@@ -265,6 +267,18 @@ struct SandboxHost::World {
         wishing.Serve(server, userId);
         // The homeland's element operations.
         homeland.ServeBatches(server, userId);
+        // The land configuration at each login: the homeland's land and its data id.
+        server.AddLaunchPush([this](int32_t to) {
+            if (to != userId) return std::vector<ws_proto::GeneralMsgData>{};
+            response::LandConfigResp config;
+            auto* land = config.add_landlist();
+            land->set_landid(HomelandScenario::kLandId);
+            land->set_dataid("land_" + std::to_string(HomelandScenario::kLandId));
+            ws_proto::GeneralMsgData msg;
+            msg.set_event("game.land.config");
+            msg.set_data(config.SerializeAsString());
+            return std::vector<ws_proto::GeneralMsgData>{msg};
+        });
         // The homeland's birds and pond: photo settlements, frights, bird crops and catches.
         birds.Serve(server, homeland, userId);
         // Survival mode's fixture land: its crop field and tree, its batches answered.

@@ -36,6 +36,7 @@
 #include "game/homeland/BuildingUpgrade.h"
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
+#include "game/survival/CharacterToolHolder.h"
 #include "game/survival/ui/ConstructionTopInfo.h"
 #include "game/homeland/ui/BuildingWorkshop.h"
 #include "game/animals/BuildingAnimalPen.h"
@@ -573,6 +574,17 @@ SceneCameraManager* CreateCameras(engine::GameObject& root, CharacterPlayer* pla
     return cameras;
 }
 }  // namespace
+
+CharacterPlayer* HomelandScene::CreatePlayer(int32_t id) {
+    auto* go = engine::GameObject::Create("Player");
+    go->SetActive(false);
+    auto* hand = engine::GameObject::Create("HandLeft", go->GetTransform());
+    go->AddComponent<CharacterToolHolder>()->handLeft = hand->GetTransform();
+    auto* player = go->AddComponent<CharacterPlayer>();
+    player->id = id;
+    go->SetActive(true);
+    return player;
+}
 
 HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     MapAssetData assets;

@@ -3,6 +3,7 @@
 // templates of the island, the tiles and element views by model id, the groups by group type, the
 // construction site and the focus cameras, and the scene's root object tagged "SceneLifecycle"
 // carrying the homeland game mode, its managers, the map entity and the map creator.
+#include <cstdint>
 #include <string>
 
 class HomelandGame;
@@ -19,4 +20,6 @@ bool RegisterPackagedTemplates(MapAssetData& assets);
 // The scene's root with the mode and its managers; `player` becomes the role manager's player.
 // Null when the description cannot be read.
 HomelandGame* Create(CharacterPlayer* player);
+// The player character "Player" (element `id`) holding its tools in the left hand.
+CharacterPlayer* CreatePlayer(int32_t id);
 }  // namespace HomelandScene

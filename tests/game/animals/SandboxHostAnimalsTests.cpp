@@ -105,6 +105,22 @@ TEST_F(SandboxHostAnimalsTest, TheLoginListsTheUnlockedHeads) {
     EXPECT_EQ(heads.unlocklist(1).profile(), "head_dog");
 }
 
+// The land configuration comes at each login: the homeland's land with its data id, the name its
+// configuration is read under.
+TEST_F(SandboxHostAnimalsTest, TheLoginNamesTheHomelandsLandData) {
+    std::vector<response::LandConfigResp> configs;
+    const uint64_t id = router.Subscribe("game.land.config", [&configs](const ws_proto::GeneralMsgData& m) {
+        configs.emplace_back();
+        EXPECT_TRUE(configs.back().ParseFromString(m.data()));
+    });
+    Connect();
+    router.Unsubscribe("game.land.config", id);
+    ASSERT_EQ(configs.size(), 1u);
+    ASSERT_EQ(configs[0].landlist_size(), 1);
+    EXPECT_EQ(configs[0].landlist(0).landid(), 1001);
+    EXPECT_EQ(configs[0].landlist(0).dataid(), "land_1001");
+}
+
 TEST_F(SandboxHostAnimalsTest, StarUpgradesAndDiscardsChangeTheServersRecordAndTheClientFollows) {
     Connect();
     // The seeded animals: 101 and 103 of model 802 at star 1, 102 of 803 at star 2.

@@ -104,5 +104,34 @@ TEST_F(BirdRoadTest, PhotographScareAndFishAgainstTheServer) {
     std::printf("%s", Lines().c_str());
 }
 
+// With a homeland scene already entered, the road plays on it: no second scene, its player is the
+// scene's, and leaving the road leaves the scene running.
+TEST_F(BirdRoadTest, PlaysOnTheLiveHomelandAndLeavesItRunning) {
+    channel.Connect(LoginHelper::GetLoginUserInfo());
+    ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+    ItemStorageSet::Player() = ItemStorageSet::FromUser(GameData::User());
+    InstallLandTables();
+    CharacterPlayer* livePlayer = HomelandScene::CreatePlayer(sandbox::BirdRoad::kPlayerId);
+    HomelandGame* live = HomelandScene::Create(livePlayer);
+    ASSERT_NE(live, nullptr);
+    live->Enter();
+    ASSERT_TRUE(live->Live());
+    const size_t perched = HomelandBird::LiveBirds().size();
+    ASSERT_EQ(perched, 3u);
+
+    road = std::make_unique<sandbox::BirdRoad>([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
+    ASSERT_TRUE(road->Enter()) << Lines();
+    EXPECT_EQ(road->Game(), live);
+    EXPECT_EQ(road->Player(), livePlayer);
+    EXPECT_EQ(HomelandContext::GameAs<HomelandGame>(), live);
+    EXPECT_EQ(HomelandBird::LiveBirds().size(), perched) << Lines();  // the land was not built twice
+    EXPECT_FALSE(road->Enter());                                      // entered already
+
+    road->Exit();
+    EXPECT_TRUE(live->Live());
+    EXPECT_EQ(HomelandContext::GameAs<HomelandGame>(), live);
+    live->Exit();
+}
+
 }  // namespace
 }  // namespace homeland_views_test
