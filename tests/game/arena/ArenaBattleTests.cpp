@@ -301,6 +301,14 @@ protected:
         HomelandContext::LandDetail = land;
     }
     void TearDown() override {
+        {
+            // A started battle's scene entry resumes over frames: it ends here, not under the
+            // next test's player.
+            const auto savedClock = engine::Time::ClockPtr();
+            engine::Player frames(std::make_shared<engine::ManualClock>());
+            for (int i = 0; i < 60; ++i) frames.Tick(1.f / 60);
+            engine::Time::SetClock(savedClock);
+        }
         HomelandContext::LandDetail.reset();
         ArenaBattleService::ResultArrived().Clear();  // the tests' listeners capture their locals
         ArenaBattleService::Reset();
