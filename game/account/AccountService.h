@@ -24,8 +24,8 @@ public:
     using BindResult = Vantor::Framework::Account::Core::Defines::BindResult;
     using HttpResponse = Vantor::Framework::Network::Http::Core::Resp<>;
 
-    // Stand-ins for the kit's launch login and deletion (a launcher without an account service,
-    // tests); empty: the kit's own calls.
+    // Handlers that replace the kit's launch login and deletion (a launcher without an account
+    // service sets them); empty: the kit's own calls.
     using LoginHandler = std::function<engine::Task<UserInfoRef>()>;
     using DeleteHandler = std::function<engine::Task<bool>()>;
     static inline LoginHandler loginHandler;

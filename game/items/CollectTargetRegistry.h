@@ -51,7 +51,7 @@ public:
     // first; a counter that a call removes is not called afterwards.
     static void NotifyTargets(int32_t key);
     static void Clear();
-    // The target of the keys no live counter takes (a reward bar's stand-in).
+    // The target of the keys no live counter takes (the reward bar's fallback updater).
     static void SetFallback(IResourceCounter* counter);
     static IResourceCounter* Fallback();
     // Clears the fallback only while it is `counter`.

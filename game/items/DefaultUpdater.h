@@ -1,5 +1,5 @@
 #pragma once
-// The reward bar's stand-in: while it exists it is the collect targets' fallback, so rewards
+// The reward bar's fallback updater: while it exists it is the collect targets' fallback, so rewards
 // flying for a resource without a bar on screen still land (on its position, or the one set).
 // Destroying it clears the fallback only while the fallback is this one. The reward bar's own
 // members name the same state; its collect steps do nothing and leave their callbacks uncalled
