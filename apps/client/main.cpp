@@ -37,6 +37,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/input/Joystick.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/SecretsFolder.h"
@@ -53,6 +54,8 @@
 #include "foundation/launcher/GameLauncher.h"
 #include "game/Domains.h"
 #include "game/harvestbattle/ui/HarvestScene.h"
+#include "game/homeland/HomelandGame.h"
+#include "game/homeland/ui/HomelandScene.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/MiniGameSceneHooks.h"
 #include "game/app/ui/LoginSequence.h"
@@ -109,6 +112,7 @@ constexpr int64_t kDefaultFrames = 18000;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr const char* kFirstScene = "CoreScene_Launch";
 constexpr const char* kHomeScene = "CoreScene_Homeland";
+constexpr int32_t kPlayerElementId = 106;  // the player character's element id in the home
 
 // On the manual clock a step's time limit fails it only after this many real seconds too.
 constexpr double kFastMinRealSeconds = 5.0;
@@ -228,11 +232,12 @@ void RegisterScene() {
     });
 }
 
-// A land scene's lifecycle: reports the entry; entering the home sets the social kit up. The
-// scenes' content comes with the homeland views.
+// A land scene's lifecycle: reports the entry; entering the home sets the social kit up and
+// enters the homeland game, leaving it exits the game.
 class LandSceneLifecycle : public engine::Behaviour, public ISceneLifecycle {
 public:
     std::string scene;
+    engine::Ref<HomelandGame> game;  // the home's game mode, made with the scene
     void OnEnter() override {
         auto& session = client::Session::Get();
         session.entered = scene;
@@ -259,8 +264,11 @@ public:
             for (const auto& row : Com::Vantor::SocialSdk::SocialReliableMsgCacheImpl().Query())
                 if (row.Id > 0 && row.Local > 0) g_host->ResumeSocialTopic(user, row.Id, uint32_t(row.Local));
         });
+        if (game) game->Enter();
     }
-    void OnLeave() override {}
+    void OnLeave() override {
+        if (game && game->Live()) game->Exit();
+    }
 };
 
 // The scenes the login enters: every land's scene, the empty scene of logout and account switch,
@@ -272,7 +280,15 @@ void RegisterLoginScenes() {
         engine::SceneManager::RegisterScene(name, [name](engine::Scene&) {
             auto* root = engine::GameObject::Create(name);
             root->SetTag(SceneLoader::kLifecycleTag);
-            root->AddComponent<LandSceneLifecycle>()->scene = name;
+            auto* lifecycle = root->AddComponent<LandSceneLifecycle>();
+            lifecycle->scene = name;
+            if (name != kHomeScene) return;
+            // The land's on-screen joystick, the player character and the homeland game with its
+            // home screen; they go with the scene.
+            if (!engine::Joystick::TryFind("Movement"))
+                engine::GameObject::Create("Movement")->AddComponent<engine::Joystick>()->joystickName = "Movement";
+            if (auto* game = HomelandScene::Create(HomelandScene::CreatePlayer(kPlayerElementId)))
+                lifecycle->game = engine::Ref<HomelandGame>(game);
         });
     engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
     // The login-failure dialog (retry, quit, a game error) ends the login step; its widgets come

@@ -53,6 +53,10 @@ void ExposureManager::Release() {
     initialized_ = false;
     std::vector<std::string> ids;
     for (const auto& [id, entity] : entities_) ids.push_back(id);
+    // An exposure still standing was not claimed: it waits to be shown again on a later entry.
+    if (watched_)
+        for (const auto& id : ids)
+            if (const auto* data = watched_->newExposureContentMap.Find(id); data && *data) (*data)->exhibitState = 1;
     for (const auto& id : ids) Remove(id);
     if (area_) area_->Changed.Remove(engine::Delegate<void(GridCellNeighbourhood&)>(this, &ExposureManager::OnAreaChanged));
     area_ = nullptr;

@@ -35,7 +35,8 @@ public:
 
     // Listens to the area's cell changes, the exposure map and the claim answers; refreshes once.
     virtual void Init(GridCellNeighbourhood* area);
-    // Removes every entity and stops listening.
+    // Removes every entity and stops listening; the exposures they showed wait to be shown again
+    // (`exhibitState` 1).
     virtual void Release();
 
     const engine::HashSet<int32_t>& OccupiedSpots() const { return occupied_; }

@@ -448,6 +448,26 @@ void HomelandScenario::Seed(UserData& user, const std::map<int32_t, int64_t>& st
             if (const auto& cfg = attr->level->levelV2[static_cast<size_t>(lv - 1)]) capacity += cfg->addCap;
     }
     land->maxCapacity.SetValueWithoutEvent(capacity);
+    // Each workshop's queue with the slots and workers its levels give, and each warehouse's bag
+    // at its level's capacity counted from now: the records a client reads on entering the land.
+    for (const auto& [id, e] : land->elementMap) {
+        const auto attr = AttrOf(*attrs_, e->attrId);
+        if (CanCraft(attr.get())) {
+            auto queue = std::make_shared<ElementCraftingData>();
+            const auto [slots, workers] = Capacity(*attr->craft, *land);
+            queue->maxSlotCnt.SetValueWithoutEvent(slots);
+            queue->maxWorkerCnt.SetValueWithoutEvent(workers);
+            land->craftingQueueMap.SetItem(id, std::move(queue));
+        }
+        if (attr && attr->storage) {
+            auto bag = std::make_shared<M::WorldV2::Element::ElementBagData>();
+            const int32_t lv = e->levelStage->lv.Value();
+            if (attr->level && lv >= 1 && static_cast<size_t>(lv) <= attr->level->levelV2.size())
+                if (const auto& cfg = attr->level->levelV2[static_cast<size_t>(lv - 1)]) bag->capacity.SetValueWithoutEvent(cfg->capacity);
+            bag->calTime.SetValueWithoutEvent(Now());
+            land->elementBagMap.SetItem(id, std::move(bag));
+        }
+    }
     user.landPool->metaMap.SetItem(kLandId, std::move(meta));
     user.landPool->detailMap.SetItem(kLandId, std::move(land));
     user.landPool->currentLandType = kLandType;

@@ -211,7 +211,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
                                    "(element 402, 260 items held -> element 402, 26",  // one or two rolled units taken
                                    "[18/62] plant a crop ... ok ", "claim 602: answer 1, pushed baseData.items.701", "bag 701: 1)",
                                    "[19/62] player data equals the server's ... ok ",
-                                   "[20/62] enter survival mode ... ok ", "(enter_survival: land 7 (type 1), 10 plots",
+                                   "[20/62] enter survival mode ... ok ", "(entered CoreScene_Adventure: enter_survival: land 7 (type 1), 10 plots",
                                    "[21/62] move ... ok ", "prompt tool 803", "[22/62] act ... ok ", "(act: confirm tool 803 seed 1101",
                                    "[28/62] move ... ok ", "answer: [op 1 300+1101x3", "[30/62] act ... ok ",
                                    "answer: [op 1 400+2101x5]", "[37/62] move ... ok ", "stages 300:3 301:3 302:3 303:3 304:3 305:3 306:3 307:3 308:3 309:3",
@@ -221,7 +221,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
                                    "push game.item.change: 2101=35 (no show)", "answer: [op 15 500+2101x30]",
                                    "claimed 30 of 2101; icons flown: 5; counter 2101: 35; bag 2101=35",
                                    "[40/62] use the phone ... ok ", "(phone: up, apps Mail, front PhoneMainDialog(Clone) | phone: Mail -> front MailBoxDialog(Clone) | phone: down)",
-                                   "[41/62] leave survival mode ... ok ", "bag 1101=60 2101=35",
+                                   "[41/62] leave survival mode ... ok ", "bag 1101=60 2101=35 | entered CoreScene_Homeland)",
                                    "[42/62] race ... ok ", "settle sent: gameplay.common.settle {gameType 1, rank ", "settle answer: gameType 1 score ",
                                    "race: exit to CoreScene_Homeland)", "[43/62] play the harvest battle ... ok ", "result: win; rank: 1;", "settle: {2, 1}; score: 120;",
                                    "list: entered MiniGameScene_2, countdown 3 2 1 0; exit quit: settle {2, 0}, settlement lost, 0.0%, score 0; "
@@ -240,7 +240,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
                                    "frame dismissed; land progress 3; bag 201: ",
                                    "; tile 5: frame cost 20; sent ElementOperateUnlockTile 5 {201: 20}; answer code 1, unlocked [5]; "
                                    "frame dismissed; land progress 4; bag 201: ",
-                                   "[50/62] fish at the pond ... ok ", "a crop update of 420 {0:1} sent", "birds: left",
+                                   "[50/62] fish at the pond ... ok ", "a crop update of 420 {0:1} sent", " fish left; bag 101=",
                                    "[51/62] shop ... ok ",
                                    "(shop.buy.goods 1001 -> game.item.change + game.shop.goods.change; coins 250 -> 150, item 501 0 -> 3, BuyLeft 3 -> 2)",
                                    "[52/62] draw animals ... ok ", "claw.random.reward 2 -> 10 animal(s) [", "; gems 100 -> 0)",
@@ -360,6 +360,37 @@ TEST_F(ClientAppTest, WrongExpectationFailsNamingTheStep) {
     picture.read(magic, sizeof magic);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     EXPECT_TRUE(std::filesystem::exists(dataDir_ / "ui" / "expect.txt"));
+}
+
+// The home a player logs into holds the homeland game and its home screen; survival mode is a
+// scene of its own, entered and left through the land switch, the home built again after it.
+TEST_F(ClientAppTest, TheEnteredHomeHoldsItsGameAndSurvivalIsItsOwnScene) {
+    const std::string script = WriteFile("lands.json", R"([{"step": "login_guest"},
+        {"step": "wait_scene", "scene": "CoreScene_Homeland"}, {"step": "enter_survival"}, {"step": "exit_survival"}])");
+    const RunResult r = RunClient(Dirs() + " --fast --script '" + script + "' --ui-dump '" + (dataDir_ / "ui").string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<std::string> home = {"scene CoreScene_Homeland\n", "\n  CoreScene_Homeland [engine::Transform, HomelandGame, ",
+                                           "CoreGameCanvas(Clone) [", "LandEntry [", "PhoneEntry [", "BattlePassEntry [",
+                                           "ArenaEntry [", "ClanEntry [", "Shop [", "WorldChat [", "\n  Player [", "\n  Map ["};
+    const struct {
+        const char* step;
+        std::vector<std::string> present, absent;
+    } cases[] = {
+        {"wait_scene", home, {"scene CoreScene_Adventure", "SurvivalScene ["}},
+        {"enter_survival", {"scene CoreScene_Adventure\n", "\n  SurvivalScene [", "\n  Player [", "Tile_1 ["},
+         {"scene CoreScene_Homeland", "HomelandGame", "LandEntry ["}},
+        {"exit_survival", home, {"scene CoreScene_Adventure", "SurvivalScene ["}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        std::ifstream dump(dataDir_ / "ui" / (std::string(c.step) + ".txt"));
+        const std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
+        for (const auto& want : c.present) EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+        for (const auto& gone : c.absent) EXPECT_EQ(text.find(gone), std::string::npos) << gone << "\n" << text;
+        // One homeland game at most: the home is never built twice.
+        const size_t first = text.find("HomelandGame");
+        EXPECT_TRUE(first == std::string::npos || text.find("HomelandGame", first + 1) == std::string::npos) << text;
+    }
 }
 
 TEST_F(ClientAppTest, ServerConfigThatDoesNotWorkFailsTheStart) {

@@ -41,6 +41,19 @@ std::vector<std::string> DifferentSections(const UserData& mine, const UserData&
     return out;
 }
 
+// The client's record as the server should hold it: an exposure the land has placed is marked
+// shown (0) in the client's record only, so one the server still holds as waiting (1) counts as
+// the server's. Every other difference stays.
+UserData AsSynced(const UserData& mine, const UserData& theirs) {
+    UserData out = engine::MessagePackSerializer::Deserialize<UserData>(engine::MessagePackSerializer::Serialize(mine));
+    if (!out.exposureData || !theirs.exposureData) return out;
+    for (const auto& [id, data] : out.exposureData->newExposureContentMap) {
+        const auto* server = theirs.exposureData->newExposureContentMap.Find(id);
+        if (data && data->exhibitState == 0 && server && *server && (*server)->exhibitState == 1) data->exhibitState = 1;
+    }
+    return out;
+}
+
 StepResult Matched(StepRun& run, const std::set<std::string>& skip) {
     return run.Pass("27 sections" + std::string(skip.empty() ? "" : ", " + std::to_string(skip.size()) + " skipped"));
 }
@@ -68,7 +81,7 @@ const StepRegistration kMatchServerData{
                 engine::MessagePackSerializer::Deserialize<::Core::Model::Base::UserData>(
                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
             std::string differ;
-            for (const auto& name : DifferentSections(GameData::User(), *theirs))
+            for (const auto& name : DifferentSections(AsSynced(GameData::User(), *theirs), *theirs))
                 if (!skip.count(name)) differ += (differ.empty() ? "" : ", ") + name;
             if (!differ.empty()) return run.Fail("sections differ: " + differ);
             return Matched(run, skip);

@@ -5,6 +5,7 @@
 // The summoned storm harvests the ripe field as the player; its crop updates and the server's
 // answers are shown as the road printed them.
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "apps/client/Steps.h"
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Log.h"
+#include "engine/tasks/Task.h"
+#include "game/app/LandSceneSwitcher.h"
 #include "game/homeland/ElementOperateDispatcher.h"
+#include "game/homeland/HomelandGame.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/ModelAliases.h"
@@ -27,11 +31,14 @@
 #include "proto/public/public.pb.h"
 #include "sandbox/game/StormRoad.h"
 #include "sandbox/game/SurvivalRoad.h"
+#include "sandbox/game/SurvivalScenario.h"
 #include "sandbox/game/WarehouseRoad.h"
 
 namespace client {
 
 namespace {
+
+constexpr int32_t kHomeLandType = 2;
 
 struct Survival {
     std::unique_ptr<sandbox::SurvivalRoad> road;
@@ -62,10 +69,48 @@ StepFn Drive(std::function<bool(sandbox::SurvivalRoad&)> call, const char* failu
     };
 }
 
+// A scene change through the land switch, its outcome kept for the step that waits on it.
+struct SceneChange {
+    bool done = false;
+    std::string error;
+};
+
+engine::Task<void> ChangeLand(int32_t landType, std::shared_ptr<SceneChange> change) {
+    try {
+        co_await LandSceneSwitcher::EnterLandScene(landType);
+    } catch (const std::exception& e) {
+        change->error = *e.what() ? e.what() : "failed";
+    } catch (...) {
+        change->error = "failed";
+    }
+    change->done = true;
+}
+
+// Starts the change to the land type's scene on the first frame; then kRunning until that scene
+// is entered, or a failure's text.
+constexpr const char* kRunning = "";
+std::string AwaitLand(StepRun& run, int32_t landType, std::shared_ptr<SceneChange>& change) {
+    if (run.FirstFrame()) {
+        change = std::make_shared<SceneChange>();
+        ChangeLand(landType, change).Forget();
+    }
+    if (!change->done) return kRunning;
+    if (!change->error.empty()) return "the change to " + LandSceneSwitcher::SceneNameOf(landType) + " failed: " + change->error;
+    if (Session::Get().entered != LandSceneSwitcher::SceneNameOf(landType))
+        return "entered " + Session::Get().entered + ", not " + LandSceneSwitcher::SceneNameOf(landType);
+    return "ok";
+}
+
+// Survival mode's land is entered through the land switch into its own scene, the home left.
 const StepRegistration kEnterSurvival{"enter_survival", "enter survival mode", 10.0, [](const StepArgs&) -> StepFn {
-    return [](StepRun& run) {
+    auto change = std::make_shared<std::shared_ptr<SceneChange>>();
+    return [change](StepRun& run) {
         Survival& s = Survival::Get();
         if (!Session::Get().frame) return run.Fail("no frame to drive the road with");
+        if (run.FirstFrame()) Session::Get().LeaveHomeland();
+        const std::string entered = AwaitLand(run, sandbox::SurvivalScenario::kLandType, *change);
+        if (entered == kRunning) return StepResult::Running;
+        if (entered != "ok") return run.Fail(entered);
         if (!s.road) {
             Session::Get().atStop.push_back([] {
                 if (auto& road = Survival::Get().road) road->ExitSurvival();
@@ -76,10 +121,9 @@ const StepRegistration kEnterSurvival{"enter_survival", "enter survival mode", 1
                 Survival::Get().lines.push_back(line);
             });
         }
-        Session::Get().LeaveHomeland();
         const size_t from = s.lines.size();
         if (!s.road->EnterSurvival()) return run.Fail("survival mode is entered already");
-        return run.Pass(s.Since(from));
+        return run.Pass("entered " + Session::Get().entered + ": " + s.Since(from));
     };
 }};
 
@@ -188,13 +232,25 @@ const StepRegistration kPhone{"phone", "use the phone", 10.0, [](const StepArgs&
     };
 }};
 
+// Leaves survival mode's land and goes back home through the land switch: the home is built again.
 const StepRegistration kExitSurvival{"exit_survival", "leave survival mode", 5.0, [](const StepArgs&) -> StepFn {
-    return Drive(
-        [](sandbox::SurvivalRoad& road) {
-            road.ExitSurvival();
-            return true;
-        },
-        "");
+    auto change = std::make_shared<std::shared_ptr<SceneChange>>();
+    auto left = std::make_shared<std::string>();
+    return [change, left](StepRun& run) {
+        Survival& s = Survival::Get();
+        if (run.FirstFrame()) {
+            if (!s.road) return run.Fail("survival mode is not entered");
+            const size_t from = s.lines.size();
+            s.road->ExitSurvival();
+            *left = s.Since(from);
+        }
+        const std::string entered = AwaitLand(run, kHomeLandType, *change);
+        if (entered == kRunning) return StepResult::Running;
+        if (entered != "ok") return run.Fail(*left + " | " + entered);
+        auto* home = HomelandContext::GameAs<HomelandGame>();
+        if (!home || !home->Live()) return run.Fail(*left + " | " + Session::Get().entered + " holds no running homeland");
+        return run.Pass(*left + " | entered " + Session::Get().entered);
+    };
 }};
 
 const ValueRegistration kBag{"survival_bag", [] {

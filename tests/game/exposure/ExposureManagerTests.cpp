@@ -141,5 +141,25 @@ TEST_F(ExposureTest, ReleaseRemovesEveryEntityAndStopsListening) {
     EXPECT_EQ(RecordOf("b")->exhibitState, 1);
 }
 
+// Leaving the land does not use up what it showed: an exposure still standing waits again and
+// the next entry places it; a claimed one is gone.
+TEST_F(ExposureTest, AnExposureLeftStandingIsPlacedAgainOnTheNextEntry) {
+    AddElement(11, 1);
+    AddElement(12, 1);
+    Put(Record("kept", 1, 2));
+    Put(Record("claimed", 1, 1));
+    StandOn(1);
+    manager->Init(&area);
+    ASSERT_EQ(Placed(*manager), (std::set<std::string>{"kept", "claimed"}));
+    manager->EntityOf("claimed")->DestroyEntity();
+    manager->Release();
+    EXPECT_EQ(RecordOf("kept")->exhibitState, 1);
+    EXPECT_EQ(RecordOf("claimed")->exhibitState, 0);
+
+    manager->Init(&area);
+    EXPECT_EQ(Placed(*manager), (std::set<std::string>{"kept"}));
+    EXPECT_EQ(RecordOf("kept")->exhibitState, 0);
+}
+
 }  // namespace
 }  // namespace exposure_test

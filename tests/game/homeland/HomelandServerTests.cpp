@@ -162,6 +162,24 @@ TEST_F(HomelandScenarioTest, TheDocumentsSeedTheLand) {
     EXPECT_EQ(ElementIn(user, 207)->levelStage->lv.Value(), 0);  // a configured initial level
     EXPECT_EQ(user.landPool->currentLandId.GetValueOrDefault(2, 0), HomelandScenario::kLandId);
     EXPECT_EQ(HeldIn(user, kWood), 100);
+    // Every workshop holds its queue, every warehouse its bag, before any request: the records
+    // the client reads on entering the land are the server's.
+    const struct {
+        int32_t id, slots, workers;
+    } queues[] = {{kWorkshop, 4, 1}, {308, 2, 1}, {kFarm, 1, 1}};
+    for (const auto& q : queues) {
+        const auto queue = QueueIn(user, q.id);
+        ASSERT_NE(queue, nullptr) << q.id;
+        EXPECT_EQ(queue->maxSlotCnt.Value(), q.slots) << q.id;
+        EXPECT_EQ(queue->maxWorkerCnt.Value(), q.workers) << q.id;
+        EXPECT_EQ(queue->slotQueue.Count(), 0) << q.id;
+    }
+    EXPECT_EQ(QueueIn(user, kHome), nullptr);
+    const auto* bag = user.landPool->detailMap.Find(HomelandScenario::kLandId)->get()->elementBagMap.Find(kWarehouse);
+    ASSERT_TRUE(bag && *bag);
+    EXPECT_EQ((*bag)->capacity.Value(), 100);
+    EXPECT_EQ((*bag)->calTime.Value(), scenario.Now());
+    EXPECT_EQ((*bag)->storageMap.Count(), 0);
 }
 
 TEST_F(HomelandScenarioTest, AnUpgradeIsPaidFromTheServersStockAndStartedWhenPaid) {
@@ -539,7 +557,8 @@ TEST_F(HomelandScenarioTest, CraftingIsRecomputedFromTheServersRecipesStockAndSl
         ASSERT_EQ(out.size(), 1u) << c.name;
         EXPECT_EQ(out[0].errcode(), c.code) << c.name;
         EXPECT_EQ(HeldIn(user, kWood), 100) << c.name;
-        EXPECT_EQ(QueueIn(user, kWorkshop), nullptr) << c.name;
+        ASSERT_NE(QueueIn(user, kWorkshop), nullptr) << c.name;
+        EXPECT_EQ(QueueIn(user, kWorkshop)->slotQueue.Count(), 0) << c.name;
     }
     // The refusal sends back the element's queue and the recipe's items.
     auto out = Send({refused[5].req});
