@@ -39,6 +39,7 @@ const char* KindName(TemplateData::Expect e) {
         case TemplateData::Expect::PathList: return "a list of paths";
         case TemplateData::Expect::StringList: return "a list of strings";
         case TemplateData::Expect::Vector2: return "two numbers";
+        case TemplateData::Expect::Vector3: return "three numbers";
         case TemplateData::Expect::NumberList: return "a list of numbers";
     }
     return "a value";
@@ -211,7 +212,8 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                                       (e == Expect::Number && f.value.kind == Kind::Number) ||
                                       (e == Expect::Bool && f.value.kind == Kind::Bool) ||
                                       ((e == Expect::PathList || e == Expect::StringList) && f.value.kind == Kind::List) ||
-                                      ((e == Expect::Vector2 || e == Expect::NumberList) && f.value.kind == Kind::Numbers);
+                                      ((e == Expect::Vector2 || e == Expect::Vector3 || e == Expect::NumberList) &&
+                                       f.value.kind == Kind::Numbers);
                     if (!fits) return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " needs " + KindName(e), false;
                     if (std::string why; field->second.validate && !field->second.validate(f.value, why))
                         return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " " + why, false;

@@ -27,6 +27,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
@@ -45,7 +46,7 @@ public:
     };
     // Sets one field of a component; false (with `error`) when the value does not fit.
     using Setter = std::function<bool(Component&, const Value&, GameObject& root, std::string& error)>;
-    enum class Expect { String, Number, Bool, Path, PathList, StringList, Vector2, NumberList };
+    enum class Expect { String, Number, Bool, Path, PathList, StringList, Vector2, Vector3, NumberList };
     struct FieldEntry {
         Expect expect = Expect::String;
         Setter set;
@@ -64,8 +65,8 @@ public:
             if constexpr (std::is_base_of_v<Component, T>)
                 if (!access_) access_ = [](Component& c) -> T& { return static_cast<T&>(c); };
         }
-        // A plain field: std::string, bool, a number or enumeration type, a list of strings or
-        // of numbers. A member of a base of T is set on T.
+        // A plain field: std::string, bool, a number or enumeration type, a 2- or 3-vector, a list
+        // of strings or of numbers. A member of a base of T is set on T.
         template <class V, class B>
         Binder& Field(const std::string& name, V B::*member) {
             static_assert(std::is_base_of_v<B, T>);
@@ -238,6 +239,8 @@ private:
             return Expect::StringList;
         else if constexpr (std::is_same_v<V, engine::Vector2>)
             return Expect::Vector2;
+        else if constexpr (std::is_same_v<V, engine::Vector3>)
+            return Expect::Vector3;
         else if constexpr (std::is_same_v<V, bool>)
             return Expect::Bool;
         else if constexpr (IsNumberList<V>::value)
@@ -256,6 +259,9 @@ private:
         } else if constexpr (std::is_same_v<V, engine::Vector2>) {
             if (v.kind != Value::Kind::Numbers || v.numbers.size() != 2) return Fail(error, "two numbers");
             out = engine::Vector2{static_cast<float>(v.numbers[0]), static_cast<float>(v.numbers[1])};
+        } else if constexpr (std::is_same_v<V, engine::Vector3>) {
+            if (v.kind != Value::Kind::Numbers || v.numbers.size() != 3) return Fail(error, "three numbers");
+            out = engine::Vector3{static_cast<float>(v.numbers[0]), static_cast<float>(v.numbers[1]), static_cast<float>(v.numbers[2])};
         } else if constexpr (std::is_same_v<V, bool>) {
             if (v.kind != Value::Kind::Bool) return Fail(error, "true or false");
             out = v.flag;

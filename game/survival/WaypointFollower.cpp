@@ -40,11 +40,20 @@ void WaypointFollower::Update() {
 void WaypointFollower::Step(float frameTime) {
     EnsureStarted();
     if (isReversing || isEnd) return;
-    if (state == FollowState::AvoidingObstacle)
+    if (state == FollowState::AvoidingObstacle) {
+        Note(FollowState::AvoidingObstacle);
         state = FollowState::FollowingPath;  // the avoidance keeps biasing later frames
-    else
+    } else {
         FollowTarget(frameTime);
+        if (state == FollowState::FollowingPath) Note(FollowState::FollowingPath);
+    }
     if (inputReader) inputReader->axisInput = movementVector;
+}
+
+void WaypointFollower::Note(FollowState course) {
+    if (logged_ == course) return;
+    logged_ = course;
+    engine::Log::Info(course == FollowState::AvoidingObstacle ? "避免障碍物" : "跟随目标点");
 }
 
 void WaypointFollower::FollowTarget(float frameTime) {

@@ -4,6 +4,7 @@
 // time). `WayPointMoveProgress` is the guide such a driver aims at: a point on the track that
 // runs ahead until it leads its racer by 6 track units, waits up to 7 and backs up beyond.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -46,7 +47,11 @@ public:
 
 private:
     void FollowTarget(float frameTime);
+    // The course's log line, once each time the course changes: avoiding from the first frame
+    // that steers around an obstacle, following from the first frame that meets none.
+    void Note(FollowState course);
     void EnsureStarted();
+    std::optional<FollowState> logged_;
     bool started_ = false;
     bool ownTarget_ = false;
 };

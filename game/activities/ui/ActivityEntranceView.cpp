@@ -21,6 +21,8 @@
 #include "game/activities/ActivitiesDialogConfig.h"
 #include "game/activities/ActivitiesEntrance.h"
 #include "game/activities/ActivitiesRegistration.h"
+#include "game/activities/ActivityConfigHandler.h"
+#include "game/activities/ActivityEntranceUpdater.h"
 #include "game/activities/ActivityEvents.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/activities/ActivityMsgHandler.h"
@@ -62,6 +64,8 @@ void ActivityEntranceView::OnDestroy() {
 void ActivityEntranceView::Init(ActivityType type, std::shared_ptr<Core::Model::Activity::LocalActivityData> record) {
     activityData = std::move(record);
     activityType = type;
+    if (resourceCounter && activityData && activityData->BasicData)
+        resourceCounter->Bind(ActivityConfigHandler::GetResType(activityData->BasicData->ActId), 0);
     engine::Transform* t = GetGameObject()->GetTransform();
     if (!initialized_) {
         t->SetLocalScale({0, 0, 0});
@@ -148,6 +152,9 @@ ActivityEntranceView* ActivityEntranceView::Build(engine::Transform* parent) {
     view->stateBgImage = engine::Ref<engine::ui::Image>(node("StateBg")->AddComponent<engine::ui::Image>());
     view->iconImage = engine::Ref<engine::ui::Image>(node("Icon")->AddComponent<engine::ui::Image>());
     view->activityStateText = engine::Ref<engine::ui::Text>(node("State")->AddComponent<engine::ui::Text>());
+    view->resourceCounter = go->AddComponent<ActivityEntranceUpdater>();
+    view->resourceCounter->currencyIcon = node("ResIcon")->AddComponent<engine::ui::Image>();
+    view->resourceCounter->currencyText = node("ResCount")->AddComponent<engine::ui::Text>();
     // The packaged entrance's pictures, one set per activity type.
     auto sprite = [](ActivityType type, const char* part) {
         auto s = std::make_shared<engine::ui::Sprite>();

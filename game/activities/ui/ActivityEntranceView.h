@@ -27,6 +27,8 @@ struct ActivityEntranceViewInfo {
     std::shared_ptr<engine::ui::Sprite> Bg, StateBg, Icon;
 };
 
+class ActivityEntranceUpdater;
+
 class ActivityEntranceView : public engine::Behaviour {
 public:
     using ActivityType = Core::Model::Activity::ActivityType;
@@ -38,6 +40,7 @@ public:
     engine::Ref<engine::ui::Text> activityStateText;
     engine::Ref<engine::ui::Button> button;
     engine::Ref<engine::Transform> effectPos;  // where the score effect plays
+    ActivityEntranceUpdater* resourceCounter = nullptr;  // the activity's scoring resource
     ActivityType activityType = ActivityType::None;
     std::shared_ptr<Core::Model::Activity::LocalActivityData> activityData;
     float refreshTimer = 1;

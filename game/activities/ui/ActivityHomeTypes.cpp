@@ -39,12 +39,15 @@ void RegisterActivitiesHomeTypes() {
         .Ref("itemRect", &ActivityLandProgView::itemRect)
         .Ref("displayItem", &ActivityLandProgView::displayItem)
         .Ref("boxDisplayItem", &ActivityLandProgView::boxDisplayItem)
+        .Field("boxTipOffset", &ActivityLandProgView::boxTipOffset)
         .Ref("iconRect", &ActivityLandProgView::iconRect)
         .Ref("countDownText", &ActivityLandProgView::countDownText)
         .Ref("scoreParticle", &ActivityLandProgView::scoreParticle)
         .Ref("itemParticle", &ActivityLandProgView::itemParticle)
         .Listen("onBox", &engine::ui::Button::onClick, &ActivityLandProgView::OnPreviewTreasureBox)
         .Listen("onPreview", &engine::ui::Button::onClick, &ActivityLandProgView::OnButtonShowPreviewDialog);
+    // The island pass's entry sits on the bar, so it shows on the activity land only.
+    TemplateData::RegisterComponent<ActivityLandBpEntry>("ActivityLandBpEntry");
     TemplateData::RegisterComponent<ActivityLandRankEntry>("ActivityLandRankEntry")
         .Ref("resRectTransform", &ActivityLandRankEntry::resRectTransform)
         .Ref("rankText", &ActivityLandRankEntry::rankText)

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/kit/ui/TipManager.h"
+#include "game/homeland/BuildingUpgradeButton.h"
 #include "game/homeland/RegisteredEntity.h"
 #include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementDataExtensions.h"
@@ -167,6 +168,16 @@ void CraftingPanel::SpeedUp(int32_t slot, std::function<void()> followUp) {
 
 // --- dialog
 
+namespace {
+// The building's upgrade button where the homeland registered it, else a plain node.
+engine::GameObject* UpgradeNode(engine::Transform* parent) {
+    if (!engine::Template::IsRegistered(IBuildingUpgradeButton::kTemplate)) return Node(parent, "UpgradeBtn");
+    engine::GameObject* go = engine::Instantiate(IBuildingUpgradeButton::kTemplate, parent);
+    go->SetName("UpgradeBtn");
+    return go;
+}
+}  // namespace
+
 void CraftingDialog::RegisterTemplate() {
     static constexpr const char* kName = "Dialog/CraftingDialog";
     if (engine::Template::IsRegistered(kName)) return;
@@ -175,7 +186,7 @@ void CraftingDialog::RegisterTemplate() {
         auto* d = root.AddComponent<CraftingDialog>();
         d->title = Node(root.GetTransform(), "Title")->AddComponent<engine::ui::Text>();
         d->craftingPanel = CraftingPanel::Build(root.GetTransform(), kTiles);
-        d->upgradeBtn = Node(root.GetTransform(), "UpgradeBtn");
+        d->upgradeBtn = UpgradeNode(root.GetTransform());
         d->middleBtnRoot = Node(root.GetTransform(), "MiddleBtns", false);
         ui::MakeButton(*Node(d->middleBtnRoot->GetTransform(), "Left"), d, &CraftingDialog::OnClickLeft);
         ui::MakeButton(*Node(d->middleBtnRoot->GetTransform(), "Right"), d, &CraftingDialog::OnClickRight);
@@ -203,7 +214,10 @@ void CraftingDialog::Show() {
     std::shared_ptr<ElementCraftingData> data;
     const bool hasProfile = ElementDataExtensions::TryGetProfile(id, profile) && profile;
     if (hasProfile && ElementQuery::TryGetCrafting(id, data) && data && craftingPanel) craftingPanel->Init({profile, data});
-    if (upgradeBtn) upgradeBtn->SetActive(true);
+    if (upgradeBtn) {
+        upgradeBtn->SetActive(true);
+        if (auto* button = upgradeBtn->GetComponent<IBuildingUpgradeButton>()) button->Init(id, true);
+    }
     pages_ = dialogContext->ElementIds.empty() ? LandWorkshops() : dialogContext->ElementIds;
     index_ = -1;
     for (size_t i = 0; i < pages_.size(); ++i)

@@ -15,6 +15,7 @@
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/QuickFillUp.h"
 #include "game/homeland/ui/BuildingUpgradeItems.h"
+#include "game/homeland/ui/BuildingUpgradeWidgets.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
@@ -147,8 +148,8 @@ void BuildingUpgradeDialog::Build(engine::GameObject& root) {
     d->buildingName = Node(root.GetTransform(), "Name")->AddComponent<engine::ui::Text>();
     d->buildingNormalInfo = BuildingConsumePanel::Build(root.GetTransform());
     d->buildingSliderInfo = BuildingSliderInfo::Build(root.GetTransform());
-    d->buildingUpgradeBtn = Node(root.GetTransform(), "UpgradeBtn");
-    ui::MakeButton(*d->buildingUpgradeBtn, d, &BuildingUpgradeDialog::OnUpgradeClick);
+    d->buildingUpgradeBtn = BuildingUpgradeBtn::Build(*Node(root.GetTransform(), "UpgradeBtn"));
+    ui::MakeButton(*d->buildingUpgradeBtn->GetGameObject(), d, &BuildingUpgradeDialog::OnUpgradeClick);
     // The finish-now price under the running upgrade's bar is its button.
     ui::MakeButton(*d->buildingSliderInfo->consumeBubble->GetGameObject(), d, &BuildingUpgradeDialog::OnSpeedClick);
 }
@@ -190,7 +191,10 @@ void BuildingUpgradeDialog::Init() {
         buildingNormalInfo->Show(items, cfg && dialogContext->ShowRequire ? cfg->condList : none, cfg ? cfg->duration : 0);
     }
     if (buildingSliderInfo) buildingSliderInfo->Init(element_, profile_);
-    SetActive(buildingUpgradeBtn, state == UpgradeState::Idle);
+    if (buildingUpgradeBtn) {
+        buildingUpgradeBtn->Init(dialogContext->ElementId, !dialogContext->ShowRequire);
+        buildingUpgradeBtn->GetGameObject()->SetActive(state == UpgradeState::Idle);
+    }
 }
 
 void BuildingUpgradeDialog::OnEndTimeChanged(int64_t t) {

@@ -18,6 +18,7 @@ class Text;
 }
 class RewardDisplayItem;
 class ConditionItem;
+class BuildingUpgradeBtn;
 class EventBus;
 struct ElementRefreshEvent;
 class PurchaseCostView;
@@ -88,7 +89,7 @@ public:
     engine::ui::Text* buildingName = nullptr;
     BuildingConsumePanel* buildingNormalInfo = nullptr;
     BuildingSliderInfo* buildingSliderInfo = nullptr;
-    engine::GameObject* buildingUpgradeBtn = nullptr;
+    BuildingUpgradeBtn* buildingUpgradeBtn = nullptr;
 
     // The dialog's objects under `root`.
     static void Build(engine::GameObject& root);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Format.h"
+#include "engine/core/Template.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -19,6 +20,7 @@
 #include "game/homeland/ui/BuildingEntity.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
+#include "ui/widgets/ButtonNode.h"
 
 using namespace homeland_model;
 using Com::Vantor::EngineBase::CollectionKit;
@@ -70,6 +72,32 @@ UpgradeBtnState BuildingLevels::ButtonState(const ElementData& element, const El
 }
 
 // --- button
+
+BuildingUpgradeBtn* BuildingUpgradeBtn::Build(engine::GameObject& go) {
+    if (!go.GetComponent<engine::ui::RectTransform>()) go.AddComponent<engine::ui::RectTransform>();
+    auto* b = go.AddComponent<BuildingUpgradeBtn>();
+    b->btn = ui::MakeButton(go);
+    b->btnImage = go.GetComponent<engine::ui::Image>();
+    auto part = [&go](const char* name, bool active) {
+        engine::GameObject* child = engine::GameObject::Create(name, go.GetTransform());
+        child->AddComponent<engine::ui::RectTransform>();
+        child->SetActive(active);
+        return child;
+    };
+    b->upMark = part("UpMark", false);
+    b->upMark->AddComponent<engine::ui::Image>();
+    b->btnText = part("Text", true)->AddComponent<engine::ui::Text>();
+    b->exDesc = part("ExDesc", false)->AddComponent<engine::ui::Text>();
+    return b;
+}
+
+void BuildingUpgradeBtn::RegisterTemplate() {
+    if (engine::Template::IsRegistered(kTemplate)) return;
+    engine::Template::Register(kTemplate, [](engine::GameObject& root) {
+        BuildingUpgradeBtn* b = Build(root);
+        b->btn->onClick += engine::Delegate<void()>(b, &BuildingUpgradeBtn::OnButtonShowDialog);
+    });
+}
 
 void BuildingUpgradeBtn::Init(int32_t elementId, bool showRequire) {
     showRequire_ = showRequire;

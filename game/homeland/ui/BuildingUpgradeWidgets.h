@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/homeland/BuildingUpgradeButton.h"
 #include "game/kit/ConditionWatcher.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/kit/ui/RewardConfig.h"
@@ -34,7 +35,7 @@ struct BuildingLevels {
                                        const homeland_model::ElementLevelCfg* next);
 };
 
-class BuildingUpgradeBtn : public ConditionWatcher {
+class BuildingUpgradeBtn : public ConditionWatcher, public IBuildingUpgradeButton {
 public:
     engine::ui::Image* btnImage = nullptr;
     engine::ui::Button* btn = nullptr;
@@ -43,8 +44,13 @@ public:
     engine::ui::Text* exDesc = nullptr;
     std::vector<RewardConfig> rewardConfigs;  // by UpgradeBtnState
 
+    // The button's parts on `go`: its image and button, the mark "UpMark", the label "Text" and
+    // the hint "ExDesc". The click is left to the dialog.
+    static BuildingUpgradeBtn* Build(engine::GameObject& go);
+    // IBuildingUpgradeButton::kTemplate: the parts, a click asking for the upgrade dialog.
+    static void RegisterTemplate();
     void Awake() override { WatchItems(); }
-    void Init(int32_t elementId, bool showRequire);
+    void Init(int32_t elementId, bool showRequire) override;
     // Asks the element's building to open its upgrade dialog.
     void OnButtonShowDialog();
     UpgradeBtnState State() const { return state_; }

@@ -1,5 +1,6 @@
 #include "game/homeland/ui/BuildingWorkshop.h"
 
+#include "game/homeland/ui/HomelandDialogs.h"
 #include "game/items/ui/RewardFeedback.h"
 #include "game/crafting/ui/CraftingQueueActions.h"
 #include "game/homeland/ElementQuery.h"
@@ -67,6 +68,7 @@ void BuildingWorkshop::OnOperateResp(const response::ElementOperateResp& resp, c
 }
 
 void BuildingWorkshop::OpenCraftingDialog(std::optional<std::vector<int32_t>> pageElementIds) {
+    HomelandDialogs::RegisterTemplates();  // the dialog's upgrade button and the dialog it opens
     engine::Ref<BuildingEntity> self(this);
     OpenCrafting(id, pageElementIds ? std::move(*pageElementIds) : std::vector<int32_t>{}, [self] {
         if (auto* b = self.Get()) b->ExitFocus();

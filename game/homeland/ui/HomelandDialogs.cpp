@@ -1,6 +1,7 @@
 #include "game/homeland/ui/HomelandDialogs.h"
 
 #include "game/items/ui/NotEnoughResTipsDialog.h"
+#include "game/homeland/ui/BuildingUpgradeWidgets.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 
 #include "engine/core/Template.h"
@@ -8,6 +9,7 @@
 void HomelandDialogs::RegisterTemplates() {
     if (!engine::Template::IsRegistered("Dialog/BuildingUpgradeDialog"))
         engine::Template::Register("Dialog/BuildingUpgradeDialog", &BuildingUpgradeDialog::Build);
+    BuildingUpgradeBtn::RegisterTemplate();
     if (!engine::Template::IsRegistered("Dialog/BuyConfirmDialog")) BuyConfirmDialog::RegisterTemplate();
     NotEnoughResTipsDialog::RegisterTemplate();
     FarmEnterDialog::RegisterTemplate();

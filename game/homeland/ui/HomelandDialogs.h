@@ -1,7 +1,8 @@
 #pragma once
 // The templates "Dialog/<Name>" of the dialogs the homeland's entities open (building upgrade, buy
-// confirmation, resource shortage, farm entry, field): each opener registers them before opening
-// one, so a scene without them still opens them.
+// confirmation, resource shortage, farm entry, field) and the upgrade button other domains'
+// dialogs carry: each opener registers them before opening one, so a scene without them still
+// opens them.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -10,6 +10,8 @@
 #include "engine/ui/RecordedUiEffects.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/kit/ScreenKit.h"
+#include "game/kit/InterfaceAdapters.h"
 
 void RegisterKitTemplateTypes() {
     using engine::TemplateData;
@@ -33,4 +35,6 @@ void RegisterKitTemplateTypes() {
     TemplateData::RegisterComponent<ui::Canvas>("Canvas");
     TemplateData::RegisterComponent<ui::InputField>("InputField");
     TemplateData::RegisterComponent<ui::UIParticle>("UIParticle");
+    TemplateData::RegisterComponent<ButtonDownEffect>("ButtonDownEffect");
+    TemplateData::RegisterComponent<AdjustSafeAreaCust>("AdjustSafeAreaCust");
 }

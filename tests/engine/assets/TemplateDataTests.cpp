@@ -54,6 +54,7 @@ struct ListSettings {
     engine::Ref<engine::Transform> viewport;
     float itemSize = 0;
     engine::Vector2 spacing;
+    engine::Vector3 offset{7, 7, 7};
 };
 
 class List : public engine::Behaviour {
@@ -102,7 +103,8 @@ protected:
         TemplateData::RegisterComponent<List>("List").Field("kinds", &List::kinds).Nested(&List::settings)
             .Ref("viewport", &ListSettings::viewport)
             .Field("itemSize", &ListSettings::itemSize)
-            .Field("spacing", &ListSettings::spacing);
+            .Field("spacing", &ListSettings::spacing)
+            .Field("offset", &ListSettings::offset);
         TemplateData::RegisterComponent<Spawner>("Spawner").TemplateField("shape", &Spawner::shape);
         TemplateData::RegisterComponent<Counter>("Counter").Listen("onButton", &Clicker::onClick, &Counter::OnClick);
         TemplateData::RegisterComponent<FramedSwatch>("FramedSwatch")
@@ -250,6 +252,35 @@ TEST_F(TemplateDataTest, NestedSettingsAndStringListsAreSetOnEachInstance) {
     EXPECT_EQ(list->settings.viewport.Get(), go->GetTransform()->Find("View"));
     EXPECT_FLOAT_EQ(list->settings.spacing.x, 4);
     EXPECT_FLOAT_EQ(list->settings.spacing.y, 2.5f);
+}
+
+TEST_F(TemplateDataTest, AThreeVectorTakesExactlyThreeNumbers) {
+    struct Case {
+        const char* value;
+        const char* error;  // none: the template registers
+    };
+    const Case cases[] = {
+        {"[0.5, -2, 9]", nullptr},
+        {"[1, 2]", "List.offset needs three numbers"},
+        {"[1, 2, 3, 4]", "List.offset needs three numbers"},
+        {"3", "List.offset needs three numbers"},
+        {"[\"1\", \"2\", \"3\"]", "List.offset needs three numbers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto r = TemplateData::RegisterFromJson(std::string(R"({"templates": [{"name": "Data/Offset", "root": {"components": [
+            {"type": "List", "fields": {"offset": )") + c.value + "}}]}}]}");
+        if (c.error) {
+            ASSERT_EQ(r.errors.size(), 1u);
+            EXPECT_NE(r.errors[0].find(c.error), std::string::npos) << r.errors[0];
+            continue;
+        }
+        ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+        const auto& offset = Make("Data/Offset")->GetComponent<List>()->settings.offset;
+        EXPECT_FLOAT_EQ(offset.x, 0.5f);
+        EXPECT_FLOAT_EQ(offset.y, -2);
+        EXPECT_FLOAT_EQ(offset.z, 9);
+    }
 }
 
 TEST_F(TemplateDataTest, ATreeDeeperThanTheLimitIsRefusedNotOverflowed) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -456,6 +457,10 @@ TEST_F(ActivityLandProgViewTest, TheActivityLandsHomeScreenCarriesTheBarAndItsBu
         canvas->Init();
         const bool activity = landType == static_cast<int32_t>(LandType::Activity);
         EXPECT_EQ(bar->GetGameObject()->ActiveSelf(), activity);
+        auto* pass = canvas->GetComponentInChildren<ActivityLandBpEntry>(true);
+        ASSERT_TRUE(pass);
+        EXPECT_EQ(pass->GetGameObject()->ActiveInHierarchy(), activity) << "the island pass's entry rides on the bar";
+        EXPECT_TRUE(std::any_of(canvas->uiEntities.begin(), canvas->uiEntities.end(), [pass](const auto& e) { return e.Get() == pass; }));
         if (activity) {
             EXPECT_EQ(bar->sliderProgText->text, "80/150");
             EXPECT_EQ(bar->countDownText->text, TimeKit::TimeLeftFormat(10'000));
@@ -464,6 +469,7 @@ TEST_F(ActivityLandProgViewTest, TheActivityLandsHomeScreenCarriesTheBarAndItsBu
             ASSERT_TRUE(bubble);
             EXPECT_TRUE(bubble->IsShowing);
             EXPECT_EQ(bubble->RewardItems().size(), 2u);
+            EXPECT_EQ(bubble->offset, engine::Vector2(0, 90)) << "the authored box tip offset";
             ASSERT_TRUE(TapButton(bar->GetGameObject(), ""));
             ASSERT_FALSE(DialogUtil::Stack().empty());
             auto* ladder = dynamic_cast<RewardProgressPreviewDialog*>(DialogUtil::Stack().back());

@@ -2,6 +2,8 @@
 // and reward, the claim's period id by activity kind, the rank replies it shows or leaves out,
 // the rows' texts and reward boxes, and the list without network.
 #include "engine/core/Player.h"
+#include "game/activities/ActivityEntranceUpdater.h"
+#include "game/items/CollectTargetRegistry.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -492,6 +494,13 @@ TEST_F(ActivityEntranceTest, TheHomeScreenOpensItsRowOfEntrances) {
     using Type = ActivityEntranceView::ActivityType;
     ASSERT_EQ(row->entranceViews.Count(), 1);
     ASSERT_TRUE(row->entranceViews.Find(Type::BellRoundup));
+    // Its counter follows the activity's scoring resource, shown at zero, and takes the flying scores.
+    ActivityEntranceView* bell = row->entranceViews.Find(Type::BellRoundup)->Get();
+    ASSERT_TRUE(bell && bell->resourceCounter);
+    EXPECT_EQ(bell->resourceCounter->ResourceKey(), 41);
+    EXPECT_TRUE(bell->resourceCounter->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(bell->resourceCounter->currencyText->text, "0");
+    EXPECT_EQ(CollectTargetRegistry::Find(41), static_cast<IResourceCounter*>(bell->resourceCounter));
     ActivityMgr::HandleActivityCenterDataSync(Message({Entry("feather6", 1, 6).Times(1000, 9000).Room(1)}, "game.activity.center.change"));
     ASSERT_EQ(row->entranceViews.Count(), 2);
     ActivityEntranceView* feather = row->entranceViews.Find(Type::FeatherShot)->Get();

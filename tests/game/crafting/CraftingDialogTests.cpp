@@ -19,6 +19,8 @@
 #include "game/crafting/ui/CraftingQueuePanel.h"
 #include "game/crafting/RecipeDragController.h"
 #include "engine/anim/Animator.h"
+#include "game/homeland/ui/BuildingUpgradeDialog.h"
+#include "game/homeland/ui/BuildingUpgradeWidgets.h"
 #include "game/homeland/ui/BuildingWorkshop.h"
 #include "game/homeland/ui/StateSwitcher.h"
 #include "game/homeland/ui/HomelandDialogs.h"
@@ -161,6 +163,23 @@ TEST_F(CraftingDialogTest, WalkingInOpensTheDialogWithTheWorkshopsRecipesAndSlot
     EXPECT_TRUE(TapButton(p->recipeInfoPanel->Cost(0)->GetGameObject(), ""));
     EXPECT_EQ(TipManager::Shown, std::vector<std::string>{engine::Localization::Get(SourceGuide::kNotFoundTip)});
     EXPECT_EQ(DialogUtil::GetTopMostDialog(), d);
+}
+
+// The dialog carries the workshop's upgrade button: its look drawn for the workshop, and a tap
+// opens the workshop's upgrade dialog over it.
+TEST_F(CraftingDialogTest, TheUpgradeButtonShowsTheWorkshopsStateAndOpensItsUpgrade) {
+    CraftingDialog* d = WalkIn();
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->upgradeBtn, nullptr);
+    auto* button = d->upgradeBtn->GetComponent<BuildingUpgradeBtn>();
+    ASSERT_NE(button, nullptr) << "the homeland's upgrade button, not a plain node";
+    EXPECT_TRUE(d->upgradeBtn->ActiveSelf());
+    EXPECT_EQ(button->btnText->text, engine::Localization::Get("label_building_warehouse_9"));
+    EXPECT_NE(button->State(), UpgradeBtnState::CantUpgrade);
+    ASSERT_TRUE(TapButton(d->GetGameObject(), "UpgradeBtn"));
+    auto* upgrade = dynamic_cast<BuildingUpgradeDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_EQ(upgrade->dialogContext->ElementId, kWorkshop);
 }
 
 // The drag tutorial of the recipe list: due the first time the dialog opens, a hand drags the

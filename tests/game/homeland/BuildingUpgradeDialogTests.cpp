@@ -12,6 +12,7 @@
 #include "game/homeland/ui/BuildingUpgradeDialog.h"
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "tests/ui/TapButton.h"
+#include "game/homeland/ui/BuildingUpgradeWidgets.h"
 #include "game/shop/ui/ShopDialogs.h"
 #include "tests/ui/TapButton.h"
 
@@ -57,11 +58,16 @@ TEST_F(BuildingUpgradeDialogTest, TheUpgradePaysWhatIsHeldOrFillsTheShortfallFir
     EXPECT_EQ(d->buildingNormalInfo->Lines(), 2u);
     EXPECT_FALSE(d->buildingNormalInfo->Line(0)->findGo->ActiveSelf());  // held in full
     EXPECT_EQ(d->buildingNormalInfo->buildingTimeText->text, "5m");
+    // The button's look follows the building's state.
+    EXPECT_EQ(d->buildingUpgradeBtn->State(), UpgradeBtnState::CanUpgrade);
+    EXPECT_TRUE(d->buildingUpgradeBtn->upMark->ActiveSelf());
     ASSERT_TRUE(TapButton(d->GetGameObject(), "UpgradeBtn"));
     EXPECT_EQ(upgrades, std::vector<bool>{false});
     EXPECT_FALSE(DialogUtil::IsDialogShowing<QuickFillUpDialog>());
 
     SetHeld(201, 50);  // short by 30
+    EXPECT_EQ(d->buildingUpgradeBtn->State(), UpgradeBtnState::WillUpgrade) << "redrawn on the stock's change";
+    EXPECT_FALSE(d->buildingUpgradeBtn->upMark->ActiveSelf());
     d->Init();
     EXPECT_TRUE(d->buildingNormalInfo->Line(0)->findGo->ActiveSelf());
     ASSERT_TRUE(TapButton(d->GetGameObject(), "UpgradeBtn"));
@@ -104,7 +110,7 @@ TEST_F(BuildingUpgradeDialogTest, BuildTimesAndTheRunningUpgradesBar) {
     auto& stage = *View<BuildingMainHome>(kHome)->Data.basic->levelStage;
     stage.endTime.SetValue(TimeKit::GetServerTime() + 100);  // 200 of 300 s done: the dialog follows
     EXPECT_TRUE(d->buildingSliderInfo->GetGameObject()->ActiveSelf());
-    EXPECT_FALSE(d->buildingUpgradeBtn->ActiveSelf());
+    EXPECT_FALSE(d->buildingUpgradeBtn->GetGameObject()->ActiveSelf());
     EXPECT_EQ(d->buildingSliderInfo->elapsed, 200);
     EXPECT_NEAR(d->buildingSliderInfo->fill, 2.0f / 3.0f, 1e-4);
     EXPECT_EQ(d->buildingSliderInfo->timeText->text, "1m 40s");

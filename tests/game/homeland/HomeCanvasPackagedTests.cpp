@@ -11,7 +11,10 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/kit/InterfaceAdapters.h"
 #include "game/app/ConfigTables.h"
 #include "game/app/RedDotService.h"
 #include "game/activities/ActivitiesEntrance.h"
@@ -84,7 +87,7 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_EQ(canvas->downUiList.size(), 1u);
 
     // The entities the home screen opens, in order, and the phone's button among them.
-    ASSERT_EQ(canvas->uiEntities.size(), 20u);
+    ASSERT_EQ(canvas->uiEntities.size(), 21u);
     auto* land = dynamic_cast<LandEntry*>(canvas->uiEntities[0].Get());
     auto* phone = dynamic_cast<PhoneEntry*>(canvas->uiEntities[1].Get());
     auto* chat = dynamic_cast<WorldChatView*>(canvas->uiEntities[2].Get());
@@ -103,6 +106,7 @@ TEST_F(HomeCanvasPackagedTest, TheCanvasHoldsItsWidgetsWiredToTheirParts) {
     EXPECT_TRUE(dynamic_cast<ActivityLandGoEntry*>(canvas->uiEntities[15].Get()));
     EXPECT_TRUE(dynamic_cast<ActivityLandProgView*>(canvas->uiEntities[18].Get()));
     EXPECT_TRUE(dynamic_cast<ActivityLandRankEntry*>(canvas->uiEntities[19].Get()));
+    EXPECT_TRUE(dynamic_cast<ActivityLandBpEntry*>(canvas->uiEntities[20].Get()));
     EXPECT_EQ(canvas->phoneBtn.Get(), phone);
     // The phone button's unread mark goes up when a feature reporting through the chat unlocks.
     auto* chatMark = phone->GetGameObject()->GetComponent<ChatPhoneMsg>();
@@ -205,7 +209,7 @@ TEST_F(HomeCanvasPackagedTest, TheRideButtonStandsOutsideTheEdgePanels) {
     EXPECT_EQ(EnvInteractBtn::Instance(), ride);
     auto* button = ride->GetGameObject()->GetComponent<engine::ui::Button>();
     ASSERT_TRUE(button);
-    EXPECT_EQ(button->onClick.Count(), 1);
+    EXPECT_EQ(button->onClick.Count(), 2);  // its action and the press sound
     button->onClick.Invoke();  // nothing in reach, no player: nothing happens
     EXPECT_EQ(ride->Interaction(), nullptr);
 }
@@ -237,7 +241,7 @@ TEST_F(HomeCanvasPackagedTest, TheRightEdgeEntriesOpenTheirScreens) {
         EXPECT_TRUE(listed);
         auto* button = node->GetGameObject()->GetComponent<engine::ui::Button>();
         ASSERT_TRUE(button);
-        ASSERT_EQ(button->onClick.Count(), 1);
+        ASSERT_EQ(button->onClick.Count(), 2);  // its screen and the press sound
         if (c.handler) EXPECT_TRUE(button->onClick.Contains(engine::Delegate<void()>(canvas, c.handler)));
     }
     // Two of them played: the arena's hub is asked for, the well's rules open on the stack.
@@ -292,11 +296,12 @@ TEST_F(HomeCanvasPackagedTest, TheShopRoomAndCameraButtonsOpenTheirScreens) {
     struct Case {
         const char* button;
         const char* handler;
+        int listeners;  // the handler and the press sound, which wakes with its button
     };
     const Case cases[] = {
-        {"Right/Shop", "OnButtonShowShop"},
-        {"Right/Room", "OnButtonShowRoom"},
-        {"Left/CameraEntry", "OnButtonShowCamera"},
+        {"Right/Shop", "OnButtonShowShop", 2},
+        {"Right/Room", "OnButtonShowRoom", 2},
+        {"Left/CameraEntry", "OnButtonShowCamera", 1},  // hidden until a photo spot
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -304,7 +309,7 @@ TEST_F(HomeCanvasPackagedTest, TheShopRoomAndCameraButtonsOpenTheirScreens) {
         ASSERT_TRUE(node);
         auto* button = node->GetGameObject()->GetComponent<engine::ui::Button>();
         ASSERT_TRUE(button);
-        EXPECT_EQ(button->onClick.Count(), 1);
+        EXPECT_EQ(button->onClick.Count(), c.listeners);
         canvas->calls.clear();
         button->onClick.Invoke();
         ASSERT_FALSE(canvas->calls.empty());
@@ -381,6 +386,45 @@ TEST_F(HomeCanvasPackagedTest, TheShopAndCameraButtonsOpenTheirDialogs) {
         EXPECT_EQ(shown->showOption, DialogShowOption::kStack);
         DialogUtil::CloseAll();
     }
+}
+
+// The screen's interface keeps to the safe band of tall screens, and every button of it gives
+// way under the finger and comes back when released.
+TEST_F(HomeCanvasPackagedTest, TheInterfaceKeepsToTheSafeBandAndItsButtonsGiveWayWhenPressed) {
+    struct Case {
+        int width, height;
+        float bottom, top;
+    };
+    const Case cases[] = {{1080, 1920, 0, 1}, {1080, 2340, 0.0418719f, 0.96f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        engine::Screen::SetResolution(c.width, c.height);
+        canvas = HomeCanvasTemplates::Create();
+        ASSERT_TRUE(canvas);
+        auto* rect = canvas->uiRoot->GetGameObject()->GetComponent<engine::ui::RectTransform>();
+        ASSERT_TRUE(rect);
+        EXPECT_EQ(rect->anchorMin, engine::Vector2(0, c.bottom));
+        EXPECT_EQ(rect->anchorMax, engine::Vector2(1, c.top));
+        engine::DestroyImmediate(canvas->GetGameObject());
+        canvas = nullptr;
+    }
+    engine::Screen::SetResolution(1080, 1920);
+
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    const auto buttons = canvas->uiRoot->GetGameObject()->GetComponentsInChildren<engine::ui::Button>(true);
+    EXPECT_GE(buttons.size(), 20u);
+    for (auto* b : buttons) EXPECT_TRUE(b->GetGameObject()->GetComponent<ButtonDownEffect>()) << b->GetGameObject()->Name();
+    engine::GameObject* shop = canvas->uiRoot->GetTransform()->Find("Right/Shop")->GetGameObject();
+    auto* effect = shop->GetComponent<ButtonDownEffect>();
+    ASSERT_TRUE(effect);
+    engine::ui::PointerEventData e;
+    effect->OnPointerDown(e);
+    Run(0.2f, 0.05f);
+    EXPECT_NEAR(shop->GetTransform()->LocalScale().x, 0.9f, 1e-4f);
+    effect->OnPointerUp(e);
+    Run(0.2f, 0.05f);
+    EXPECT_NEAR(shop->GetTransform()->LocalScale().x, 1.0f, 1e-4f);
 }
 
 }  // namespace

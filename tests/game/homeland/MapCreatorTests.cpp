@@ -177,7 +177,7 @@ TEST_F(HomelandSceneTest, TheSceneOpensThePackagedHomeScreen) {
     auto* canvas = HomelandContext::CanvasAs<CoreGameCanvas>();
     ASSERT_TRUE(canvas);
     EXPECT_TRUE(canvas->GetComponentInChildren<LandEntry>(true));
-    ASSERT_EQ(canvas->uiEntities.size(), 20u);  // the edges' entries, the activities' bar and the home modules among them
+    ASSERT_EQ(canvas->uiEntities.size(), 21u);  // the edges' entries, the activities' bar and the home modules among them
     for (const auto& e : canvas->uiEntities) EXPECT_TRUE(e && e->Initialized()) << (e ? e->GetGameObject()->Name() : "");
 }
 
