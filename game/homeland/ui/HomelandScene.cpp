@@ -561,7 +561,11 @@ SceneCameraManager* CreateCameras(engine::GameObject& root, CharacterPlayer* pla
     cameras->worldCamera = engine::Ref<engine::Camera>(Child(*rig, "WorldCamera")->AddComponent<engine::Camera>());
     cameras->uiCamera = engine::Ref<engine::Camera>(Child(*rig, "UICamera")->AddComponent<engine::Camera>());
     cameras->phoneCamera = engine::Ref<engine::Camera>(Child(*rig, "PhoneCamera", false)->AddComponent<engine::Camera>());
-    cameras->playerCamera = engine::Ref<engine::VirtualCamera>(Child(*rig, "PlayerCamera")->AddComponent<engine::VirtualCamera>());
+    // The player's camera is the main one: its adapter fits it to the screen when it wakes.
+    engine::GameObject* main = Child(*rig, "PlayerCamera", false);
+    cameras->playerCamera = engine::Ref<engine::VirtualCamera>(main->AddComponent<engine::VirtualCamera>());
+    main->AddComponent<CameraAdapter>()->mainCamera = cameras->playerCamera.Get();
+    main->SetActive(true);
     cameras->miniMapCamera =
         engine::Ref<engine::VirtualCamera>(Child(*rig, "MiniMapCamera", false)->AddComponent<engine::VirtualCamera>());
     engine::GameObject* photo = Child(*rig, "PhotoCamera", false);

@@ -5,7 +5,9 @@
 #include "tests/game/homeland/HomelandSceneFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/homeland/CameraSample.h"
 #include "game/homeland/ui/CameraEntry.h"
 #include "game/items/RewardAnimator.h"
 #include "game/kit/SceneCameras.h"
@@ -51,6 +53,21 @@ TEST_F(HomelandSceneTest, TheCameraButtonSwitchesTheScenesRigToThePhotoCamera) {
     cameras->SwitchToPlayerCamera();
     EXPECT_TRUE(cameras->playerCamera->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(cameras->photoCamera->GetGameObject()->ActiveSelf());
+}
+
+// The player's camera is the scene's main one: on a screen narrower than 9:16 it widens its lens
+// so the same width of the world shows; on a wider one its lens stays.
+TEST_F(HomelandSceneTest, ThePlayersCameraFitsTheScreenShapeWhenTheHomeIsBuilt) {
+    const int32_t width = engine::Screen::width(), height = engine::Screen::height();
+    engine::Screen::SetResolution(1080, 2340);
+    Enter();
+    engine::Screen::SetResolution(width, height);
+    SceneCameraManager* cameras = SceneCameraManager::Instance();
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_NE(cameras->playerCamera.Get(), nullptr);
+    EXPECT_NE(cameras->playerCamera->GetGameObject()->GetComponent<CameraAdapter>(), nullptr);
+    EXPECT_FLOAT_EQ(cameras->playerCamera->orthographicSize, CameraFit(10.0f, 1080.0f / 2340.0f));
+    EXPECT_GT(cameras->playerCamera->orthographicSize, 10.0f);
 }
 
 }  // namespace
