@@ -6,7 +6,17 @@
 #include <chrono>
 #include <thread>
 
+#include <filesystem>
+
 #include "data/datasync/DataSyncStartup.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/platform/StoreCarrier.h"
+#include "game/app/PaymentExecutor.h"
+#include "game/shop/ShopEvents.h"
+#include "game/kit/ui/CommonMsgDialog.h"
+#include "game/shop/ui/ShopPayments.h"
+#include "platform/pay/PaymentHandler.h"
+#include "platform/pay/QuilletPay.h"
 #include "game/shop/ShopGoodsSync.h"
 #include "game/shop/ui/ShopHelper.h"
 #include "game/app/GameChannel.h"
@@ -76,6 +86,7 @@ protected:
             if (std::chrono::steady_clock::now() > deadline) return false;
             player_->Tick(dt);
             channel.DispatchMessageQueue();
+            engine::NativeMessages::Dispatch();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
@@ -134,6 +145,53 @@ TEST_F(ShopConnectionTest, ADropAfterTheServerAppliedIsResentAndAppliedOnce) {
         EXPECT_EQ(ItemStorageAccess::GetCount(key), shop.Count(key)) << key;
     EXPECT_EQ(shop.CounterProgress(), 10);
     EXPECT_EQ(presented.size(), 2u);  // each purchase's gains, once
+}
+
+// A money goods tapped in the shop: the order, the store purchase and the verification go to the
+// game server over the game connection, and its answers end the purchase with the goods granted
+// once and the store's purchase consumed.
+TEST_F(ShopConnectionTest, AMoneyPurchaseCompletesAgainstTheGameServer) {
+    namespace fs = std::filesystem;
+    using Vantor::Pay::PaymentHandler;
+    using Vantor::Pay::QuilletPay;
+    const fs::path dir = fs::temp_directory_path() / ("shop_money_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    PaymentHandler::Reset();
+    QuilletPay::Destroy();
+    engine::NativeMessages::Clear();
+    engine::JavaClassRegistry::Clear();
+    PaymentHandler::SetJournalPath((dir / "receipts").string());
+    engine::StoreCarrier::Install((dir / "ledger").string());
+    ShopPayments::Reset();
+    ShopPayments::Install([](const std::string& bytes) { GameChannel::Instance().Send(bytes).Forget(); });
+    std::vector<int32_t> verified;
+    EventHandler<PurchaseVerifiedEvent> onVerified([&](const PurchaseVerifiedEvent& e) { verified.push_back(e.GoodsId); });
+    bus.Subscribe(onVerified);
+
+    ShopHelper::OnGoodsClick(G(ShopScenario::kMoneyGoods), "");
+    EXPECT_TRUE(Pump([&] { return verified.size() == 1 && !PaymentHandler::paymentArgs; }));
+    Pump([] { return false; }, 0.3);
+    EXPECT_EQ(verified, (std::vector<int32_t>{ShopScenario::kMoneyGoods}));
+    EXPECT_EQ(engine::StoreCarrier::PurchasesMade(), 1);
+    EXPECT_TRUE(engine::StoreCarrier::Ledger().empty());  // consumed after the server's answer
+    EXPECT_EQ(shop.Grants(), 1);
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kGem), 100);
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kGem), shop.Count(ShopScenario::kGem));
+    EXPECT_EQ(G(ShopScenario::kMoneyGoods)->BuyLeft, 4);
+    EXPECT_EQ(Top<CommonMsgDialog>(), nullptr);  // no time-out box
+
+    // A second purchase is answered too (the requests carry no operation).
+    ShopHelper::OnGoodsClick(G(ShopScenario::kMoneyGoods), "");
+    EXPECT_TRUE(Pump([&] { return verified.size() == 2 && !PaymentHandler::paymentArgs; }));
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kGem), 200);
+
+    bus.Unsubscribe(onVerified);
+    PaymentHandler::Reset();
+    QuilletPay::Destroy();
+    engine::StoreCarrier::Uninstall();
+    ShopPayments::Reset();
+    fs::remove_all(dir);
 }
 
 }  // namespace
