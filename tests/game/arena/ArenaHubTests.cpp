@@ -70,6 +70,7 @@
 #include "game/arena/ui/ArenaLayoutDialog.h"
 #include "game/arena/ui/ArenaMatchSelectionDialog.h"
 #include "game/arena/ui/ArenaTemplates.h"
+#include "game/homeland/MapCreator.h"
 #include "game/arena/ui/ArenaRankPlayerItem.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "game/ranks/ui/RankOsaPanel.h"
@@ -715,15 +716,19 @@ TEST_F(ArenaWholeBattleTest, TheRoadPlaysOneBattleAgainstTheSandboxEndToEnd) {
     const int32_t before = server.Score();
     auto task = ArenaRoad::Play(0, 120);
     bool sawGame = false;
+    size_t fieldViews = 0;  // the crops' views while the battle runs
     for (int i = 0; i < 60 * 120 && !task.IsCompleted(); ++i) {
         Answer();
         Run(1.0 / 60);
-        sawGame = sawGame || ArenaSceneRoot::Current() != nullptr;
+        auto* root = ArenaSceneRoot::Current();
+        sawGame = sawGame || root != nullptr;
+        if (root && root->Game().mapCreator) fieldViews = std::max(fieldViews, root->Game().mapCreator->LastBuild().elements.size());
     }
     ASSERT_TRUE(task.IsCompleted());
     const auto report = task.GetResult();
     ASSERT_TRUE(report.ok) << report.error;
     EXPECT_TRUE(sawGame);
+    EXPECT_EQ(fieldViews, 6u);
     EXPECT_EQ(ArenaSceneRoot::Current(), nullptr);
     EXPECT_EQ(report.opponent, "901");
     const auto count = [&](const char* event) { return std::count(report.requests.begin(), report.requests.end(), event); };
