@@ -67,6 +67,8 @@ void ArenaRankDialog::SetMainUiHidden(bool hidden) {
 namespace {
 // The page's "List" object, or none.
 engine::Transform* ListOf(engine::Transform* page) { return page ? page->Find("List") : nullptr; }
+// The row template, or none when it is not registered.
+engine::Template RowOf(const char* name) { return engine::Template::IsRegistered(name) ? engine::Template::Get(name) : engine::Template(); }
 }  // namespace
 
 void ArenaRankDialog::BindPages() {
@@ -79,7 +81,7 @@ void ArenaRankDialog::BindPages() {
                 button->onClick.Add([this, i] { SelectTab(ArenaRankTab(i)); });
     auto page = [hub](size_t i) { return i < hub->contents.size() ? hub->contents[i].Get() : nullptr; };
     if (auto* season = page(0)) {
-        seasonPanel.BindList(ListOf(season->GetTransform()), engine::Template::Get(kPlayerRow), kRowHeight);
+        seasonPanel.BindList(ListOf(season->GetTransform()), RowOf(kPlayerRow), kRowHeight);
         season->onSelect.AddPersistentListener([this] {
             seasonPanel.SetShowing(true);
             seasonPanel.Init();
@@ -90,8 +92,8 @@ void ArenaRankDialog::BindPages() {
         if (auto* inner = world->GetComponentInChildren<TabButtonHub>(true); inner && inner != hub) {
             worldPanel.tabButtonHub = engine::Ref<TabButtonHub>(inner);
             auto inside = [inner](size_t i) { return i < inner->contents.size() && inner->contents[i] ? inner->contents[i]->GetTransform() : nullptr; };
-            worldPanel.worldRankPlayerPanel.BindList(ListOf(inside(0)), engine::Template::Get(kPlayerRow), kRowHeight);
-            worldPanel.worldGuildRankPanel.BindList(ListOf(inside(1)), engine::Template::Get(kClanRow), kRowHeight);
+            worldPanel.worldRankPlayerPanel.BindList(ListOf(inside(0)), RowOf(kPlayerRow), kRowHeight);
+            worldPanel.worldGuildRankPanel.BindList(ListOf(inside(1)), RowOf(kClanRow), kRowHeight);
             for (size_t i = 0; i < inner->tabs.size(); ++i)
                 if (auto* tab = inner->tabs[i].Get())
                     if (auto* button = tab->GetGameObject()->GetComponent<engine::ui::Button>())
