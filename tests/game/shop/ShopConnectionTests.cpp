@@ -147,30 +147,46 @@ TEST_F(ShopConnectionTest, ADropAfterTheServerAppliedIsResentAndAppliedOnce) {
     EXPECT_EQ(presented.size(), 2u);  // each purchase's gains, once
 }
 
-// A money goods tapped in the shop: the order, the store purchase and the verification go to the
-// game server over the game connection, and its answers end the purchase with the goods granted
-// once and the store's purchase consumed.
-TEST_F(ShopConnectionTest, AMoneyPurchaseCompletesAgainstTheGameServer) {
-    namespace fs = std::filesystem;
-    using Vantor::Pay::PaymentHandler;
-    using Vantor::Pay::QuilletPay;
-    const fs::path dir = fs::temp_directory_path() / ("shop_money_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    PaymentHandler::Reset();
-    QuilletPay::Destroy();
-    engine::NativeMessages::Clear();
-    engine::JavaClassRegistry::Clear();
-    PaymentHandler::SetJournalPath((dir / "receipts").string());
-    engine::StoreCarrier::Install((dir / "ledger").string());
-    ShopPayments::Reset();
-    ShopPayments::Install([](const std::string& bytes) { GameChannel::Instance().Send(bytes).Forget(); });
-    std::vector<int32_t> verified;
-    EventHandler<PurchaseVerifiedEvent> onVerified([&](const PurchaseVerifiedEvent& e) { verified.push_back(e.GoodsId); });
-    bus.Subscribe(onVerified);
+// Money goods over the game connection: the kit's executor sends the order, the verification and
+// the failure to the game server, with or without the store's carrier.
+class ShopMoneyTest : public ShopConnectionTest {
+protected:
+    void StartPayments(bool withStore) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Vantor::Pay::PaymentHandler::Reset();
+        Vantor::Pay::QuilletPay::Destroy();
+        engine::NativeMessages::Clear();
+        engine::JavaClassRegistry::Clear();
+        Vantor::Pay::PaymentHandler::SetJournalPath((dir / "receipts").string());
+        if (withStore) engine::StoreCarrier::Install((dir / "ledger").string());
+        ShopPayments::Reset();
+        ShopPayments::Install([](const std::string& bytes) { GameChannel::Instance().Send(bytes).Forget(); });
+        bus.Subscribe(onVerified);
+    }
+    void TearDown() override {
+        bus.Unsubscribe(onVerified);
+        Vantor::Pay::PaymentHandler::Reset();
+        Vantor::Pay::QuilletPay::Destroy();
+        engine::StoreCarrier::Uninstall();
+        engine::JavaClassRegistry::Clear();
+        ShopPayments::Reset();
+        std::filesystem::remove_all(dir);
+        ShopConnectionTest::TearDown();
+    }
+    static bool Idle() { return !Vantor::Pay::PaymentHandler::paymentArgs; }
 
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("shop_money_" + std::to_string(::getpid()));
+    std::vector<int32_t> verified;
+    EventHandler<PurchaseVerifiedEvent> onVerified{[this](const PurchaseVerifiedEvent& e) { verified.push_back(e.GoodsId); }};
+};
+
+// A tap on money goods: the purchase completes against the server, the goods granted once and
+// the store's purchase consumed.
+TEST_F(ShopMoneyTest, AMoneyPurchaseCompletesAgainstTheGameServer) {
+    StartPayments(true);
     ShopHelper::OnGoodsClick(G(ShopScenario::kMoneyGoods), "");
-    EXPECT_TRUE(Pump([&] { return verified.size() == 1 && !PaymentHandler::paymentArgs; }));
+    EXPECT_TRUE(Pump([&] { return verified.size() == 1 && Idle(); }));
     Pump([] { return false; }, 0.3);
     EXPECT_EQ(verified, (std::vector<int32_t>{ShopScenario::kMoneyGoods}));
     EXPECT_EQ(engine::StoreCarrier::PurchasesMade(), 1);
@@ -183,15 +199,24 @@ TEST_F(ShopConnectionTest, AMoneyPurchaseCompletesAgainstTheGameServer) {
 
     // A second purchase is answered too (the requests carry no operation).
     ShopHelper::OnGoodsClick(G(ShopScenario::kMoneyGoods), "");
-    EXPECT_TRUE(Pump([&] { return verified.size() == 2 && !PaymentHandler::paymentArgs; }));
+    EXPECT_TRUE(Pump([&] { return verified.size() == 2 && Idle(); }));
     EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kGem), 200);
+}
 
-    bus.Unsubscribe(onVerified);
-    PaymentHandler::Reset();
-    QuilletPay::Destroy();
-    engine::StoreCarrier::Uninstall();
-    ShopPayments::Reset();
-    fs::remove_all(dir);
+// Without the store's carrier (a build for another platform) the order is made, the purchase ends
+// at once and the server hears of the failed order; nothing is granted, no time-out box.
+TEST_F(ShopMoneyTest, WithoutAStoreTheOrderFailsAtOnceAndTheServerHearsOfIt) {
+    StartPayments(false);
+    ShopHelper::OnGoodsClick(G(ShopScenario::kMoneyGoods), "");
+    EXPECT_TRUE(Pump([&] { return shop.PayFails().size() == 1 && Idle(); }));
+    ASSERT_EQ(shop.PayFails().size(), 1u);
+    EXPECT_EQ(shop.PayFails()[0].first.rfind("order-", 0), 0u);
+    EXPECT_EQ(shop.PayFails()[0].second, Vantor::Pay::QuilletPay::kNoCarrier);
+    EXPECT_TRUE(shop.Orders().empty());
+    EXPECT_TRUE(verified.empty());
+    EXPECT_EQ(shop.Grants(), 0);
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kGem), 0);
+    EXPECT_EQ(Top<CommonMsgDialog>(), nullptr);
 }
 
 }  // namespace
