@@ -11,6 +11,10 @@
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/HomelandLogic.h"
 #include "game/homeland/LandDetail.h"
+#include "game/homeland/MapCreator.h"
+#include "game/homeland/ElementGroupEntity.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "game/arena/ArenaNpcBehavior.h"
 #include "game/arena/ArenaNpcTasks.h"
 #include "game/arena/ui/ArenaScene.h"
@@ -38,6 +42,7 @@ bool ArenaGame::StartGame() {
     land_ = builder.BuildLandData();
     HomelandContext::LandDetail = land_;
     HomelandContext::MapData = builder.BuildEntityStore();
+    if (auto* creator = mapCreator.Get()) BuildMapViews(*creator, mapEntity.Get(), HomelandContext::MapData.get(), *land_);
     if (auto* env = envManager.Get()) env->Init();
 
     // The field's own rules: the athletes' harvests are applied locally (none is a player role).
@@ -74,6 +79,39 @@ bool ArenaGame::StartGame() {
     return true;
 }
 
+MapAssetData ArenaGame::MapAssets(const ArenaLandData& land) {
+    MapAssetData assets;
+    auto registered = [](const std::string& name, std::vector<engine::Template>& into) {
+        if (!engine::Template::IsRegistered(name)) return;
+        for (const auto& t : into)
+            if (t.Name() == name) return;
+        into.push_back(engine::Template::Get(name));
+    };
+    if (engine::Template::IsRegistered(kIslandTemplate)) assets.islandEntityPre = engine::Template::Get(kIslandTemplate);
+    for (const auto& [id, profile] : land.TileProfiles)
+        if (profile && profile->attr && profile->attr->modelId) registered(*profile->attr->modelId, assets.tileEntityPres);
+    for (const auto& [id, profile] : land.ElementProfiles) {
+        if (!profile || !profile->attr || !profile->attr->modelId) continue;
+        registered(*profile->attr->modelId, assets.eleEntityPres);
+        const int32_t gid = profile->basic ? profile->basic->groupId : 0;
+        if (gid == 0) continue;
+        const int32_t type = ElementGroupEntity::GroupTypeOf(gid);
+        const std::string name = kGroupTemplatePrefix + std::to_string(type);
+        bool known = false;
+        for (const auto& g : assets.eleGroupEntityPres) known = known || g.groupType == type;
+        if (!known && engine::Template::IsRegistered(name)) assets.eleGroupEntityPres.push_back({type, engine::Template::Get(name)});
+    }
+    return assets;
+}
+
+void ArenaGame::BuildMapViews(MapCreator& creator, MapEntity* map, MapEntityStore* store, ArenaLandData& land) {
+    creator.map = map;
+    creator.assetData = MapAssets(land);
+    creator.Build(store, &land);
+    for (const auto& [id, group] : creator.LastBuild().groups)
+        if (engine::Transform* icon = group->GetTransform()->Find(kGroupLandIcon)) icon->GetGameObject()->SetActive(false);
+}
+
 void ArenaGame::HarvestAs(int32_t npcKey, int32_t cropId) {
     if (!running_ || !dispatcher_ || !land_ || !land_->BattleRunning) return;
     request::ElementOperateReq req;
@@ -107,6 +145,7 @@ void ArenaGame::StopGame() {
         bus_->Unsubscribe<LocalOperateResultEvent>(EventHandler<LocalOperateResultEvent>(this, &ArenaGame::OnLocalResult));
     bus_ = nullptr;
     roster_.Release();
+    if (auto* creator = mapCreator.Get()) creator->Clear();
     scoreKeeper_.ScoreChanged.Clear();
     scoreKeeper_.Release();
     matchFlow_.Release();

@@ -5,7 +5,8 @@
 // match; every operation applied to the arena land is scored first and then checked for the
 // field's exhaustion (in that order, so the finish carries the last operation's points). Stop
 // undoes it in the reverse order and drops the arena's land, entity store, dispatcher, rule
-// engine, roster and battle references.
+// engine, roster and battle references. The field's views (island, tiles, elements, groups with
+// their land icons hidden) are built by the scene's map creator and cleared at the stop.
 #include <memory>
 
 #include "engine/core/Ref.h"
@@ -20,14 +21,28 @@ class ElementOperateResp;
 class ArenaLandData;
 class ElementOperateDispatcher;
 class EnvironmentManager;
+class MapCreator;
+class MapEntity;
+class MapEntityStore;
+struct MapAssetData;
 class EventBus;
 class HomelandLogic;
 struct LocalOperateResultEvent;
 
 class ArenaGame {
 public:
+    // The field's island; its tiles and elements are the templates named by their model ids.
+    static constexpr const char* kIslandTemplate = "Arena/ArenaIsland";
+    // An element group's view: the template of its group type ("Arena/ArenaGroup_<type>").
+    static constexpr const char* kGroupTemplatePrefix = "Arena/ArenaGroup_";
+    // A group view's custom land icon, hidden on the field.
+    static constexpr const char* kGroupLandIcon = "LandIcon";
+
     // The scene's environment, applied from the field's land when the game starts.
     engine::Ref<EnvironmentManager> envManager;
+    // The scene's map and the creator of the field's views (none: the field has no views).
+    engine::Ref<MapEntity> mapEntity;
+    engine::Ref<MapCreator> mapCreator;
 
     ~ArenaGame();
     // False (logged) without a playable start response.
@@ -42,6 +57,11 @@ public:
     ArenaScoreKeeper& ScoreKeeper() { return scoreKeeper_; }
     ArenaMatchFlow& MatchFlow() { return matchFlow_; }
     std::shared_ptr<ArenaLandData> Land() const { return land_; }
+
+    // The registered templates of the field's island, tiles, elements and groups.
+    static MapAssetData MapAssets(const ArenaLandData& land);
+    // Builds the field's views with `creator` on `map` and hides the groups' land icons.
+    static void BuildMapViews(MapCreator& creator, MapEntity* map, MapEntityStore* store, ArenaLandData& land);
 
 private:
     void OnLocalResult(const LocalOperateResultEvent& e);

@@ -301,7 +301,11 @@ struct GameServer::Impl {
                 events.push_back(req);
                 eventUsers.push_back(link.userId);
                 latestStamp = std::max(latestStamp, StampOf(req.operation()));
-                if (user.acted.insert(req.operation()).second) {
+                // A request without an operation (the purchase requests) is acted on each time.
+                if (req.operation().empty()) {
+                    act = true;
+                    handlers = eventHandlers;
+                } else if (user.acted.insert(req.operation()).second) {
                     actedOrder.push_back(req.operation());
                     act = true;
                     handlers = eventHandlers;

@@ -5,7 +5,7 @@
 // LoginInfo cookie), then pushes the launch messages ("game.login.check" with a scripted code,
 // "game.config.sync", "UserDataSyncAll" with the user's record in MessagePack) and the server
 // time (1004). Every 1003 event request is acknowledged with Resp{2008, operation}; a repeated
-// operation is acted on once. Each user's UserData lives here; scenarios change it with typed
+// operation is acted on once (a request without one, each time). Each user's UserData lives here; scenarios change it with typed
 // code and the matching DataChangeItems go out in numbered 2001 pushes. Faults on command.
 // Public calls are thread-safe.
 #include <cstdint>
@@ -135,7 +135,7 @@ public:
     size_t FramesSent() const;
     size_t OpenConnections() const;
 
-    // Handlers called for each new event request (once per operation), on a server thread in the
+    // Handlers called for each new event request (once per operation; each one without an operation), on a server thread in the
     // user's turn (see AsUser), in the order they were added; each ignores the events that are not
     // its own. Set replaces them all (nullptr: none), Add keeps the others, so several scenarios
     // can serve one server.

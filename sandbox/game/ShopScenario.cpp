@@ -332,9 +332,11 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::Handle(const std::string& op
 std::vector<ws_proto::GeneralMsgData> ShopScenario::Handle(const std::string& operation, const std::string& event,
                                                            const std::string& data, ::Core::Model::Base::UserData* owner) {
     std::lock_guard lock(mutex_);
-    if (event != "shop.buy.goods" && event != "shop.multi.item.convert" && event != "claw.random.reward") return {};
-    if (!operations_.insert(operation).second) return {};
+    const bool order = event == kOrderCreate || event == kOrderVerify || event == kOrderFail;
+    if (!order && event != "shop.buy.goods" && event != "shop.multi.item.convert" && event != "claw.random.reward") return {};
+    if (!operation.empty() && !operations_.insert(operation).second) return {};
     return OnBag(server_ ? owner : nullptr, [&] {
+        if (order) return Order(event, data);
         if (event == "shop.buy.goods") return Buy(data);
         if (event == "shop.multi.item.convert") return Convert(data);
         return Draw(data, owner);
@@ -537,6 +539,54 @@ std::vector<ws_proto::GeneralMsgData> ShopScenario::PurchaseLocked(int32_t goods
     goods->set_buyleft(goods->buyleft() - 1);
     ++grants_;
     return {ItemChange("shop", gained, {}), GoodsChange(goodsId)};
+}
+
+std::vector<ws_proto::GeneralMsgData> ShopScenario::Order(const std::string& event, const std::string& data) {
+    if (event == kOrderCreate) {
+        request::OrderCreateReq req;
+        if (!req.ParseFromString(data)) return {Refusal(event, kErrBadRequest)};
+        const response::Goods* goods = Find(req.goodsid());
+        if (!goods || goods->sku().empty()) return {Refusal(event, kErrUnknownGoods)};
+        if (goods->buyleft() < 1) return {Refusal(event, kErrSoldOut)};
+        response::OrderCreateResp resp;
+        resp.set_orderid("order-" + std::to_string(nextOrder_++));
+        orders_[resp.orderid()] = goods->id();
+        return {Message(event, resp)};
+    }
+    if (event == kOrderVerify) {
+        request::OrderVerifyReq req;
+        if (!req.ParseFromString(data)) return {Refusal(event, kErrBadRequest)};
+        if (req.token().empty() || req.transactionid().empty()) return {Refusal(event, kErrReceipt)};
+        if (verified_.count(req.transactionid())) return {Message(event, response::OrderVerifyResp())};  // a repeat: success, nothing more
+        const response::Goods* goods = nullptr;
+        for (const auto& g : goods_.goods())
+            if (!goods && !g.sku().empty() && g.sku() == req.sku()) goods = &g;
+        if (!goods) return {Refusal(event, kErrReceipt)};
+        auto out = PurchaseLocked(goods->id());
+        if (out.empty()) return {Refusal(event, kErrSoldOut)};
+        verified_.insert(req.transactionid());
+        response::OrderVerifyResp resp;
+        resp.set_goodsid(goods->id());
+        resp.set_buyleft(goods->buyleft());
+        out.push_back(Message(event, resp));  // after the gains, so the bag holds them when the purchase ends
+        return out;
+    }
+    request::OrderFailSyncReq req;
+    if (req.ParseFromString(data)) {
+        payFails_.emplace_back(req.orderid(), req.errno_());
+        orders_.erase(req.orderid());
+    }
+    return {};
+}
+
+std::map<std::string, int32_t> ShopScenario::Orders() const {
+    std::lock_guard lock(mutex_);
+    return orders_;
+}
+
+std::vector<std::pair<std::string, int32_t>> ShopScenario::PayFails() const {
+    std::lock_guard lock(mutex_);
+    return payFails_;
 }
 
 int32_t ShopScenario::GoodsOfSku(const std::string& sku) const {

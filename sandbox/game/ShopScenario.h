@@ -60,6 +60,12 @@ public:
     static constexpr int32_t kErrShort = 50003;
     static constexpr int32_t kErrBadRequest = 50004;
     static constexpr int32_t kErrUnknownDraw = 50005;
+    static constexpr int32_t kErrReceipt = 50006;  // a receipt of no money goods, or without token or transaction
+
+    // The purchase requests, answered by a push of the same event.
+    static constexpr const char* kOrderCreate = "shop.order.create";
+    static constexpr const char* kOrderVerify = "shop.order.verify";
+    static constexpr const char* kOrderFail = "shop.order.fail";
 
     explicit ShopScenario(uint32_t seed = 7, int64_t serverTime = 1'700'000'000);
 
@@ -78,7 +84,10 @@ public:
     // that starts again learns of the server's counts (attached: the record's counts of the
     // items the shop held or dealt in).
     ws_proto::GeneralMsgData BagSync() const;
-    // An event request ("shop.buy.goods", "shop.multi.item.convert", "claw.random.reward"); an
+    // An event request ("shop.buy.goods", "shop.multi.item.convert", "claw.random.reward", and the
+    // purchase requests: "shop.order.create" gives an order id for money goods that are left,
+    // "shop.order.verify" grants the goods of the receipt's sku once per transaction id (a repeat
+    // answers success and grants nothing), "shop.order.fail" is recorded, unanswered); an
     // operation seen before, or another event, gives nothing.
     std::vector<ws_proto::GeneralMsgData> Handle(const std::string& operation, const std::string& event,
                                                  const std::string& data);
@@ -104,6 +113,9 @@ public:
     int64_t CounterProgress() const { return counter_; }
     const std::vector<response::AnimalInfo>& Animals() const { return animals_; }
     int32_t Grants() const { return grants_; }
+    // The orders made and not failed (order id -> goods id), and the reported failures (order id, code).
+    std::map<std::string, int32_t> Orders() const;
+    std::vector<std::pair<std::string, int32_t>> PayFails() const;
     // The rarity of an animal model key.
     static int32_t RarityOf(int32_t modelKey);
 
@@ -122,6 +134,7 @@ private:
     std::vector<ws_proto::GeneralMsgData> OnBag(::Core::Model::Base::UserData* record,
                                                 const std::function<std::vector<ws_proto::GeneralMsgData>()>& op);
     std::vector<ws_proto::GeneralMsgData> PurchaseLocked(int32_t goodsId);
+    std::vector<ws_proto::GeneralMsgData> Order(const std::string& event, const std::string& data);
     std::vector<ws_proto::GeneralMsgData> CoinDraw(const response::DrawCostInfo& draw, ::Core::Model::Base::UserData* owner);
     ws_proto::GeneralMsgData ItemChange(const std::string& source, const std::vector<public_::Item>& gained,
                                         const std::vector<public_::Item>& spent,
@@ -145,6 +158,10 @@ private:
     int64_t counter_ = 0;
     int64_t convertRate_ = 2;
     int32_t grants_ = 0;
+    int32_t nextOrder_ = 1;
+    std::map<std::string, int32_t> orders_;
+    std::set<std::string> verified_;  // transaction ids granted
+    std::vector<std::pair<std::string, int32_t>> payFails_;
     bool nextEmpty_ = false, nextSilent_ = false;
 };
 

@@ -21,6 +21,9 @@
 #include "game/arena/ui/ArenaStageRewardInfoDialog.h"
 #include "game/arena/ui/ArenaWidgets.h"
 #include "game/kit/ui/TabButtonHub.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
 #include "model/DrawArena.h"
 #include "model/UserData.h"
 #include "ui/dialogs/DialogUtil.h"
@@ -61,7 +64,50 @@ void ArenaRankDialog::SetMainUiHidden(bool hidden) {
     if (auto* canvas = HomelandContext::CanvasAs<ICoreGameCanvas>()) canvas->SetHidden(hidden);
 }
 
+namespace {
+// The page's "List" object, or none.
+engine::Transform* ListOf(engine::Transform* page) { return page ? page->Find("List") : nullptr; }
+// The row template, or none when it is not registered.
+engine::Template RowOf(const char* name) { return engine::Template::IsRegistered(name) ? engine::Template::Get(name) : engine::Template(); }
+}  // namespace
+
+void ArenaRankDialog::BindPages() {
+    auto* hub = tabButtonHub.Get();
+    if (pagesBound_ || !hub) return;
+    pagesBound_ = true;
+    for (size_t i = 0; i < hub->tabs.size(); ++i)
+        if (auto* tab = hub->tabs[i].Get())
+            if (auto* button = tab->GetGameObject()->GetComponent<engine::ui::Button>())
+                button->onClick.Add([this, i] { SelectTab(ArenaRankTab(i)); });
+    auto page = [hub](size_t i) { return i < hub->contents.size() ? hub->contents[i].Get() : nullptr; };
+    if (auto* season = page(0)) {
+        seasonPanel.BindList(ListOf(season->GetTransform()), RowOf(kPlayerRow), kRowHeight);
+        season->onSelect.AddPersistentListener([this] {
+            seasonPanel.SetShowing(true);
+            seasonPanel.Init();
+        });
+        season->onUnSelect.AddPersistentListener([this] { seasonPanel.SetShowing(false); });
+    }
+    if (auto* world = page(1)) {
+        if (auto* inner = world->GetComponentInChildren<TabButtonHub>(true); inner && inner != hub) {
+            worldPanel.tabButtonHub = engine::Ref<TabButtonHub>(inner);
+            auto inside = [inner](size_t i) { return i < inner->contents.size() && inner->contents[i] ? inner->contents[i]->GetTransform() : nullptr; };
+            worldPanel.worldRankPlayerPanel.BindList(ListOf(inside(0)), RowOf(kPlayerRow), kRowHeight);
+            worldPanel.worldGuildRankPanel.BindList(ListOf(inside(1)), RowOf(kClanRow), kRowHeight);
+            for (size_t i = 0; i < inner->tabs.size(); ++i)
+                if (auto* tab = inner->tabs[i].Get())
+                    if (auto* button = tab->GetGameObject()->GetComponent<engine::ui::Button>())
+                        button->onClick.Add([inner, i] { inner->Select(int(i)); });
+            worldPanel.BindContents();
+            worldPanel.Init();
+        }
+        world->onSelect.AddPersistentListener([this] { worldPanel.Show(); });
+        world->onUnSelect.AddPersistentListener([this] { worldPanel.Hide(); });
+    }
+}
+
 void ArenaRankDialog::InitPanels() {
+    BindPages();
     auto listener = [this](const response::GameplayRankResp* reply) { ShowSelfRow(reply); };
     seasonPanel.SetRankRespListener(listener);
     worldPanel.SetRankRespListener(listener);

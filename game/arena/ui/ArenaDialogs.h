@@ -38,6 +38,10 @@ public:
 class ArenaRankDialog : public Dialog<DialogContext> {
 public:
     static constexpr const char* kStreakText = "label_arena_win_streak_score";
+    // The rows of the packaged lists (in the hub's file).
+    static constexpr const char* kPlayerRow = "Arena/ArenaRankPlayerRow";
+    static constexpr const char* kClanRow = "Arena/ArenaRankClanRow";
+    static constexpr float kRowHeight = 120;
 
     void Awake() override;
     void OnDestroy() override;
@@ -82,12 +86,16 @@ protected:
     void Show() override;
 
 private:
+    // The authored tab bar's buttons select their tabs; its pages start the lists they hold
+    // ("List/Viewport" under the season page and under the world page's player and clan pages).
+    void BindPages();
     void InitPanels();
     void RefreshHeader();
     static void SetMainUiHidden(bool hidden);
     std::shared_ptr<::Core::Model::Arena::ArenaInfo> info_;
     uint64_t syncSub_ = 0, claimSub_ = 0;
     bool redDotBound_ = false;  // unbound by flag: the badge may be destroyed before the hub
+    bool pagesBound_ = false;
 };
 
 class ArenaSeasonEndDialog : public Dialog<ArenaSeasonEndContext> {

@@ -10,7 +10,13 @@
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/arena/ui/ArenaBattleMainUI.h"
 #include "game/arena/ui/BeforeBattleInfoDialog.h"
+#include "game/homeland/EleEntity.h"
+#include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/EnvironmentManager.h"
+#include "game/homeland/MapCreator.h"
+#include "game/survival/IslandEntity.h"
+#include "game/survival/MapEntity.h"
+#include "game/survival/TileEntity.h"
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/DialogUtil.h"
 
@@ -28,6 +34,14 @@ void RegisterTypes() {
                 .Field("externalBehaviour", &engine::BehaviourTree::externalBehaviour);
         if (!TemplateData::IsRegistered("BehaviourTreeRunner"))
             TemplateData::RegisterComponent<engine::BehaviourTreeRunner>("BehaviourTreeRunner");
+        // The field's views.
+        if (!TemplateData::IsRegistered("MapEntity")) TemplateData::RegisterComponent<MapEntity>("MapEntity");
+        if (!TemplateData::IsRegistered("MapCreator")) TemplateData::RegisterComponent<MapCreator>("MapCreator");
+        if (!TemplateData::IsRegistered("IslandEntity")) TemplateData::RegisterComponent<IslandEntity>("IslandEntity");
+        if (!TemplateData::IsRegistered("TileEntity")) TemplateData::RegisterComponent<TileEntity>("TileEntity");
+        if (!TemplateData::IsRegistered("EleEntity")) TemplateData::RegisterComponent<EleEntity>("EleEntity");
+        if (!TemplateData::IsRegistered("ElementGroupEntity"))
+            TemplateData::RegisterComponent<ElementGroupEntity>("ElementGroupEntity");
         return true;
     }();
     (void)done;
@@ -38,6 +52,8 @@ void ArenaSceneRoot::OnEnter() {
     g_current = this;
     auto* env = GetComponent<EnvironmentManager>();
     game_.envManager = engine::Ref<EnvironmentManager>(env ? env : GetGameObject()->AddComponent<EnvironmentManager>());
+    game_.mapEntity = engine::Ref<MapEntity>(GetComponentInChildren<MapEntity>(true));
+    game_.mapCreator = engine::Ref<MapCreator>(GetComponentInChildren<MapCreator>(true));
     if (!game_.StartGame()) {
         engine::Log::Error("arena: the battle cannot start; back to the land");
         ArenaBattleService::ExitBattle().Forget();

@@ -24,6 +24,9 @@
 #include "game/arena/ui/ArenaLayoutDialog.h"
 #include "game/arena/ui/ArenaMatchSelectionDialog.h"
 #include "game/arena/ui/ArenaStageRewardInfoDialog.h"
+#include "game/arena/ui/ArenaRankPlayerItem.h"
+#include "game/kit/ui/TabButtonHub.h"
+#include "game/arena/ui/ArenaRankPanels.h"
 #include "game/arena/ui/ArenaStagePromotion.h"
 #include "game/arena/ui/ArenaWidgets.h"
 #include "game/arena/ui/BeforeBattleInfoDialog.h"
@@ -170,7 +173,29 @@ void RegisterAllTypes() {
             .Field(std::string(prefix) + "startPosX", &BeforeBattlePlayerInfo::startPosX)
             .Field(std::string(prefix) + "animTime", &BeforeBattlePlayerInfo::animTime)
             .Field(std::string(prefix) + "animInterval", &BeforeBattlePlayerInfo::animInterval);
+    // The hub's tab bars, pages and rows.
+    if (!TemplateData::IsRegistered("TabButtonHub"))
+        TemplateData::RegisterComponent<TabButtonHub>("TabButtonHub").Refs("tabs", &TabButtonHub::tabs).Refs("contents", &TabButtonHub::contents);
+    if (!TemplateData::IsRegistered("TabButton"))
+        TemplateData::RegisterComponent<TabButton>("TabButton").Ref("bgImage", &TabButton::bgImage).Ref("defaultText", &TabButton::defaultText);
+    if (!TemplateData::IsRegistered("TabContent"))
+        TemplateData::RegisterComponent<TabContent>("TabContent").Ref("canvasGroup", &TabContent::canvasGroup);
+    TemplateData::RegisterComponent<ArenaRankPlayerItem>("ArenaRankPlayerItem")
+        .Ref("rankText", &ArenaRankPlayerItem::rankText)
+        .Ref("playerName", &ArenaRankPlayerItem::playerName)
+        .Ref("scoreText", &ArenaRankPlayerItem::scoreText)
+        .Ref("rankIcon", &ArenaRankPlayerItem::rankIcon);
+    if (!TemplateData::IsRegistered("GroupRankItem"))
+        TemplateData::RegisterComponent<GroupRankItem>("GroupRankItem")
+            .Ref("rankText", &GroupRankItem::rankText)
+            .Ref("scoreText", &GroupRankItem::scoreText)
+            .Ref("clanName", &GroupRankItem::clanName)
+            .Ref("memberNumText", &GroupRankItem::memberNumText);
     TemplateData::RegisterComponent<ArenaRankDialog>("ArenaRankDialog")
+        .Ref("tabButtonHub", &ArenaRankDialog::tabButtonHub)
+        .Ref("selfContent", &ArenaRankDialog::selfContent)
+        .Ref("arenaTicketDisplayItem", &ArenaRankDialog::arenaTicketDisplayItem)
+        .Ref("arenaCareer", &ArenaRankDialog::arenaCareer)
         .Ref("startBtn", &ArenaRankDialog::startBtn)
         .Ref("winStreakTips", &ArenaRankDialog::winStreakTips)
         .Ref("tipsText", &ArenaRankDialog::tipsLabel)

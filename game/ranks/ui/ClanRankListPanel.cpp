@@ -128,3 +128,8 @@ void ClanRankListPanel::OnRankResp(const ws_proto::GeneralMsgData& message) {
     noMemberVisible = false;
     ShowItems();
 }
+
+bool ClanRankListPanel::BindList(engine::Transform* list, const engine::Template& row, float rowHeight) {
+    osaPanel = RankOsaPanel<public_::GroupDetailInfo>::MakeOn(list, row, rowHeight);
+    return osaPanel != nullptr;
+}

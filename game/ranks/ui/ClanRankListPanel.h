@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Template.h"
 #include "game/ranks/ui/RankControlPanel.h"
 #include "game/ranks/ui/RankListItem.h"
 #include "proto/public/public.pb.h"
@@ -60,6 +61,8 @@ public:
     ClanRankListPanel& operator=(const ClanRankListPanel&) = delete;
 
     RankOsaPanel<public_::GroupDetailInfo>* osaPanel = nullptr;
+    // Makes the list on the object `list` (rows of `row` in its child "Viewport"); false without them.
+    bool BindList(engine::Transform* list, const engine::Template& row, float rowHeight);
     // The self row, set when the view is authored; shown only after a reply gave the own clan.
     engine::Ref<GroupRankItem> selfItem;
     std::optional<public_::GroupDetailInfo> selfGroup;

@@ -153,3 +153,8 @@ void ProsperityRankTabsPanel::Show() {
         hub->Select(0);
     }
 }
+
+bool RankListBasePanel::BindList(engine::Transform* list, const engine::Template& row, float rowHeight) {
+    osaPanel = RankUserInfoOsa::MakeOn(list, row, rowHeight);
+    return osaPanel != nullptr;
+}

@@ -57,6 +57,8 @@ public:
     RankListBasePanel& operator=(const RankListBasePanel&) = delete;
 
     RankUserInfoOsa* osaPanel = nullptr;
+    // Makes the list on the object `list` (rows of `row` in its child "Viewport"); false without them.
+    bool BindList(engine::Transform* list, const engine::Template& row, float rowHeight);
     engine::Template itemTemplate;  // PlayerRankItem: the self row's copy
     engine::Ref<engine::GameObject> noMember;
     engine::Ref<engine::Transform> selfContent;

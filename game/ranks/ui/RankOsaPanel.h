@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ranks/ui/RankListItem.h"
 #include "ui/lists/OSAListBase.h"
 
@@ -37,6 +40,18 @@ public:
             pendingDelay -= everyDelayDuration;
             if (pendingDelay <= 1e-6f) useListAnim = false;
         };
+    }
+
+    // The list on `list` (rows of `row`, each `rowHeight` high, in its child "Viewport"); none
+    // without the object, its viewport or a registered row.
+    static RankOsaPanel* MakeOn(engine::Transform* list, const engine::Template& row, float rowHeight) {
+        engine::Transform* viewport = list ? list->Find("Viewport") : nullptr;
+        if (!viewport || !row.IsValid()) return nullptr;
+        auto* osa = list->GetGameObject()->template GetOrAddComponent<RankOsaPanel>();
+        osa->_Params.viewport = engine::Ref<engine::ui::RectTransform>(engine::ui::RectTransform::Of(viewport->GetGameObject()));
+        osa->_Params.ItemPrefab = row;
+        osa->_Params.defaultItemSize = rowHeight;
+        return osa;
     }
 
     void SetViewsHolderData(RankRowHolder<T>* holder, const T& record) override {

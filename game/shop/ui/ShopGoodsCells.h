@@ -133,6 +133,8 @@ public:
     void Init(const GoodsPtr& goods, PurchaseAction purchase) override;
     // Buys with the shop's checks: nothing when sold out, a sku goods through the store only.
     void OnButtonClick() override;
+    // The plain discount of a goods cell (only a bundle's comes in hundredths).
+    int32_t DiscountValue() const override { return ShopGoodsItemBase::DiscountValue(); }
     engine::ui::Text* TitleText() const { return titleText_.Get(); }
 
 private:

@@ -64,6 +64,22 @@ void RegisterTypes() {
         .Ref("rewardItemRoot", &ShopGoodsBundleGift::rewardItemRoot)
         .Ref("label", &ShopGoodsBundleGift::label)
         .Field("rewardItemTemplate", &ShopGoodsBundleGift::rewardItemTemplate);
+    BindGoodsCell<SkinShopItem>("SkinShopItem");
+    TemplateData::RegisterComponent<GiftRarityView>("GiftRarityView")
+        .Ref("stars", &GiftRarityView::stars)
+        .Ref("bg", &GiftRarityView::bg)
+        .Field("descTexts", &GiftRarityView::descTexts)
+        .Field("rarityTextKeys", &GiftRarityView::rarityTextKeys)
+        .Ref("rarityTextRoot", &GiftRarityView::rarityTextRoot);
+    BindGoodsCell<ShopGoodsNewBeatAnimal>("ShopGoodsNewBeatAnimal")
+        .Ref("rewardItemRoot", &ShopGoodsNewBeatAnimal::rewardItemRoot)
+        .Field("rewardItemTemplate", &ShopGoodsNewBeatAnimal::rewardItemTemplate)
+        .Ref("titleTextRoot", &ShopGoodsNewBeatAnimal::titleTextRoot)
+        .Ref("mainReward", &ShopGoodsNewBeatAnimal::mainReward)
+        .Ref("bigBg", &ShopGoodsNewBeatAnimal::bigBg)
+        .Ref("maskBg", &ShopGoodsNewBeatAnimal::maskBg)
+        .Ref("animalCareerBg", &ShopGoodsNewBeatAnimal::animalCareerBg)
+        .Ref("giftRarityView", &ShopGoodsNewBeatAnimal::giftRarityView);
 }
 
 }  // namespace

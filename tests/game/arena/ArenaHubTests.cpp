@@ -70,6 +70,10 @@
 #include "game/arena/ui/ArenaLayoutDialog.h"
 #include "game/arena/ui/ArenaMatchSelectionDialog.h"
 #include "game/arena/ui/ArenaTemplates.h"
+#include "game/homeland/MapCreator.h"
+#include "game/arena/ui/ArenaRankPlayerItem.h"
+#include "game/kit/ui/TabButtonHub.h"
+#include "game/ranks/ui/RankOsaPanel.h"
 
 using sandbox::game::ArenaServer;
 
@@ -209,6 +213,61 @@ TEST_F(ArenaHubTest, StreakTipFightButtonAndTheRewardAndGuideDots) {
     entry.OnModuleDisabled();
     ArenaState::ArenaInfo().rwdState.SetValue(0);
     EXPECT_EQ(RedDotService::Instance().GetCount(RedDotPaths::Arena), 1);  // no longer watched
+}
+
+// The packaged hub's rank pages, tab bars, own row, ticket counter and career, reached by tapping.
+TEST_F(ArenaHubTest, ThePackagedHubShowsItsRankPagesOwnRowTicketsAndCareer) {
+    ArenaTemplates::RegisterTypes();
+    ASSERT_TRUE(engine::TemplateData::RegisterPackaged(ArenaTemplates::kRankDialog));
+    ArenaState::ArenaInfo().mainCareerType = 3;
+    auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>(), DialogShowOption::kStack);
+    ASSERT_TRUE(hub);
+    ASSERT_TRUE(hub->tabButtonHub && hub->selfContent && hub->arenaTicketDisplayItem && hub->arenaCareer);
+    EXPECT_EQ(hub->arenaTicketDisplayItem->ticketCountText->text, "5/5");  // the sandbox's 5 of 5
+    EXPECT_EQ(hub->arenaCareer->careerType, 3);
+    auto* root = hub->GetTransform();
+    auto shown = [root](const char* page) { return root->Find(page)->GetGameObject()->GetComponent<TabContent>()->Shown(); };
+    EXPECT_EQ(hub->tabButtonHub->SelectedIndex(), 0);
+    EXPECT_TRUE(shown("Pages/Season"));
+    EXPECT_FALSE(shown("Pages/World"));
+    ASSERT_NE(hub->seasonPanel.osaPanel, nullptr);
+    EXPECT_EQ(hub->seasonPanel.osaPanel->GetTransform(), root->Find("Pages/Season/List"));
+    auto sent = Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "arena.stage.rank"), sent.end());
+    EXPECT_FALSE(hub->selfContent->GetGameObject()->ActiveSelf());
+    Answer();
+    EXPECT_TRUE(hub->selfContent->GetGameObject()->ActiveSelf());  // the season list's reply
+    EXPECT_TRUE(hub->selfContent->IsSelf());
+    EXPECT_FALSE(hub->selfContent->playerName->text.empty());
+
+    struct Case {
+        const char* tab;
+        const char* event;   // the list request the tap starts
+        const char* page;    // shown after the tap
+    };
+    const Case cases[] = {
+        {"Tabs/World", "arena.rank", "Pages/World/Players"},
+        {"Pages/World/Tabs/Clans", "arena.guide.rank", "Pages/World/Clans"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(TapButton(hub->GetGameObject(), c.tab)) << c.tab;
+        sent = Sent();
+        EXPECT_NE(std::find(sent.begin(), sent.end(), c.event), sent.end()) << c.tab;
+        EXPECT_TRUE(shown(c.page)) << c.tab;
+        Answer();
+    }
+    EXPECT_EQ(hub->currentTab, ArenaRankTab::ArenaWorld);
+    EXPECT_FALSE(shown("Pages/Season"));
+    ASSERT_NE(hub->worldPanel.worldGuildRankPanel.osaPanel, nullptr);
+
+    // A sync returns the hub to the season page.
+    ws_proto::GeneralMsgData sync;
+    sync.set_event(ArenaState::kSyncEvent);
+    GameMessageRouter::Instance().OnMessage(sync);
+    EXPECT_EQ(hub->currentTab, ArenaRankTab::ArenaSeason);
+    EXPECT_TRUE(shown("Pages/Season"));
+    EXPECT_FALSE(shown("Pages/World"));
+    EXPECT_FALSE(hub->worldPanel.isShown);
 }
 
 template <class T>
@@ -657,15 +716,19 @@ TEST_F(ArenaWholeBattleTest, TheRoadPlaysOneBattleAgainstTheSandboxEndToEnd) {
     const int32_t before = server.Score();
     auto task = ArenaRoad::Play(0, 120);
     bool sawGame = false;
+    size_t fieldViews = 0;  // the crops' views while the battle runs
     for (int i = 0; i < 60 * 120 && !task.IsCompleted(); ++i) {
         Answer();
         Run(1.0 / 60);
-        sawGame = sawGame || ArenaSceneRoot::Current() != nullptr;
+        auto* root = ArenaSceneRoot::Current();
+        sawGame = sawGame || root != nullptr;
+        if (root && root->Game().mapCreator) fieldViews = std::max(fieldViews, root->Game().mapCreator->LastBuild().elements.size());
     }
     ASSERT_TRUE(task.IsCompleted());
     const auto report = task.GetResult();
     ASSERT_TRUE(report.ok) << report.error;
     EXPECT_TRUE(sawGame);
+    EXPECT_EQ(fieldViews, 6u);
     EXPECT_EQ(ArenaSceneRoot::Current(), nullptr);
     EXPECT_EQ(report.opponent, "901");
     const auto count = [&](const char* event) { return std::count(report.requests.begin(), report.requests.end(), event); };

@@ -20,6 +20,16 @@
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "sandbox/game/ArenaServer.h"
+#include "engine/core/Transform.h"
+#include "game/arena/ArenaGame.h"
+#include "game/arena/ArenaLandBuilder.h"
+#include "game/homeland/EleEntity.h"
+#include "game/homeland/ElementGroupEntity.h"
+#include "game/homeland/LandDetail.h"
+#include "game/homeland/MapCreator.h"
+#include "game/survival/IslandEntity.h"
+#include "game/survival/MapEntity.h"
+#include "game/survival/TileEntity.h"
 
 namespace {
 
@@ -69,6 +79,47 @@ TEST(ArenaPackagedDataTest, TheScenesRootAndTheAthletesComeFromThePackagedScene)
         EXPECT_FALSE(npc.Behaviour->running) << "athletes stand until the battle begins";
     }
     roster.Release();
+}
+
+// The field's island, tile and crops are views of the packaged templates named by their model
+// ids, at their configured places; a group's view hides its land icon; the stop clears them.
+TEST(ArenaPackagedDataTest, TheFieldsViewsComeFromThePackagedTemplates) {
+    ASSERT_TRUE(ArenaSceneRoot::LoadPackaged());
+    auto resp = std::make_shared<response::ArenaBattleStartResp>(sandbox::game::ArenaServer::Field());
+    auto& infos = *resp->mutable_mapdata()->mutable_landinfov2()->mutable_elementinfomap();
+    for (int32_t e : {1, 2}) infos[e].set_groupid(101);  // one group of type 1
+    ArenaLandBuilder builder(resp, {});
+    auto land = builder.BuildLandData();
+    auto store = builder.BuildEntityStore();
+    auto* scene = engine::Instantiate(ArenaBattleService::kScene);
+    auto* creator = scene->GetComponentInChildren<MapCreator>(true);
+    auto* map = scene->GetComponentInChildren<MapEntity>(true);
+    ASSERT_TRUE(creator && map);
+    ArenaGame::BuildMapViews(*creator, map, store.get(), *land);
+
+    const auto& built = creator->LastBuild();
+    ASSERT_EQ(built.islands.size(), 1u);
+    ASSERT_EQ(built.tiles.size(), 1u);
+    EXPECT_EQ(built.tiles[0].first, 1);
+    ASSERT_EQ(built.elements.size(), size_t(land->ElementProfiles.Count()));
+    for (const auto& [id, view] : built.elements) {
+        const auto& profile = **land->ElementProfiles.Find(id);
+        EXPECT_EQ(view->id, id);
+        EXPECT_EQ(view->GetGameObject()->Name(), *profile.attr->modelId + "(Clone)") << id;
+        EXPECT_EQ(view->GetTransform()->Position(), MapCreator::WorldPosition(profile.basic->worldPos, land->ScaleFactor)) << id;
+    }
+    EXPECT_EQ(map->eleEntities.size(), built.elements.size());
+    EXPECT_EQ(store->MapEntity, map->GetGameObject());
+    ASSERT_EQ(built.groups.size(), 1u);
+    EXPECT_EQ(built.groups[0].second->entities.size(), 2u);
+    engine::Transform* icon = built.groups[0].second->GetTransform()->Find(ArenaGame::kGroupLandIcon);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->GetGameObject()->ActiveSelf());
+
+    creator->Clear();
+    EXPECT_TRUE(map->eleEntities.empty());
+    EXPECT_TRUE(map->islandEntities.empty());
+    engine::DestroyImmediate(scene);
 }
 
 TEST(ArenaPackagedDataTest, WithoutThePackagedSceneTheBattleDoesNotStart) {

@@ -6,7 +6,17 @@
 #include <chrono>
 #include <thread>
 
+#include <filesystem>
+
 #include "data/datasync/DataSyncStartup.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/platform/StoreCarrier.h"
+#include "game/app/PaymentExecutor.h"
+#include "game/shop/ShopEvents.h"
+#include "game/kit/ui/CommonMsgDialog.h"
+#include "game/shop/ui/ShopPayments.h"
+#include "platform/pay/PaymentHandler.h"
+#include "platform/pay/QuilletPay.h"
 #include "game/shop/ShopGoodsSync.h"
 #include "game/shop/ui/ShopHelper.h"
 #include "game/app/GameChannel.h"
@@ -76,6 +86,7 @@ protected:
             if (std::chrono::steady_clock::now() > deadline) return false;
             player_->Tick(dt);
             channel.DispatchMessageQueue();
+            engine::NativeMessages::Dispatch();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
@@ -134,6 +145,78 @@ TEST_F(ShopConnectionTest, ADropAfterTheServerAppliedIsResentAndAppliedOnce) {
         EXPECT_EQ(ItemStorageAccess::GetCount(key), shop.Count(key)) << key;
     EXPECT_EQ(shop.CounterProgress(), 10);
     EXPECT_EQ(presented.size(), 2u);  // each purchase's gains, once
+}
+
+// Money goods over the game connection: the kit's executor sends the order, the verification and
+// the failure to the game server, with or without the store's carrier.
+class ShopMoneyTest : public ShopConnectionTest {
+protected:
+    void StartPayments(bool withStore) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Vantor::Pay::PaymentHandler::Reset();
+        Vantor::Pay::QuilletPay::Destroy();
+        engine::NativeMessages::Clear();
+        engine::JavaClassRegistry::Clear();
+        Vantor::Pay::PaymentHandler::SetJournalPath((dir / "receipts").string());
+        if (withStore) engine::StoreCarrier::Install((dir / "ledger").string());
+        ShopPayments::Reset();
+        ShopPayments::Install([](const std::string& bytes) { GameChannel::Instance().Send(bytes).Forget(); });
+        bus.Subscribe(onVerified);
+    }
+    void TearDown() override {
+        bus.Unsubscribe(onVerified);
+        Vantor::Pay::PaymentHandler::Reset();
+        Vantor::Pay::QuilletPay::Destroy();
+        engine::StoreCarrier::Uninstall();
+        engine::JavaClassRegistry::Clear();
+        ShopPayments::Reset();
+        std::filesystem::remove_all(dir);
+        ShopConnectionTest::TearDown();
+    }
+    static bool Idle() { return !Vantor::Pay::PaymentHandler::paymentArgs; }
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("shop_money_" + std::to_string(::getpid()));
+    std::vector<int32_t> verified;
+    EventHandler<PurchaseVerifiedEvent> onVerified{[this](const PurchaseVerifiedEvent& e) { verified.push_back(e.GoodsId); }};
+};
+
+// A tap on money goods: the purchase completes against the server, the goods granted once and
+// the store's purchase consumed.
+TEST_F(ShopMoneyTest, AMoneyPurchaseCompletesAgainstTheGameServer) {
+    StartPayments(true);
+    ShopHelper::OnGoodsClick(G(ShopScenario::kMoneyGoods), "");
+    EXPECT_TRUE(Pump([&] { return verified.size() == 1 && Idle(); }));
+    Pump([] { return false; }, 0.3);
+    EXPECT_EQ(verified, (std::vector<int32_t>{ShopScenario::kMoneyGoods}));
+    EXPECT_EQ(engine::StoreCarrier::PurchasesMade(), 1);
+    EXPECT_TRUE(engine::StoreCarrier::Ledger().empty());  // consumed after the server's answer
+    EXPECT_EQ(shop.Grants(), 1);
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kGem), 100);
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kGem), shop.Count(ShopScenario::kGem));
+    EXPECT_EQ(G(ShopScenario::kMoneyGoods)->BuyLeft, 4);
+    EXPECT_EQ(Top<CommonMsgDialog>(), nullptr);  // no time-out box
+
+    // A second purchase is answered too (the requests carry no operation).
+    ShopHelper::OnGoodsClick(G(ShopScenario::kMoneyGoods), "");
+    EXPECT_TRUE(Pump([&] { return verified.size() == 2 && Idle(); }));
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kGem), 200);
+}
+
+// Without the store's carrier (a build for another platform) the order is made, the purchase ends
+// at once and the server hears of the failed order; nothing is granted, no time-out box.
+TEST_F(ShopMoneyTest, WithoutAStoreTheOrderFailsAtOnceAndTheServerHearsOfIt) {
+    StartPayments(false);
+    ShopHelper::OnGoodsClick(G(ShopScenario::kMoneyGoods), "");
+    EXPECT_TRUE(Pump([&] { return shop.PayFails().size() == 1 && Idle(); }));
+    ASSERT_EQ(shop.PayFails().size(), 1u);
+    EXPECT_EQ(shop.PayFails()[0].first.rfind("order-", 0), 0u);
+    EXPECT_EQ(shop.PayFails()[0].second, Vantor::Pay::QuilletPay::kNoCarrier);
+    EXPECT_TRUE(shop.Orders().empty());
+    EXPECT_TRUE(verified.empty());
+    EXPECT_EQ(shop.Grants(), 0);
+    EXPECT_EQ(ItemStorageAccess::GetCount(ShopScenario::kGem), 0);
+    EXPECT_EQ(Top<CommonMsgDialog>(), nullptr);
 }
 
 }  // namespace

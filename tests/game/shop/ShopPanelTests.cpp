@@ -2,6 +2,8 @@
 // buttons for the tabs that want one, views kept across rebuilds, goods items and their states.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "game/shop/ShopEvents.h"
 #include "game/shop/ShopGoodsSync.h"
 #include "game/shop/ShopTabSync.h"
@@ -715,6 +717,89 @@ TEST_F(ShopPanelTest, AWindowsRebuildInitialisesTheWidgetsItHasNow) {
     EXPECT_EQ(second->inits, 1);
     panel->Refresh();
     EXPECT_EQ(second->inits, 2);
+}
+
+}  // namespace
+}  // namespace shop_test
+
+#include "engine/core/Log.h"
+#include "tests/ui/TapButton.h"
+
+namespace shop_test {
+namespace {
+
+// Goods of the packaged "new_animal" and "skin" styles in the server's catalogue: the shop dialog
+// makes their cells from the packaged templates, and a tap on a cell's button does what the cell
+// does (the pack pays through the store, the skin announces its press and buys nothing).
+TEST_F(ShopPanelTest, PackagedGoodsStylesPickTheirCellsAndTheirButtonsAct) {
+    constexpr int32_t kPack = 1101, kSkin = 1102, kFox = 20102;
+    for (auto m : server.LoginPushes()) {
+        if (m.event() == "game.shop.tab.sync") {
+            response::ShopTabResp tabs;
+            ASSERT_TRUE(tabs.ParseFromString(m.data()));
+            for (auto& tab : *tabs.mutable_tabs())
+                for (auto& window : *tab.mutable_windows())
+                    if (window.windowid() == 201) {
+                        window.add_goodsids(kPack);
+                        window.add_goodsids(kSkin);
+                    }
+            m.set_data(tabs.SerializeAsString());
+        } else if (m.event() == "game.shop.goods.sync") {
+            response::ShopGoodsResp goods;
+            ASSERT_TRUE(goods.ParseFromString(m.data()));
+            for (auto [id, style, sku] : {std::tuple{kPack, "new_animal", "animal_pack"}, std::tuple{kSkin, "skin", ""}}) {
+                auto* g = goods.add_goods();
+                g->set_id(id);
+                g->set_styleid(style);
+                g->set_sku(sku);
+                *g->mutable_price() = shop_test::Item(ShopScenario::kGem, 10);
+                *g->add_rewards() = shop_test::Item(kFox, 1);
+                *g->add_rewards() = shop_test::Item(501, 3);
+                g->set_discount(25);
+                g->set_buyleft(1);
+                g->set_maxcnt(1);
+            }
+            m.set_data(goods.SerializeAsString());
+        }
+        router.Dispatch(m);
+    }
+    ActivityDialogTemplates::Install();
+    auto* dialog = DialogUtil::ShowDialog<ShopDialog>(std::make_shared<ShopDialogContext>());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->shopPanel);
+    auto find = [&](int32_t id) -> ShopGoodsItemBase* {
+        for (auto* tab : dialog->shopPanel->TabViews())
+            for (auto* window : tab->WindowItems())
+                for (auto* item : window->GoodsItems())
+                    if (item->Goods()->GoodsId == id) return item;
+        return nullptr;
+    };
+    auto* pack = dynamic_cast<ShopGoodsNewBeatAnimal*>(find(kPack));
+    ASSERT_NE(pack, nullptr);
+    auto* skin = dynamic_cast<SkinShopItem*>(find(kSkin));
+    ASSERT_NE(skin, nullptr);
+    // A pack's discount is plain (only a bundle's comes in hundredths).
+    ASSERT_TRUE(pack->discountText);
+    EXPECT_EQ(pack->discountText->text, "25%");
+    EXPECT_EQ(skin->discountText->text, "25%");
+    ASSERT_TRUE(pack->mainReward && pack->mainReward->sprite);
+    EXPECT_EQ(pack->mainReward->sprite->name, "icon_animal_half_" + std::to_string(kFox));
+    ASSERT_EQ(pack->RewardCells().size(), 1u);  // the items after the animal
+    EXPECT_EQ(pack->RewardCells()[0]->GetTransform()->Parent(), pack->GetTransform()->Find("Rewards"));
+
+    int pressed = 0;
+    EventHandler<SkinShopItemClickedEvent> onPress([&pressed](const SkinShopItemClickedEvent&) { ++pressed; });
+    bus.Subscribe(onPress);
+    {
+        engine::LogCapture log;
+        EXPECT_TRUE(TapButton(pack->GetGameObject(), "Buy"));
+        EXPECT_TRUE(log.Contains("[Payment]"));  // through the payment kit (no executor here)
+    }
+    EXPECT_TRUE(TapButton(skin->GetGameObject(), "Buy"));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(Top<ShopConfirmDialog>(), nullptr);
+    EXPECT_TRUE(Requests().empty());  // neither is bought with shop.buy.goods
+    bus.Unsubscribe(onPress);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
+#include "proto/game/request.pb.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
 #include "game/homeland/QuickFillUp.h"
@@ -155,6 +156,72 @@ TEST_F(ShopScenarioTest, RefusedPurchasesMoveNothing) {
         EXPECT_EQ(ItemStorageAccess::GetCount(501), 0) << c.name;
         EXPECT_TRUE(presented.empty()) << c.name;
     }
+}
+
+// The purchase requests carry no operation: each is answered, under its own event, with the
+// error code of its outcome; a receipt grants its goods once per transaction id.
+TEST_F(ShopScenarioTest, PurchaseRequestsAreAnsweredWithTheirOutcome) {
+    auto create = [](int32_t goods) {
+        request::OrderCreateReq r;
+        r.set_goodsid(goods);
+        return r.SerializeAsString();
+    };
+    auto verify = [](const std::string& sku, const std::string& token, const std::string& txn) {
+        request::OrderVerifyReq r;
+        r.set_type(1);
+        r.set_sku(sku);
+        r.set_token(token);
+        r.set_transactionid(txn);
+        return r.SerializeAsString();
+    };
+    struct Case {
+        const char* name;
+        const char* event;
+        std::string data;
+        int32_t code;        // the answer's code; 0: no answer
+        int64_t gems;        // the bag's gems after it
+    };
+    const std::vector<Case> cases = {
+        {"an order for money goods", ShopScenario::kOrderCreate, create(ShopScenario::kMoneyGoods), 1, 0},
+        {"an order for coin goods", ShopScenario::kOrderCreate, create(ShopScenario::kCoinGoods), ShopScenario::kErrUnknownGoods, 0},
+        {"an order for unknown goods", ShopScenario::kOrderCreate, create(4242), ShopScenario::kErrUnknownGoods, 0},
+        {"a receipt", ShopScenario::kOrderVerify, verify("gems_100", "tok", "t1"), 1, 100},
+        {"the same receipt again", ShopScenario::kOrderVerify, verify("gems_100", "tok", "t1"), 1, 100},
+        {"a receipt without a token", ShopScenario::kOrderVerify, verify("gems_100", "", "t2"), ShopScenario::kErrReceipt, 100},
+        {"a receipt without a transaction", ShopScenario::kOrderVerify, verify("gems_100", "tok", ""), ShopScenario::kErrReceipt, 100},
+        {"a receipt of no sku", ShopScenario::kOrderVerify, verify("", "tok", "t3"), ShopScenario::kErrReceipt, 100},
+        {"a receipt of another sku", ShopScenario::kOrderVerify, verify("gems_999", "tok", "t4"), ShopScenario::kErrReceipt, 100},
+        {"a second receipt", ShopScenario::kOrderVerify, verify("gems_100", "tok", "t5"), 1, 200},
+    };
+    for (const auto& c : cases) {
+        const auto out = server.Handle("", c.event, c.data);
+        const ws_proto::GeneralMsgData* answer = nullptr;
+        for (const auto& m : out)
+            if (m.event() == c.event) answer = &m;
+        ASSERT_NE(answer, nullptr) << c.name;
+        EXPECT_EQ(answer->errcode(), c.code) << c.name;
+        EXPECT_EQ(&out.back(), answer) << c.name;  // after the gains
+        EXPECT_EQ(server.Count(ShopScenario::kGem), c.gems) << c.name;
+        if (std::string(c.event) == ShopScenario::kOrderCreate && c.code == 1) {
+            response::OrderCreateResp resp;
+            ASSERT_TRUE(resp.ParseFromString(answer->data()));
+            EXPECT_EQ(server.Orders().count(resp.orderid()), 1u) << c.name;
+        }
+    }
+    EXPECT_EQ(server.BuyLeft(ShopScenario::kMoneyGoods), 3);
+    EXPECT_EQ(server.Grants(), 2);
+
+    server.SetBuyLeft(ShopScenario::kMoneyGoods, 0);
+    auto soldOut = server.Handle("", ShopScenario::kOrderCreate, create(ShopScenario::kMoneyGoods));
+    ASSERT_EQ(soldOut.size(), 1u);
+    EXPECT_EQ(soldOut[0].errcode(), ShopScenario::kErrSoldOut);
+
+    request::OrderFailSyncReq fail;
+    fail.set_orderid(server.Orders().begin()->first);
+    fail.set_errno_(6);
+    EXPECT_TRUE(server.Handle("", ShopScenario::kOrderFail, fail.SerializeAsString()).empty());  // not answered
+    EXPECT_EQ(server.PayFails(), (std::vector<std::pair<std::string, int32_t>>{{fail.orderid(), 6}}));
+    EXPECT_TRUE(server.Orders().empty());
 }
 
 TEST_F(ShopScenarioTest, GemShortfallOffersMoreOffersAndAFillUpOfFive) {
