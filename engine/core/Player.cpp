@@ -67,6 +67,12 @@ void Broadcast(F&& f) {
 
 Player::Player(std::shared_ptr<IClock> clock) {
     if (g_current) throw InvalidOperationException("A Player is already running; only one drives the world at a time");
+    // Waits queued while no Player ran belong to no world: they end here, as a world's own end
+    // with its Player, instead of resuming in this one.
+    {
+        Runtime::Scope scope;
+        EndPlayerLoop();
+    }
     // The scenes an earlier world unloaded (kept while a stale Scene& of that world could be read).
     Runtime::Get().unloadedScenes.clear();
     Runtime::Get().Reset();

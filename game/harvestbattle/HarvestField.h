@@ -133,20 +133,22 @@ struct FieldHarvester {
 // The scene's harvesters driving the field: where each stands and heads and where its trailers
 // are (their controllers move them), their steering input, and their transfers (the view swallows
 // its train and calls the field's Arrive when its last trailer is in). The contacts of heads,
-// trailers and gears reach the rules from the views' triggers.
+// trailers and gears reach the rules from the views' triggers. Nothing by default: no harvester
+// has a view, so each stands where the field has it and a transfer ends at the field's limit.
+// The scene's view manager implements it.
 class IHarvestFieldDriver {
 public:
     // False when the harvester has no view (it stands where the field has it).
-    virtual bool Place(int32_t id, float& x, float& z, float& fx, float& fz) = 0;
+    virtual bool Place(int32_t /*id*/, float& /*x*/, float& /*z*/, float& /*fx*/, float& /*fz*/) { return false; }
     // The trailers' places, nearest the head first.
-    virtual void Trailers(int32_t id, std::vector<std::pair<float, float>>& out) = 0;
+    virtual void Trailers(int32_t /*id*/, std::vector<std::pair<float, float>>& /*out*/) {}
     // The field's walls hold a harvester: it stands at (x, z).
-    virtual void MoveTo(int32_t id, float x, float z) = 0;
-    virtual bool GetInput(int32_t id, float& x, float& z) const = 0;
-    virtual void SetInput(int32_t id, float x, float z) = 0;
-    virtual void StartTransfer(int32_t id, float entryX, float entryZ, std::function<void()> onDone) = 0;
+    virtual void MoveTo(int32_t /*id*/, float /*x*/, float /*z*/) {}
+    virtual bool GetInput(int32_t /*id*/, float& /*x*/, float& /*z*/) const { return false; }
+    virtual void SetInput(int32_t /*id*/, float /*x*/, float /*z*/) {}
+    virtual void StartTransfer(int32_t /*id*/, float /*entryX*/, float /*entryZ*/, std::function<void()> /*onDone*/) {}
     // Out at (x, z), the opposite point of the pair.
-    virtual void EndTransfer(int32_t id, float x, float z) = 0;
+    virtual void EndTransfer(int32_t /*id*/, float /*x*/, float /*z*/) {}
 
 protected:
     ~IHarvestFieldDriver() = default;

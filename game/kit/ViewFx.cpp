@@ -1,11 +1,11 @@
 #include "game/kit/ViewFx.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
-#include "engine/render/EffectJournal.h"
 #include <utility>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/render/EffectJournal.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenEffects.h"
 #include "engine/tween/TweenShapes.h"

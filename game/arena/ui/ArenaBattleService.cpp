@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/observables/ObservableDictionary.h"
+#include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
@@ -94,6 +95,8 @@ engine::Task<void> ArenaBattleService::EnterBattle() {
     std::string error;
     try {
         co_await LandSceneSwitcher::EnterScene(kScene);
+    } catch (const engine::OperationCanceledException&) {
+        throw;  // the world ended: nothing failed and there is no one to tell
     } catch (const std::exception& e) {
         error = e.what();
     }

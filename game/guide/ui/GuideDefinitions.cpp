@@ -13,9 +13,11 @@
 #include "game/app/ui/NotifyService.h"
 #include "game/phone/PhoneService.h"
 #include "game/guide/GuideRegistration.h"
+#include "game/guide/GuideTo.h"
 #include "game/guide/GuideRunners.h"
 #include "game/guide/MapGuideChain.h"
 #include "game/guide/ui/GuideEightDialog.h"
+#include "game/guide/ui/SourceGuide.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/survival/ICoreGameCanvas.h"
 #include "game/activities/ActivityBpUtils.h"
@@ -216,6 +218,7 @@ std::vector<std::unique_ptr<GuideDefinition>> MakeGuideDefinitions() {
 
 void RegisterGuide() {
     GuideManager::SetDefinitionSource(&MakeGuideDefinitions);
+    GuideTo::SetActions({&SourceGuide::GuideToResource, &SourceGuide::GuideToElement});
     // The dialogs the guide steps open: the pointing hand and text, the animals' conversation and
     // the module unlock.
     const std::pair<const char*, void (*)()> dialogs[] = {

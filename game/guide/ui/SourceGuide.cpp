@@ -6,7 +6,6 @@
 #include "engine/l10n/Localization.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/guide/ConditionGuideCheck.h"
-#include "game/guide/GuideTo.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/ElementProductLogic.h"
 #include "game/homeland/ElementQuery.h"
@@ -188,6 +187,3 @@ void SourceGuide::GuideToElement(int32_t elementId) {
     if (building && ElementQuery::IsBuilt(elementId)) building->OpenUpgradeDialog();
     else PointAt(elementId);
 }
-
-void GuideTo::Resource(int32_t itemKey) { SourceGuide::GuideToResource(itemKey); }
-void GuideTo::Element(int32_t elementId) { SourceGuide::GuideToElement(elementId); }

@@ -119,6 +119,33 @@ TEST(TasksPlayerLoop, WaitsLeftByAWorldEndWithItsPlayer) {
     }
 }
 
+// What is queued while no Player runs (code run outside any world) ends as the next Player
+// starts, as a world's waits end with its Player: it never resumes in that world.
+TEST(TasksPlayerLoop, WaitsQueuedWhileNoPlayerRunsEndAsTheNextStarts) {
+    const struct Case {
+        Wait wait;
+        const char* name;
+    } cases[] = {{Wait::Update, "update"}, {Wait::End, "end of frame"}, {Wait::Delay, "delay"},
+                 {Wait::Until, "until"},   {Wait::Nested, "nested"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto held = std::make_shared<int>(0);
+        int resumed = 0, canceled = 0;
+        Task<void> task = HoldWhileWaiting(c.wait, held, &resumed, &canceled);
+        ASSERT_FALSE(task.IsCompleted());
+        Player next(std::make_shared<ManualClock>());
+        EXPECT_TRUE(task.IsCanceled());
+        EXPECT_EQ(canceled, 1);
+        EXPECT_EQ(held.use_count(), 1);
+        for (int i = 0; i < 5; i++) next.Tick(0.02f);
+        EXPECT_EQ(resumed, 0);
+        auto fresh = HoldWhileWaiting(Wait::Update, held, &resumed, &canceled);  // this world's own wait runs
+        next.Tick(0.02f);
+        EXPECT_TRUE(fresh.IsCompleted());
+        EXPECT_EQ(resumed, 1);
+    }
+}
+
 // A timeout armed in one world neither fires in the next nor stays queued.
 TEST(TasksPlayerLoop, ATimeoutArmedInAWorldEndsWithItsPlayer) {
     CancellationTokenSource source;

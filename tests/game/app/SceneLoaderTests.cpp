@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Scene.h"
+#include "engine/tasks/Scheduler.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/SceneLoader.h"
 #include "game/app/GameData.h"
@@ -117,6 +118,33 @@ TEST_F(SceneLoaderTest, LandTypeToScene) {
     auto enter = LandSceneSwitcher::EnterLandScene();
     Finish(enter);
     EXPECT_EQ(SceneLoader::CurrentScene(), "CoreScene_Activity");
+}
+
+}  // namespace
+
+namespace {
+
+// A scene entry started while no world runs (code outside a Player) ends as the next Player
+// starts: it never loads or enters its scene under that Player, and the loader is free again.
+TEST(SceneLoaderOutsideAWorld, AnEntryStartedWithoutAPlayerEndsAsTheNextStarts) {
+    SceneLoader::ResetState();
+    RegisterScenes();
+    g_events.clear();
+    auto stray = LandSceneSwitcher::EnterScene("A");
+    ASSERT_FALSE(stray.IsCompleted());
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        EXPECT_TRUE(stray.IsCanceled());
+        for (int i = 0; i < 10; ++i) player.Tick(0.02f);
+        EXPECT_TRUE(g_events.empty());
+        auto entry = SceneLoader::LoadScene("B");
+        for (int i = 0; i < 50 && !entry.IsCompleted(); ++i) player.Tick(0.02f);
+        ASSERT_TRUE(entry.IsCompleted());
+        entry.GetResult();
+        EXPECT_EQ(g_events, (std::vector<std::string>{"load B", "B.OnEnter"}));
+    }
+    SceneLoader::ResetState();
+    GameData::Reset();
 }
 
 }  // namespace

@@ -301,14 +301,6 @@ protected:
         HomelandContext::LandDetail = land;
     }
     void TearDown() override {
-        {
-            // A started battle's scene entry resumes over frames: it ends here, not under the
-            // next test's player.
-            const auto savedClock = engine::Time::ClockPtr();
-            engine::Player frames(std::make_shared<engine::ManualClock>());
-            for (int i = 0; i < 60; ++i) frames.Tick(1.f / 60);
-            engine::Time::SetClock(savedClock);
-        }
         HomelandContext::LandDetail.reset();
         ArenaBattleService::ResultArrived().Clear();  // the tests' listeners capture their locals
         ArenaBattleService::Reset();
@@ -466,6 +458,23 @@ TEST_F(ArenaBattleServiceTest, AFailedEntryClosesTheLoadingAndSaysSo) {
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "entering the arena scene failed"));
     ASSERT_EQ(TipManager::Shown.size(), 1u);
     EXPECT_EQ(TipManager::Shown.back(), engine::Localization::Get("label_bad_network"));
+}
+
+// An entry its world's end cuts short ends canceled with it: nothing failed, so no tip and no
+// failure line.
+TEST_F(ArenaBattleServiceTest, AnEntryTheWorldsEndCutsShortTellsNothing) {
+    engine::LogCapture capture;
+    const auto savedClock = engine::Time::ClockPtr();
+    engine::Task<void> enter;
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        enter = ArenaBattleService::EnterBattle();
+        ASSERT_FALSE(enter.IsCompleted()) << "the scene loads over frames";
+    }
+    engine::Time::SetClock(savedClock);
+    EXPECT_TRUE(enter.IsCanceled());
+    EXPECT_TRUE(TipManager::Shown.empty());
+    EXPECT_FALSE(capture.Contains(engine::LogLevel::Error, "entering the arena scene failed"));
 }
 
 // A quit while one is returning to the land does nothing; the first ends with the loading closed.

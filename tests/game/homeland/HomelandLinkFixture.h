@@ -44,7 +44,6 @@ protected:
         if (game && game->Live()) game->Exit();
         WsGameConnection::TransportClock = nullptr;
         sandbox_link::Unwire(server, [this] { Pump([] { return false; }, 0.05); });
-        LocalUserDataStore::ClearHandlers();  // the save counter goes with the fixture
     }
     bool Pump(const std::function<bool()>& done, double seconds = 10) {
         return sandbox_link::PumpUntil(*frames, done, seconds, 1.0f / 60.0f, std::chrono::microseconds(2000));

@@ -198,6 +198,19 @@ class PropAdvertTest : public PropPurchaseTest {
 protected:
     void SetUp() override {
         PropPurchaseTest::SetUp();
+        StartAdPlatform();
+    }
+    void TearDown() override {
+        EndAdPlatform();
+        PropPurchaseTest::TearDown();
+    }
+    // A fresh device: the advert platform made again, and what a video left held (the time
+    // scale, the blocked input) given back.
+    void NewDevice() {
+        EndAdPlatform();
+        StartAdPlatform();
+    }
+    void StartAdPlatform() {
         engine::JavaClassRegistry::Clear();
         engine::NativeMessages::Clear();
         engine::Application::SetInfo({});
@@ -206,14 +219,13 @@ protected:
         bridge->AddComponent<Com::Vantor::TandemAd::AndroidAdBridge>();
         Com::Vantor::TandemAd::AppRewardAd::SetUp({kAdType});
     }
-    void TearDown() override {
+    void EndAdPlatform() {
         Com::Vantor::TandemAd::AppRewardAd::rewardAdsDic.clear();
         engine::DestroyImmediate(bridge);
         engine::AdNetwork::Uninstall();
         engine::NativeMessages::Clear();
         engine::Time::SetTimeScale(1.0f);
         Vantor::UI::Button::UGMButton::SetBlockInput(false);
-        PropPurchaseTest::TearDown();
     }
     static void Pump() {
         while (engine::NativeMessages::Dispatch() > 0) {
@@ -234,8 +246,8 @@ TEST_F(PropAdvertTest, AWatchedAdvertCountsOnceAndRunsDone) {
     for (const Case& c : std::vector<Case>{{engine::AdNetwork::View::WatchedToTheEnd, {"advertise.view"}, 1, false},
                                            {engine::AdNetwork::View::ClosedEarly, {}, 0, true}}) {
         SCOPED_TRACE(c.done);
-        TearDown();
-        SetUp();
+        NewDevice();
+        RequestSender::Instance().Reset();  // the last case's advert report is not this one's
         Advert(true, 1);
         done = 0;
         auto* d = Open();

@@ -120,38 +120,6 @@ TEST_F(BubbleControllerTest, BubblesAreMadeOnceAndShowTheirText) {
     EXPECT_GE(actions, 1);
 }
 
-// The controller's own templates, without the stand-ins: the text bubble shows its text at the
-// anchor after the frame's layout, the flipped one flips, the box preview lists the rewards.
-TEST_F(BubbleControllerTest, ItsOwnTemplatesShowTextFlipAndRewards) {
-    for (const char* name : {BubbleController::kTextTipsBubble, BubbleController::kFlipYTextTipsBubble,
-                             BubbleController::kTreasureBoxPreviewBubble})
-        engine::UnregisterTemplate(name);
-    auto* text = controller->ShowTextTips("hello", anchor->GetTransform());
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->TipText()->text, "hello");
-    EXPECT_EQ(text->ShowTime(), 5.f);
-    ASSERT_NE(text->advancedLayoutElement.Get(), nullptr);
-    EXPECT_FLOAT_EQ(text->advancedLayoutElement->MaxWidth(), 600);
-    player.Tick(0.016f);
-    player.Tick(0.016f);
-    EXPECT_TRUE(text->IsShowing());
-    EXPECT_TRUE(text->canvasGroup->GetGameObject()->ActiveSelf());
-    EXPECT_FLOAT_EQ(text->canvasGroup->alpha, 1);
-    EXPECT_FALSE(text->FlipY);
-
-    auto* flipped = controller->ShowFlipYTextTips("flip", anchor->GetTransform());
-    ASSERT_NE(flipped, nullptr);
-    EXPECT_NE(flipped, text);
-    EXPECT_TRUE(flipped->FlipY);
-
-    TreasureBoxBubbleContext box;
-    box.target = anchor->GetTransform();
-    box.rewards = {Reward(11, 3), Reward(12, 1)};
-    auto* preview = controller->ShowTreasureBoxPreview(box);
-    ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->RewardItems().size(), 2u);
-}
-
 TEST_F(BubbleControllerTest, WithoutATemplateNothingShows) {
     engine::Template::Register(BubbleController::kFlipYTextTipsBubble, [](GameObject& root) { Rect(&root, {1, 1}); });
     engine::LogCapture capture;
@@ -374,43 +342,83 @@ TEST_F(TreasureBoxPreviewTest, APreviewFollowingATargetOutlivesItsControllerQuie
 
 namespace {
 
-// The client's controller template: each show makes its bubble from the client's own template
-// once, the flipped one flipped, and the preview lists the box's rewards.
-TEST(BubbleTemplatesTest, TheClientsControllerShowsEveryBubble) {
+// Both template sets the bubbles come from: the controller's own (made on first use when none is
+// registered) and the client's, with its controller template. Each shows the text bubble at its
+// anchor after the frame's layout and reuses it, shows the flipped one flipped, and lists the box
+// preview's rewards.
+TEST(BubbleTemplatesTest, EachTemplateSetShowsTextFlipAndRewards) {
+    const struct Case {
+        const char* name;
+        GameObject* (*makeController)();
+        float maxWidth;  // of the text bubble's fitting element; 0: the set has none
+    } cases[] = {
+        {"the controller's own",
+         [] {
+             for (const char* name : {BubbleController::kTextTipsBubble, BubbleController::kFlipYTextTipsBubble,
+                                      BubbleController::kTreasureBoxPreviewBubble})
+                 engine::UnregisterTemplate(name);
+             auto* root = GameObject::Create("Bubbles");
+             Rect(root, {1080, 1920});
+             auto* controller = root->AddComponent<BubbleController>();
+             controller->canvas = engine::Ref<engine::ui::Canvas>(root->AddComponent<engine::ui::Canvas>());
+             return root;
+         },
+         600},
+        {"the client's",
+         [] {
+             BubbleTemplates::Register();
+             GameObject* root = engine::Instantiate(BubbleTemplates::kController);
+             if (!root) return root;
+             auto* controller = root->GetComponent<BubbleController>();
+             EXPECT_NE(controller, nullptr);
+             EXPECT_EQ(controller, BubbleController::Instance());
+             if (controller) EXPECT_EQ(controller->canvas.Get(), root->GetComponent<engine::ui::Canvas>());
+             return root;
+         },
+         0},
+    };
     engine::Player player{std::make_shared<engine::ManualClock>()};
     engine::Screen::SetResolution(1080, 1920);
-    BubbleTemplates::Register();
-    GameObject* root = engine::Instantiate(BubbleTemplates::kController);
-    ASSERT_NE(root, nullptr);
-    auto* controller = root->GetComponent<BubbleController>();
-    ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller, BubbleController::Instance());
-    EXPECT_EQ(controller->canvas.Get(), root->GetComponent<engine::ui::Canvas>());
-    auto* anchor = GameObject::Create("Anchor", root->GetTransform());
-    anchor->AddComponent<engine::ui::RectTransform>()->sizeDelta = {10, 10};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* root = c.makeController();
+        ASSERT_NE(root, nullptr);
+        auto* controller = root->GetComponent<BubbleController>();
+        ASSERT_NE(controller, nullptr);
+        auto* anchor = GameObject::Create("Anchor", root->GetTransform());
+        Rect(anchor, {10, 10});
 
-    TextTipsBubble* tips = controller->ShowTextTips("career", anchor->GetTransform());
-    ASSERT_NE(tips, nullptr);
-    EXPECT_EQ(tips->tipText->text, "career");
-    EXPECT_FALSE(tips->FlipY);
-    EXPECT_EQ(controller->ShowTextTipsAt("at", {0, 0, 0}), tips);  // the same bubble again
-    TextTipsBubble* flipped = controller->ShowFlipYTextTips("flipped", anchor->GetTransform());
-    ASSERT_NE(flipped, nullptr);
-    EXPECT_NE(flipped, tips);
-    EXPECT_TRUE(flipped->FlipY);
+        TextTipsBubble* text = controller->ShowTextTips("hello", anchor->GetTransform());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->TipText()->text, "hello");
+        EXPECT_EQ(text->ShowTime(), 5.f);
+        EXPECT_FALSE(text->FlipY);
+        if (c.maxWidth > 0) {
+            ASSERT_NE(text->advancedLayoutElement.Get(), nullptr);
+            EXPECT_FLOAT_EQ(text->advancedLayoutElement->MaxWidth(), c.maxWidth);
+        }
+        player.Tick(0.016f);
+        player.Tick(0.016f);
+        EXPECT_TRUE(text->IsShowing());
+        EXPECT_TRUE(text->canvasGroup->GetGameObject()->ActiveSelf());
+        EXPECT_FLOAT_EQ(text->canvasGroup->alpha, 1);
+        EXPECT_EQ(controller->ShowTextTipsAt("at", {0, 0, 0}), text);  // the same bubble again
+        EXPECT_EQ(text->TipText()->text, "at");
 
-    TreasureBoxBubbleContext context;
-    context.target = anchor->GetTransform();
-    public_::Item coin;
-    coin.set_id(1);
-    coin.set_type(1);
-    coin.set_count(5);
-    context.rewards = {coin};
-    TreasureBoxPreviewBubble* box = controller->ShowTreasureBoxPreview(context);
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->IsShowing);
-    EXPECT_EQ(box->RewardItems().size(), 1u);
-    for (auto* go : engine::SceneManager::GetActiveScene().GetRootGameObjects()) engine::DestroyImmediate(go);
+        TextTipsBubble* flipped = controller->ShowFlipYTextTips("flip", anchor->GetTransform());
+        ASSERT_NE(flipped, nullptr);
+        EXPECT_NE(flipped, text);
+        EXPECT_TRUE(flipped->FlipY);
+
+        TreasureBoxBubbleContext box;
+        box.target = anchor->GetTransform();
+        box.rewards = {Reward(11, 3), Reward(12, 1)};
+        TreasureBoxPreviewBubble* preview = controller->ShowTreasureBoxPreview(box);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->IsShowing);
+        EXPECT_EQ(preview->RewardItems().size(), 2u);
+        for (auto* go : engine::SceneManager::GetActiveScene().GetRootGameObjects()) engine::DestroyImmediate(go);
+    }
 }
 
 }  // namespace

@@ -222,7 +222,6 @@ protected:
         player.reset();
         HomelandContext::Clear();
         RequestSender::Instance().Reset();
-        LocalUserDataStore::ClearHandlers();  // the save counter goes with the fixture
         Vantor::Framework::Account::Core::LoginHelper::Reset();
         engine::Log::SetConsole(true);
     }
