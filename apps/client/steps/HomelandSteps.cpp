@@ -12,21 +12,15 @@
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
 #include "game/homeland/ElementOperateDispatcher.h"
-#include "game/homeland/LandDetailBuilder.h"
-#include "game/homeland/ElementProductLogic.h"
 #include "game/homeland/HomelandContext.h"
-#include "game/homeland/HomelandLogic.h"
-#include "game/items/ItemStorageSet.h"
+#include "game/homeland/HomelandGame.h"
 #include "game/homeland/LandDetail.h"
-#include "game/homeland/LandDetailIndexer.h"
-#include "game/app/ConfigTables.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
 #include "game/crafting/ui/CraftingRoad.h"
 #include "model/Element.h"
 #include "model/Item.h"
 #include "model/Land.h"
-#include "model/LandConfig.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
@@ -38,13 +32,11 @@ namespace client {
 
 namespace {
 
-constexpr int32_t kLandType = 2, kLandId = 1001, kPlayerRole = 106;
+constexpr int32_t kLandId = 1001, kPlayerRole = 106;
 constexpr int32_t kWood = 201, kStone = 301;
 
-// The homeland's rule modules and dispatcher over the player's record, made on the first
-// operation; the answers of the server counted.
+// The live home's dispatcher, as the player's taps reach it; the server's answers counted.
 struct Land {
-    std::shared_ptr<HomelandLogic> logic;
     std::shared_ptr<ElementOperateDispatcher> dispatcher;
     int32_t answers = 0;
     int32_t lastCode = 0;
@@ -56,45 +48,27 @@ struct Land {
         return land;
     }
     bool Enter() {
-        if (dispatcher && dispatcher->Attached()) return true;
-        auto& user = GameData::User();
-        const auto* data = user.landPool ? user.landPool->detailMap.Find(kLandId) : nullptr;
-        if (!data || !*data) return Fail("the player's data holds no land " + std::to_string(kLandId));
-        GameData::Config().InstallHomelandRules();
-        std::shared_ptr<ConfigTables::LandInfo> info;
-        if (!GameData::Config().TryGetLandInfo("land_" + std::to_string(kLandId), info) || !info)
-            return Fail("no configuration of land " + std::to_string(kLandId));
-        auto detail = HomelandLandDetailBuilder({kLandType, kLandId, nullptr}).CreateLandDetail();
-        detail->Data = *data;
-        LandDetailBuilder::FillProfiles(*detail, *info, ConfigTables::MapAttr.get());
-        LandDetailIndexer::BuildElementIndices(*detail);
-        HomelandContext::LandDetail = detail;
-        ItemStorageSet::Player() = ItemStorageSet::FromUser(user);
-        logic = std::make_shared<HomelandLogic>();
-        HomelandContext::Logic = logic;
-        logic->Init();
-        // As the land's load does: each element's rules start (products roll, timers run).
-        for (const auto& [id, profile] : detail->ElementProfiles) logic->Products().InitElement(id);
-        dispatcher = std::make_shared<ElementOperateDispatcher>();
-        HomelandContext::Dispatcher = dispatcher;
-        dispatcher->Attach(logic.get());
-        subscription = GameMessageRouter::Instance().Subscribe("element.operate.batch.v2", [](const ws_proto::GeneralMsgData& m) {
-            ++Get().answers;
-            Get().lastCode = m.errcode();
-        });
-        Session::Get().leaveHomeland = [] { Get().Leave(); };
-        engine::Log::Info("client: homeland " + std::to_string(kLandId) + " ready for operations");
+        auto* game = dynamic_cast<HomelandGame*>(HomelandContext::Game);
+        if (!game || !game->Live() || !game->Land() || game->Land()->LandId != kLandId)
+            return Fail("the home (land " + std::to_string(kLandId) + ") is not entered");
+        if (!HomelandContext::Dispatcher || !HomelandContext::Dispatcher->Attached())
+            return Fail("the home's operations are not running");
+        dispatcher = HomelandContext::Dispatcher;
+        if (!subscription) {
+            subscription = GameMessageRouter::Instance().Subscribe("element.operate.batch.v2", [](const ws_proto::GeneralMsgData& m) {
+                ++Get().answers;
+                Get().lastCode = m.errcode();
+            });
+            Session::Get().leaveHomeland = [] { Get().Leave(); };
+        }
         return true;
     }
+    // The home keeps its dispatcher; what waits is sent.
     void Leave() {
         if (subscription) GameMessageRouter::Instance().Unsubscribe("element.operate.batch.v2", subscription);
         subscription = 0;
-        if (dispatcher) dispatcher->Detach();  // sends what waits
-        if (logic) logic->Release();
-        if (HomelandContext::Dispatcher == dispatcher) HomelandContext::Dispatcher.reset();
-        if (HomelandContext::Logic == logic) HomelandContext::Logic.reset();
+        if (dispatcher && dispatcher->Attached()) dispatcher->Flush();
         dispatcher.reset();
-        logic.reset();
     }
     bool Fail(std::string why) {
         error = std::move(why);
