@@ -190,6 +190,11 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     void Connected(beast::error_code ec) {
         if (shutdown || ended) return;
         if (ec) return Fail(ec.message());
+        // Small frames go out at once instead of waiting for the acknowledgement of the last.
+        With([](auto& ws) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
+        });
         if (tls) return StartTls();
         Upgrade(*plain);
     }
