@@ -553,6 +553,8 @@ void WebSocket::Send(std::string_view bytes) {
         }
     }
     buffer.assign(bytes);
+    // Before the bytes can leave: the answer may come in before this call returns.
+    impl.line.Expect();
     bool post;
     {
         std::lock_guard lock(impl.outMutex);
@@ -560,7 +562,6 @@ void WebSocket::Send(std::string_view bytes) {
         post = !std::exchange(impl.drainPosted, true);
     }
     if (post) asio::post(impl.io, Impl::DrainOp{&impl});
-    impl.line.Expect();
 }
 
 void WebSocket::Close() {
