@@ -1,8 +1,8 @@
 // The main job as a person runs it: the client program with `--fast` against its embedded
 // sandbox. Measured from the program's own summary, in the same run:
 // - the built-in session's real time per frame against steady homeland frames (an idle script),
-//   and its real time as a whole against the fixed sleep per frame that came before,
-//   with frames per second, the main thread's share of all threads' CPU time and the steady
+//   and its real time as a whole against the fixed sleep per frame that came before (a checked
+//   ratio), with frames per second, the main thread's share of all threads' CPU time and the steady
 //   frames' allocations;
 // - start-up to the homeland's first frame (real time, frames) against the time the sandbox's
 //   servers spent handling the same requests: the client's overhead.
@@ -141,6 +141,12 @@ int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv, reporter, [](const bench::RatioReporter& r) {
         r.PrintRatio("session frame / steady homeland frame", "BM_BuiltInSession/iterations:3/manual_time",
                      "BM_SteadyHomeland/iterations:3/manual_time", 0);
+        // The whole session's real time, waking for the answers against the fixed sleep.
+        double woken = 0, slept = 0;
+        if (r.Counter("BM_BuiltInSession/0/iterations:3/manual_time", "session_s", woken) &&
+            r.Counter("BM_BuiltInSession/500/iterations:3/manual_time", "session_s", slept) && slept > 0)
+            std::printf("ratio %-40s %5.2f  (limit 0.6) %s\n", "session real time, wake-up / fixed sleep", woken / slept,
+                        woken / slept <= 0.6 ? "ok" : "OVER");
         double client = 0, sandbox = 0;
         const std::string name = "BM_StartupToHomeland/iterations:5/manual_time";
         if (r.Counter(name, "client_ms", client) && r.Counter(name, "sandbox_ms", sandbox) && sandbox > 0)

@@ -123,9 +123,9 @@ constexpr std::chrono::microseconds kAnswerWaitCap{2000};
 // wait began: the time-outs that guard the wait count what the servers take, however loaded.
 constexpr double kAwaitedLeadSeconds = 1.0;
 // Game seconds per real second at most: what the servers do in real time unasked (a peer's
-// answer, a later push, the survival land's answers) keeps up with the steps' game-time limits as
-// it did at the fixed sleep, and the default frame budget outlasts a step's real-time floor.
-constexpr double kMaxPace = 50.0;
+// answer, a push after its acknowledgement) keeps up with the steps' game-time limits, and the
+// default frame budget outlasts a step's real-time floor (5 s at 100 times is 15,000 frames).
+constexpr double kMaxPace = 100.0;
 
 // The frame loop's pace on the manual clock. `fixedSleep` > 0: a fixed sleep after each frame
 // instead (the benchmarks' baseline).

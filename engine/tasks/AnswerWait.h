@@ -20,7 +20,9 @@ public:
     Line(const Line&) = delete;
     Line& operator=(const Line&) = delete;
 
-    // A message went out (or the connection opens) whose answer is a received message.
+    // A message goes out (or the connection opens) whose answer is a received message. Called
+    // before the bytes can leave: an answer counted first would leave the line awaited until
+    // the next message comes in.
     void Expect() noexcept;
     // A message came in for the main thread, or the connection ended: what went out before it is
     // answered. Wakes the waiting loop.

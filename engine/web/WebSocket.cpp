@@ -190,6 +190,11 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     void Connected(beast::error_code ec) {
         if (shutdown || ended) return;
         if (ec) return Fail(ec.message());
+        // Small frames go out at once instead of waiting for the acknowledgement of the last.
+        With([](auto& ws) {
+            beast::error_code ignored;
+            beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true), ignored);
+        });
         if (tls) return StartTls();
         Upgrade(*plain);
     }
@@ -548,6 +553,8 @@ void WebSocket::Send(std::string_view bytes) {
         }
     }
     buffer.assign(bytes);
+    // Before the bytes can leave: the answer may come in before this call returns.
+    impl.line.Expect();
     bool post;
     {
         std::lock_guard lock(impl.outMutex);
@@ -555,7 +562,6 @@ void WebSocket::Send(std::string_view bytes) {
         post = !std::exchange(impl.drainPosted, true);
     }
     if (post) asio::post(impl.io, Impl::DrainOp{&impl});
-    impl.line.Expect();
 }
 
 void WebSocket::Close() {

@@ -436,8 +436,8 @@ void KcpClient::Send(const Bytes& data, const Bytes& header) {
     bb->WriteByte(uint8_t(OpCode::Data));
     AppendHeader(*bb, headerSize, header.empty() ? nullptr : &header);
     bb->WriteBytes(data);
+    answerLine_.Expect();  // before the bytes can leave: an answer may come before this call returns
     netWorkService_->AddToSendQueue(std::move(bb));
-    answerLine_.Expect();
 }
 
 void KcpClient::SendSession(const Bytes* header) {
@@ -445,9 +445,9 @@ void KcpClient::SendSession(const Bytes* header) {
     cookieBuffer_->WriteByte(uint8_t(OpCode::Session));
     AppendHeader(*cookieBuffer_, kcpConfig_->HeaderSize, header);
     if (kcpConfig_->Cookie && !kcpConfig_->Cookie->empty()) cookieBuffer_->WriteBytes(*kcpConfig_->Cookie);
+    answerLine_.Expect();
     netWorkService_->AddToSendQueue(ByteBuffer::Allocate(cookieBuffer_->Readable(), false));
     connectProcessCode_ = 103;
-    answerLine_.Expect();
 }
 
 void KcpClient::SendPingPong(OpCode code) {

@@ -60,10 +60,19 @@ ActivityRoomRoad::Report ActivityRoomRoad::Play(const std::string& actId, GameSe
     const auto* entry = ActivitiesDialogConfig::Instance().activityConfigDict.Find(static_cast<ActivityMgr::ActivityType>(type));
     if (!entry || entry->ActivityRankDialog().empty()) return fail("no rank dialog configured");
 
+    // The rank pages asked and answered while the road plays.
+    struct Ranks {
+        int sent = 0, answered = 0;
+        uint64_t subscription = 0;
+        ~Ranks() { ActivityMsgHandler::UnregisterHandler("activity.rank", subscription); }
+    } ranks;
+    ranks.subscription =
+        ActivityMsgHandler::RegisterHandler("activity.rank", [&ranks](const ws_proto::GeneralMsgData&) { ++ranks.answered; });
     auto sender = ActivityMsgHandler::Sender;
     std::string* sentLine = nullptr;
-    ActivityMsgHandler::Sender = [&sentLine, sender](ws_proto::Req r) {
+    ActivityMsgHandler::Sender = [&sentLine, &ranks, sender](ws_proto::Req r) {
         const auto& ev = r.sendmsgreq().event();
+        if (ev == "activity.rank") ++ranks.sent;
         if (sentLine && ev == "activity.join") {
             request::ActivityJoinReq j;
             if (j.ParseFromString(r.sendmsgreq().data()))
@@ -111,7 +120,12 @@ ActivityRoomRoad::Report ActivityRoomRoad::Play(const std::string& actId, GameSe
     if (!list) return fail("the rank dialog has no list");
     list->scrollPosition = 1;
     list->EndDrag();
-    Frames(seconds, [&] { return list->GetCount() > 0 && list->selfActivityRankInfoItem->GetGameObject()->ActiveSelf(); });
+    // Every page asked is answered before the period ends below: an answer after it finds the
+    // player out of the room and clears the dialog's reward.
+    Frames(seconds, [&] {
+        return ranks.answered >= ranks.sent && list->GetCount() > 0 &&
+               list->selfActivityRankInfoItem->GetGameObject()->ActiveSelf();
+    });
     report.rows = list->GetCount();
     for (int i = 0; i < std::min(3, report.rows); ++i) {
         const auto* r = list->GetItem(i);

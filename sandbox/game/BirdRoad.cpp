@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/tasks/AnswerWait.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/birds/HomelandBird.h"
@@ -165,7 +165,8 @@ bool BirdRoad::WaitFor(const std::function<bool()>& done, double seconds) {
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         frame_();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Real time for an awaited answer only, ending when it comes.
+        engine::AnswerWait::Await(std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
     }
     return true;
 }

@@ -48,8 +48,8 @@ public:
 private:
     void Print(const std::string& line) const;
     void Wait(float seconds);
-    // Frames until `done` (with a little real time for the network), false after `seconds` of
-    // real time.
+    // Frames until `done` (each followed by up to 1 ms of real time while an answer is awaited),
+    // false after `seconds` of real time.
     bool WaitFor(const std::function<bool()>& done, double seconds = 5);
     std::function<void()> frame_;
     std::function<void(const std::string&)> print_;

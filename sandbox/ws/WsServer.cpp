@@ -251,6 +251,10 @@ struct WsServer::Impl : std::enable_shared_from_this<WsServer::Impl> {
     void Accept() {
         acceptor.async_accept([self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
             if (ec) return;
+            // Small frames go out at once: a push written right after an answer would otherwise
+            // wait for the peer's delayed acknowledgement.
+            beast::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
             std::shared_ptr<Session> session;
             if (self->tlsContext)
                 session = std::make_shared<StreamSession<websocket::stream<beast::ssl_stream<beast::tcp_stream>>>>(

@@ -4,11 +4,16 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <boost/asio.hpp>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -346,4 +351,50 @@ TEST_F(WssTest, SendsLeaveInOrderAndHandlersChangedWhileDispatchingTakeEffectAtO
     server.SendRaw("7");
     ASSERT_TRUE(PumpUntil(*ws, [&] { return seen.size() == 5; }));
     EXPECT_EQ(seen.back(), "third:7");
+}
+
+namespace {
+
+// The open TCP connections of this process that have `port` at one end, with TCP_NODELAY's value
+// on each.
+std::vector<int> NoDelayOfConnectionsOn(uint16_t port) {
+    std::vector<int> values;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = 0;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (const std::exception&) {
+            continue;
+        }
+        sockaddr_in self{}, peer{};
+        socklen_t selfSize = sizeof self, peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&self), &selfSize) != 0 || self.sin_family != AF_INET) continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;  // the listener
+        if (ntohs(self.sin_port) != port && ntohs(peer.sin_port) != port) continue;
+        int value = -1;
+        socklen_t size = sizeof value;
+        if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &size) == 0) values.push_back(value);
+    }
+    return values;
+}
+
+}  // namespace
+
+// A push written right after an answer leaves at once, not after the peer's delayed
+// acknowledgement of the answer: both ends of the connection turn the small-segment delay off.
+TEST_F(WssTest, BothEndsOfAConnectionSendSmallFramesAtOnce) {
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "wss" : "ws");
+        events.clear();
+        auto server = tls ? std::make_unique<sandbox::WsServer>(pki.local) : std::make_unique<sandbox::WsServer>();
+        auto ws = Open(std::string(tls ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(server->Port()) + "/ws");
+        if (tls) ws->SetExtraCaPem(pki.caPem);
+        ws->Connect();
+        ASSERT_TRUE(PumpUntil(*ws, [&] { return !events.empty(); }));
+        ASSERT_EQ(events, (std::vector<std::string>{"open"}));
+        EXPECT_EQ(NoDelayOfConnectionsOn(server->Port()), (std::vector<int>{1, 1}));
+        ws->Close();
+        ASSERT_TRUE(WaitClosed(*ws));
+    }
 }
