@@ -343,6 +343,40 @@ void SurvivalScenario::FillLand(LandDetail& land) {
     }
 }
 
+void SurvivalScenario::Seed(::Core::Model::Base::UserData& user) {
+    namespace M = ::Core::Model::WorldV2;
+    auto land = std::make_shared<M::Land::LandDetailData>();
+    for (const TileSpec& s : Tiles()) {
+        if (!s.unlocked) continue;
+        auto tile = std::make_shared<homeland_model::TileData>();
+        tile->id = s.id;
+        tile->state = 1;
+        land->tileMap.SetItem(s.id, std::move(tile));
+    }
+    for (const FixtureElement& e : Elements()) {
+        if (!e.data) continue;
+        auto data = std::make_shared<homeland_model::ElementData>();
+        data->id = e.id;
+        land->elementMap.SetItem(e.id, std::move(data));
+    }
+    for (const Warehouse& w : Warehouses()) {
+        const auto* data = land->elementMap.Find(w.id);
+        if (!data || !*data) continue;
+        (*data)->levelStage->lv.SetValueWithoutEvent(w.level);
+        auto bag = std::make_shared<M::Element::ElementBagData>();
+        bag->capacity.SetValueWithoutEvent(w.capacity);
+        bag->storedEarn.SetValueWithoutEvent(w.stored);
+        bag->revenue.SetValueWithoutEvent(static_cast<float>(w.revenuePerHour));
+        land->elementBagMap.SetItem(w.id, std::move(bag));
+    }
+    auto meta = std::make_shared<M::Land::LandMetaData>();
+    meta->id = kLandId;
+    meta->landType = kLandType;
+    user.landPool->metaMap.SetItem(kLandId, std::move(meta));
+    user.landPool->detailMap.SetItem(kLandId, std::move(land));
+    user.landPool->currentLandId[kLandType] = kLandId;
+}
+
 void SurvivalScenario::FillLayout(LandDetail& land, int32_t playerId) {
     auto tileAt = [&land](int32_t x, int32_t z) {
         const int32_t* id = land.TileByGridKey.Find(MapGrid::CellKey(x, z));
