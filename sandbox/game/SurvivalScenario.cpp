@@ -377,35 +377,6 @@ void SurvivalScenario::Seed(::Core::Model::Base::UserData& user) {
     user.landPool->currentLandId[kLandType] = kLandId;
 }
 
-void SurvivalScenario::FillLayout(LandDetail& land, int32_t playerId) {
-    auto tileAt = [&land](int32_t x, int32_t z) {
-        const int32_t* id = land.TileByGridKey.Find(MapGrid::CellKey(x, z));
-        return id ? *id : 0;
-    };
-    for (const TileSpec& s : Tiles()) {
-        auto* profile = land.TileProfiles.Find(s.id);
-        if (!profile || !*profile || !(*profile)->basic) continue;
-        std::vector<int32_t> near;
-        for (int32_t n : {tileAt(MapGrid::StepCoord(s.cellX, -1), s.cellZ), tileAt(MapGrid::StepCoord(s.cellX, 1), s.cellZ),
-                          tileAt(s.cellX, MapGrid::StepCoord(s.cellZ, -1)), tileAt(s.cellX, MapGrid::StepCoord(s.cellZ, 1))})
-            if (n != 0) near.push_back(n);
-        std::sort(near.begin(), near.end());
-        (*profile)->basic->nearIds = near;
-    }
-    for (const FixtureElement& e : Elements()) {
-        if (e.kind.empty()) continue;
-        const int32_t* tile = land.TileByGridKey.Find(MapGrid::CellKey(engine::Vector3{e.x, e.y, e.z}));
-        auto* profile = land.ElementProfiles.Find(e.id);
-        if (!tile || !profile || !*profile) continue;
-        (*profile)->basic->tileId = *tile;
-        land.ElementsByTile[*tile].Add(e.id);
-    }
-    auto self = std::make_shared<homeland_model::ElementInfoProfile>();
-    self->basic->id = playerId;
-    self->attr->eleType = static_cast<int32_t>(public_::ElementTypePlayer);
-    land.ElementProfiles[playerId] = std::move(self);
-}
-
 void SurvivalScenario::SetTileState(LandDetail& land, int32_t id, int32_t state) {
     auto tile = std::make_shared<homeland_model::TileData>();
     tile->id = id;

@@ -80,9 +80,6 @@ public:
     // current land of its type) and its data (the open tiles, the elements built, the warehouses'
     // levels and bags). Its layout is the packaged configuration "land_7".
     static void Seed(::Core::Model::Base::UserData& user);
-    // The layout the summoned units search: each tile's neighbours by their grid cells, each placed
-    // element on the tile of its cell, and the player's own element `playerId`.
-    static void FillLayout(LandDetail& land, int32_t playerId);
     // Land data records of a tile (its grid cell, shown while locked) and of an element.
     static void SetTileState(LandDetail& land, int32_t id, int32_t state);
     static void SetTileCell(LandDetail& land, int32_t id, int32_t cellX, int32_t cellZ, bool visibleWhenLocked);
