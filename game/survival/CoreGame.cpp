@@ -17,6 +17,7 @@
 #include "game/app/LocalStorage.h"
 #include "game/app/PushNotifyHandler.h"
 #include "game/app/GameMessageRouter.h"
+#include "game/items/ItemStorageSet.h"
 #include "game/phone/PhoneService.h"
 #include "game/kit/AudioController.h"
 #include "game/homeland/EnvironmentManager.h"
@@ -82,6 +83,8 @@ void CoreGame::StartScene() {
     HomelandContext::Game = this;
     HomelandContext::Canvas = gameCanvas;
     GameData::Config().InstallHomelandRules();
+    // The player's item storages, from the record, when nothing set them since it arrived.
+    if (!ItemStorageSet::Player().Base) ItemStorageSet::Player() = ItemStorageSet::FromUser(GameData::User());
     HomelandContext::Logic = std::make_shared<HomelandLogic>();
     HomelandContext::Dispatcher = std::make_shared<ElementOperateDispatcher>();
     HomelandContext::ProductSync = std::make_shared<ProductCountSync>();

@@ -12,9 +12,9 @@
 #include "engine/input/Joystick.h"
 #include "engine/physics/CharacterController.h"
 #include "game/homeland/ElementOperateBatcher.h"
-#include "game/homeland/LandDetailBuilder.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/HomelandContext.h"
+#include "game/homeland/HomelandGame.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
@@ -50,22 +50,6 @@ namespace {
 // How long an act waits for the prompt it confirms.
 constexpr double kPromptWaitSeconds = 0.5;
 constexpr int kPromptWaitFrames = 600;
-
-class SurvivalGame : public CoreGame {
-public:
-    std::unique_ptr<ILandDataFactory> CreateLandDataFactory() override {
-        struct Factory : LandDetailBuilder {
-            explicit Factory(MapEntity* m) : LandDetailBuilder(LandLoadArgs{SurvivalScenario::kLandType, SurvivalScenario::kLandId, m}) {}
-            std::shared_ptr<LandDetail> CreateLandDetail() override {
-                auto land = LandDetailBuilder::CreateLandDetail();
-                SurvivalScenario::FillLand(*land);
-                SurvivalScenario::FillLayout(*land, SurvivalRoad::kPlayerId);
-                return land;
-            }
-        };
-        return std::make_unique<Factory>(mapEntity);
-    }
-};
 
 std::string F1(float v) {
     char b[32];
@@ -111,7 +95,7 @@ std::string DescribeAnswer(const ws_proto::GeneralMsgData& m) {
 }  // namespace
 
 struct SurvivalRoad::Scene {
-    engine::Ref<SurvivalGame> game;  // empty once a scene change destroyed it
+    engine::Ref<AdventureGame> game;  // empty once a scene change destroyed it
 };
 
 SurvivalRoad::SurvivalRoad(std::function<void()> frame, std::function<void(const std::string&)> print)
@@ -165,7 +149,7 @@ bool SurvivalRoad::EnterSurvival() {
 
     root_ = engine::GameObject::Create("SurvivalScene");
     root_->SetTag("SceneLifecycle");
-    auto* game = root_->AddComponent<SurvivalGame>();
+    auto* game = root_->AddComponent<AdventureGame>();
     game->mapEntity = map;
     game->mapCreator = root_->AddComponent<MapCreator>();
     game->mapCreator->map = map;
@@ -190,8 +174,9 @@ bool SurvivalRoad::EnterSurvival() {
         Print(DescribeAnswer(m));
     });
     game->Enter();
-    Print("enter_survival: land " + std::to_string(SurvivalScenario::kLandId) + " (type " +
-          std::to_string(SurvivalScenario::kLandType) + "), " + std::to_string(SurvivalScenario::Plots().size()) +
+    const auto& land = game->Land();
+    Print("enter_survival: land " + std::to_string(land ? land->LandId : 0) + " (type " +
+          std::to_string(land ? land->LandType : 0) + "), " + std::to_string(SurvivalScenario::Plots().size()) +
           " plots; stages " + PlotStages() + "; bag " + Bag());
     return true;
 }

@@ -33,8 +33,9 @@ public:
     SurvivalRoad(std::function<void()> frame, std::function<void(const std::string&)> print);
     ~SurvivalRoad();
 
-    // Builds the fixture land in the active scene (the client enters its own survival scene,
-    // "CoreScene_Adventure", first) and enters it. False when it is already entered.
+    // Builds the fixture's scene objects and the adventure mode in the active scene (the client
+    // enters its own survival scene, "CoreScene_Adventure", first) and enters it: the land's data
+    // is the player's land of type 1 and its configuration. False when it is already entered.
     bool EnterSurvival();
     // Walks towards (x, z) until within `reach` (false after `seconds`), then releases the stick.
     bool MoveTo(float x, float z, float reach = 0.25f, float seconds = 20);

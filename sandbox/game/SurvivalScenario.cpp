@@ -343,33 +343,38 @@ void SurvivalScenario::FillLand(LandDetail& land) {
     }
 }
 
-void SurvivalScenario::FillLayout(LandDetail& land, int32_t playerId) {
-    auto tileAt = [&land](int32_t x, int32_t z) {
-        const int32_t* id = land.TileByGridKey.Find(MapGrid::CellKey(x, z));
-        return id ? *id : 0;
-    };
+void SurvivalScenario::Seed(::Core::Model::Base::UserData& user) {
+    namespace M = ::Core::Model::WorldV2;
+    auto land = std::make_shared<M::Land::LandDetailData>();
     for (const TileSpec& s : Tiles()) {
-        auto* profile = land.TileProfiles.Find(s.id);
-        if (!profile || !*profile || !(*profile)->basic) continue;
-        std::vector<int32_t> near;
-        for (int32_t n : {tileAt(MapGrid::StepCoord(s.cellX, -1), s.cellZ), tileAt(MapGrid::StepCoord(s.cellX, 1), s.cellZ),
-                          tileAt(s.cellX, MapGrid::StepCoord(s.cellZ, -1)), tileAt(s.cellX, MapGrid::StepCoord(s.cellZ, 1))})
-            if (n != 0) near.push_back(n);
-        std::sort(near.begin(), near.end());
-        (*profile)->basic->nearIds = near;
+        if (!s.unlocked) continue;
+        auto tile = std::make_shared<homeland_model::TileData>();
+        tile->id = s.id;
+        tile->state = 1;
+        land->tileMap.SetItem(s.id, std::move(tile));
     }
     for (const FixtureElement& e : Elements()) {
-        if (e.kind.empty()) continue;
-        const int32_t* tile = land.TileByGridKey.Find(MapGrid::CellKey(engine::Vector3{e.x, e.y, e.z}));
-        auto* profile = land.ElementProfiles.Find(e.id);
-        if (!tile || !profile || !*profile) continue;
-        (*profile)->basic->tileId = *tile;
-        land.ElementsByTile[*tile].Add(e.id);
+        if (!e.data) continue;
+        auto data = std::make_shared<homeland_model::ElementData>();
+        data->id = e.id;
+        land->elementMap.SetItem(e.id, std::move(data));
     }
-    auto self = std::make_shared<homeland_model::ElementInfoProfile>();
-    self->basic->id = playerId;
-    self->attr->eleType = static_cast<int32_t>(public_::ElementTypePlayer);
-    land.ElementProfiles[playerId] = std::move(self);
+    for (const Warehouse& w : Warehouses()) {
+        const auto* data = land->elementMap.Find(w.id);
+        if (!data || !*data) continue;
+        (*data)->levelStage->lv.SetValueWithoutEvent(w.level);
+        auto bag = std::make_shared<M::Element::ElementBagData>();
+        bag->capacity.SetValueWithoutEvent(w.capacity);
+        bag->storedEarn.SetValueWithoutEvent(w.stored);
+        bag->revenue.SetValueWithoutEvent(static_cast<float>(w.revenuePerHour));
+        land->elementBagMap.SetItem(w.id, std::move(bag));
+    }
+    auto meta = std::make_shared<M::Land::LandMetaData>();
+    meta->id = kLandId;
+    meta->landType = kLandType;
+    user.landPool->metaMap.SetItem(kLandId, std::move(meta));
+    user.landPool->detailMap.SetItem(kLandId, std::move(land));
+    user.landPool->currentLandId[kLandType] = kLandId;
 }
 
 void SurvivalScenario::SetTileState(LandDetail& land, int32_t id, int32_t state) {

@@ -27,6 +27,9 @@
 
 class MapEntity;
 class LandDetail;
+namespace Core::Model::Base {
+class UserData;
+}
 
 namespace sandbox {
 
@@ -73,9 +76,10 @@ public:
     // The scene objects (tiles with ground and walls, elements, groups, a walkable surface).
     static MapEntity* Build();
     static void FillLand(LandDetail& land);
-    // The layout the summoned units search: each tile's neighbours by their grid cells, each placed
-    // element on the tile of its cell, and the player's own element `playerId`.
-    static void FillLayout(LandDetail& land, int32_t playerId);
+    // The land in a new player's record, as the server holds it: its meta data (type 1, the
+    // current land of its type) and its data (the open tiles, the elements built, the warehouses'
+    // levels and bags). Its layout is the packaged configuration "land_7".
+    static void Seed(::Core::Model::Base::UserData& user);
     // Land data records of a tile (its grid cell, shown while locked) and of an element.
     static void SetTileState(LandDetail& land, int32_t id, int32_t state);
     static void SetTileCell(LandDetail& land, int32_t id, int32_t cellX, int32_t cellZ, bool visibleWhenLocked);

@@ -267,13 +267,16 @@ struct SandboxHost::World {
         wishing.Serve(server, userId);
         // The homeland's element operations.
         homeland.ServeBatches(server, userId);
-        // The land configuration at each login: the homeland's land and its data id.
+        // The land configuration at each login: the homeland's and survival mode's lands and their data ids.
         server.AddLaunchPush([this](int32_t to) {
             if (to != userId) return std::vector<ws_proto::GeneralMsgData>{};
             response::LandConfigResp config;
             auto* land = config.add_landlist();
             land->set_landid(HomelandScenario::kLandId);
             land->set_dataid("land_" + std::to_string(HomelandScenario::kLandId));
+            auto* survivalLand = config.add_landlist();
+            survivalLand->set_landid(SurvivalScenario::kLandId);
+            survivalLand->set_dataid("land_" + std::to_string(SurvivalScenario::kLandId));
             ws_proto::GeneralMsgData msg;
             msg.set_event("game.land.config");
             msg.set_data(config.SerializeAsString());
@@ -470,6 +473,7 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     SetUpWishing(s.wishingSeed);
     s.game.SetUserSetup([&s](::Core::Model::Base::UserData& user) {
         s.landSeed.Seed(user, {{kHomelandWood, 100}, {kHomelandStone, 20}});
+        SurvivalScenario::Seed(user);
         CraftingSeeds::OpenWorkshop(user);
         CraftingSeeds::GiveAnimals(user);
         s.rooms.Seed(user, 0);  // the coins come from the mails

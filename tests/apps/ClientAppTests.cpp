@@ -177,7 +177,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
         "connect_server_success",
         R"(ws_connect, {"info":"",)",
         "client: logged in as 123, entered CoreScene_Homeland",
-        "client: player data: current land type 2, 1 land(s)",
+        "client: player data: current land type 2, 2 land(s)",
         "[SplashPage] progress 100%",
         "client: configuration sync over HTTP",
         "client: config sync summary: ",
@@ -377,7 +377,7 @@ TEST_F(ClientAppTest, TheEnteredHomeHoldsItsGameAndSurvivalIsItsOwnScene) {
         std::vector<std::string> present, absent;
     } cases[] = {
         {"wait_scene", home, {"scene CoreScene_Adventure", "SurvivalScene ["}},
-        {"enter_survival", {"scene CoreScene_Adventure\n", "\n  SurvivalScene [", "\n  Player [", "Tile_1 ["},
+        {"enter_survival", {"scene CoreScene_Adventure\n", "\n  SurvivalScene [engine::Transform, AdventureGame, ", "\n  Player [", "Tile_1 ["},
          {"scene CoreScene_Homeland", "HomelandGame", "LandEntry ["}},
         {"exit_survival", home, {"scene CoreScene_Adventure", "SurvivalScene ["}},
     };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <iterator>
 #include <vector>
 
 #include "data/datasync/DataSyncStartup.h"
@@ -105,8 +106,8 @@ TEST_F(SandboxHostAnimalsTest, TheLoginListsTheUnlockedHeads) {
     EXPECT_EQ(heads.unlocklist(1).profile(), "head_dog");
 }
 
-// The land configuration comes at each login: the homeland's land with its data id, the name its
-// configuration is read under.
+// The land configuration comes at each login: the homeland's and survival mode's lands with their
+// data ids, the names their configurations are read under.
 TEST_F(SandboxHostAnimalsTest, TheLoginNamesTheHomelandsLandData) {
     std::vector<response::LandConfigResp> configs;
     const uint64_t id = router.Subscribe("game.land.config", [&configs](const ws_proto::GeneralMsgData& m) {
@@ -116,9 +117,21 @@ TEST_F(SandboxHostAnimalsTest, TheLoginNamesTheHomelandsLandData) {
     Connect();
     router.Unsubscribe("game.land.config", id);
     ASSERT_EQ(configs.size(), 1u);
-    ASSERT_EQ(configs[0].landlist_size(), 1);
-    EXPECT_EQ(configs[0].landlist(0).landid(), 1001);
-    EXPECT_EQ(configs[0].landlist(0).dataid(), "land_1001");
+    // The homeland and survival mode's land, each in the player's record under its land type.
+    const struct {
+        int32_t landId, landType;
+        const char* dataId;
+    } lands[] = {{1001, 2, "land_1001"}, {7, 1, "land_7"}};
+    ASSERT_EQ(configs[0].landlist_size(), static_cast<int>(std::size(lands)));
+    for (size_t i = 0; i < std::size(lands); ++i) {
+        SCOPED_TRACE(lands[i].dataId);
+        EXPECT_EQ(configs[0].landlist(static_cast<int>(i)).landid(), lands[i].landId);
+        EXPECT_EQ(configs[0].landlist(static_cast<int>(i)).dataid(), lands[i].dataId);
+        const auto* meta = GameData::User().landPool->metaMap.Find(lands[i].landId);
+        ASSERT_TRUE(meta && *meta);
+        EXPECT_EQ((*meta)->landType, lands[i].landType);
+        EXPECT_NE(GameData::User().landPool->detailMap.Find(lands[i].landId), nullptr);
+    }
 }
 
 TEST_F(SandboxHostAnimalsTest, StarUpgradesAndDiscardsChangeTheServersRecordAndTheClientFollows) {

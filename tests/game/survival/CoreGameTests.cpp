@@ -2,6 +2,9 @@
 
 #include "tests/game/survival/SurvivalTestSupport.h"
 #include "foundation/eventbus/EventRecords.h"
+#include "game/app/GameData.h"
+#include "game/items/ItemStorageSet.h"
+#include "model/UserData.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 
@@ -48,6 +51,25 @@ TEST_F(SceneTest, EnterStartsTheManagersInOrderAndExitStopsThemInTheirOwnOrder) 
     EXPECT_NE(HomelandContext::LandDetail, game->Land());
     EXPECT_EQ(HomelandContext::MapData->Elements().Count(), 0);
     EXPECT_EQ(HomelandContext::MapData->Tiles().Count(), 0);
+}
+
+// A land's costs are checked against the player's item storages: entering takes them from the
+// record when nothing set them since it came; a set made already is kept.
+TEST_F(SceneTest, EnteringTakesThePlayersStoragesFromTheRecordUnlessSetAlready) {
+    ItemStorageSet::Player() = ItemStorageSet();
+    auto& user = GameData::User();
+    ASSERT_TRUE(user.baseData);
+    game->Enter();
+    EXPECT_EQ(ItemStorageSet::Player().Base.get(), static_cast<::Core::Model::Base::IItemStorage*>(user.baseData.get()));
+    game->Exit();
+
+    ItemStorageSet own;
+    own.Base = std::make_shared<::Core::Model::Base::BaseData>();
+    ItemStorageSet::Player() = own;
+    game->Enter();
+    EXPECT_EQ(ItemStorageSet::Player().Base, own.Base);
+    game->Exit();
+    ItemStorageSet::Player() = ItemStorageSet();
 }
 
 TEST_F(SceneTest, ASecondEnterIsIgnoredWithAWarning) {

@@ -9,7 +9,9 @@
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 #include "game/homeland/ElementDataExtensions.h"
+#include "game/homeland/HomelandGame.h"
 #include "game/homeland/LandDetail.h"
+#include "game/homeland/MapGrid.h"
 #include "game/homeland/ModelAliases.h"
 #include "game/homeland/SummonedHarvest.h"
 #include "game/app/ConfigTables.h"
@@ -146,6 +148,52 @@ TEST_F(FarmRoadTest, AWalkStartedOnAPlotFacingAwayHarvestsIt) {
 
 // The session leaves survival mode again at its stop, after later steps changed the scene: the
 // road holds no destroyed game.
+// The land is the server's: the adventure mode builds it from the record's land of type 1 and
+// the configuration the land configuration names (tiles, elements, their attributes), over the
+// record itself, so the plays change what the server's data is compared with.
+TEST_F(FarmRoadTest, EnteringBuildsTheLandFromTheServedRecordAndConfiguration) {
+    channel.Connect(login);
+    ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));
+    ASSERT_TRUE(road->EnterSurvival());
+    EXPECT_NE(dynamic_cast<AdventureGame*>(road->Game()), nullptr);
+    const auto& land = *HomelandContext::LandDetail;
+    EXPECT_EQ(land.LandType, SurvivalScenario::kLandType);
+    EXPECT_EQ(land.LandId, SurvivalScenario::kLandId);
+    const auto* record = GameData::User().landPool->detailMap.Find(SurvivalScenario::kLandId);
+    ASSERT_TRUE(record && *record);
+    EXPECT_EQ(land.Data, *record);
+    ASSERT_EQ(land.TileProfiles.Count(), static_cast<int32_t>(SurvivalScenario::Tiles().size()));
+    for (const auto& tile : SurvivalScenario::Tiles()) {
+        SCOPED_TRACE(tile.id);
+        const auto* profile = land.TileProfiles.Find(tile.id);
+        ASSERT_TRUE(profile && *profile && (*profile)->attr);
+        EXPECT_TRUE((*profile)->attr->tags.Contains(std::string("visible_when_locked")));
+        const int32_t* at = land.TileByGridKey.Find(MapGrid::CellKey(tile.cellX, tile.cellZ));
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(*at, tile.id);
+        const auto* data = land.Data->tileMap.Find(tile.id);
+        EXPECT_EQ(data && *data && (*data)->state == 1, tile.unlocked);
+    }
+    for (const auto& e : SurvivalScenario::Elements()) {
+        SCOPED_TRACE(e.id);
+        const auto* profile = land.ElementProfiles.Find(e.id);
+        ASSERT_TRUE(profile && *profile && (*profile)->basic);
+        EXPECT_EQ((*profile)->basic->groupId, e.group);
+        EXPECT_EQ((*profile)->attr != nullptr, e.attr != 0);
+        EXPECT_EQ(land.Data->elementMap.Find(e.id) != nullptr, e.data);
+    }
+    // The warehouse as the server holds it: its level and its bag.
+    const auto& w = SurvivalScenario::Warehouses().at(0);
+    const auto* bag = land.Data->elementBagMap.Find(w.id);
+    ASSERT_TRUE(bag && *bag);
+    EXPECT_EQ((*bag)->storedEarn.Value(), w.stored);
+    EXPECT_EQ((*bag)->capacity.Value(), w.capacity);
+    const auto* house = land.Data->elementMap.Find(w.id);
+    ASSERT_TRUE(house && *house);
+    EXPECT_EQ((*house)->levelStage->lv.Value(), w.level);
+    road->ExitSurvival();
+}
+
 TEST_F(FarmRoadTest, LeavingAgainAfterASceneChangeTouchesNoDestroyedGame) {
     channel.Connect(login);
     ASSERT_TRUE(Pump([&] { return syncAll >= 1 && ServerClock::IsSynced(); }));

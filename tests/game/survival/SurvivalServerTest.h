@@ -8,8 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 #include <thread>
 
+#include "data/configurator/ConfigLoader.h"
+#include "data/configurator/ConfigStore.h"
 #include "data/datasync/DataSyncStartup.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Clock.h"
@@ -18,6 +23,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/ui/DumpTree.h"
 #include "foundation/eventbus/EngineEventBus.h"
@@ -43,6 +50,7 @@
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "protocol/formatters/GeneratedResolver.h"
+#include "protocol/model/json/DocumentJson.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/game/SurvivalRoad.h"
 #include "sandbox/game/SurvivalScenario.h"
@@ -64,6 +72,9 @@ protected:
         busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
         sandbox_link::StartNetwork();
         server.SetServerTime(1'700'000'000);
+        // The player's record holds the land as the server seeds it; its layout is the packaged
+        // configuration the land configuration names.
+        server.SetUserSetup([](::Core::Model::Base::UserData& user) { SurvivalScenario::Seed(user); });
         sandbox_link::SignIn(server, login, 5);
         LandRegistry::Reset();
         RequestSender::Instance().Reset();
@@ -72,6 +83,11 @@ protected:
         // The player's id is a player role: its crop updates go to the server.
         ConfigTables::Roles = std::make_shared<::Core::Model::WorldV2::RoleConfig::RoleCfgBundle>();
         ConfigTables::Roles->playerRoleCfg.Set(SurvivalRoad::kPlayerId, std::make_shared<::Core::Model::WorldV2::RoleConfig::RoleCfg>());
+        savedLoader = ConfigLoader::AssetFileLoader;
+        ConfigLoader::AssetFileLoader = &ReadPackaged;
+        ConfigStore::Clear();
+        LandRegistry::LandNames.Set(SurvivalScenario::kLandId, "land_" + std::to_string(SurvivalScenario::kLandId));
+        ConfigTables::MapAttr = Packaged<::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle>("element_attr_config");
         sandbox_link::Wire(syncAll);
         scenario.Serve(server, 5);
         road = std::make_unique<SurvivalRoad>([this] { Frame(); }, [this](const std::string& l) { lines.push_back(l); });
@@ -81,6 +97,10 @@ protected:
         sandbox_link::Unwire(server, [this] { Settle(0.05); });
         GameData::Reset();
         ConfigTables::Roles.reset();
+        ConfigTables::MapAttr.reset();
+        LandRegistry::Reset();
+        ConfigLoader::AssetFileLoader = savedLoader;
+        ConfigStore::Clear();
         engine::NavMesh::Clear();
         player.reset();
         HomelandContext::Clear();
@@ -103,6 +123,22 @@ protected:
         return out;
     }
 
+    static std::optional<std::vector<uint8_t>> ReadPackaged(const std::string& name) {
+        for (const std::string& candidate : {name + ".json", std::string(ConfigLoader::FilePrefix) + name + ".json"}) {
+            const std::string path = engine::Paths::ResolveUnder(engine::Paths::ResourcesPath(), candidate);
+            if (!engine::File::Exists(path)) continue;
+            const std::string text = engine::File::ReadAllText(path);
+            return std::vector<uint8_t>(text.begin(), text.end());
+        }
+        return std::nullopt;
+    }
+    template <class T>
+    static std::shared_ptr<T> Packaged(const std::string& model) {
+        const auto bytes = ReadPackaged(model);
+        return bytes ? protocol::LoadDocument<T>(model, std::string(bytes->begin(), bytes->end())) : nullptr;
+    }
+
+    decltype(ConfigLoader::AssetFileLoader) savedLoader{};
     std::shared_ptr<engine::ManualClock> clock;
     SurvivalScenario scenario;
     std::unique_ptr<SurvivalRoad> road;
