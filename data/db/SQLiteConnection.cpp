@@ -202,40 +202,53 @@ struct SQLiteConnection::Impl {
         return m.columns[static_cast<size_t>(m.pk)];
     }
 
-    const std::string& ColumnList(const Mapping& m) { return m.columnList; }
 
     sqlite3_stmt* Statement(Mapping& m, Op op) {
         sqlite3_stmt*& st = m.statements[op];
         if (st) return st;
-        std::string sql;
+        std::string& sql = sqlText;
+        sql.clear();
         switch (op) {
             case kInsert:
             case kInsertOrReplace: {
-                sql = op == kInsert ? "INSERT INTO " : "INSERT OR REPLACE INTO ";
-                sql += m.table + " (" + ColumnList(m) + ") VALUES (";
+                sql.append(op == kInsert ? "INSERT INTO " : "INSERT OR REPLACE INTO ").append(m.table);
+                sql.append(" (").append(m.columnList).append(") VALUES (");
                 for (size_t i = 0; i < m.columns.size(); ++i) sql += i ? ",?" : "?";
                 sql += ")";
                 break;
             }
             case kUpdate: {
                 const Column& k = Key(m, "update");
-                sql = "UPDATE " + m.table + " SET ";
+                sql.append("UPDATE ").append(m.table).append(" SET ");
                 bool first = true;
                 for (const Column& c : m.columns) {
                     if (&c == &k) continue;
-                    sql += (first ? "" : ",") + Quote(c.member->Name()) + "=?";
+                    if (!first) sql += ",";
+                    AppendQuoted(sql, c.member->Name());
+                    sql += "=?";
                     first = false;
                 }
-                if (first) sql += Quote(k.member->Name()) + "=" + Quote(k.member->Name());
-                sql += " WHERE " + Quote(k.member->Name()) + "=?";
+                if (first) {
+                    AppendQuoted(sql, k.member->Name());
+                    sql += "=";
+                    AppendQuoted(sql, k.member->Name());
+                }
+                sql += " WHERE ";
+                AppendQuoted(sql, k.member->Name());
+                sql += "=?";
                 break;
             }
-            case kDelete: sql = "DELETE FROM " + m.table + " WHERE " + Quote(Key(m, "delete from").member->Name()) + "=?"; break;
-            case kGet:
-                sql = "SELECT " + ColumnList(m) + " FROM " + m.table + " WHERE " + Quote(Key(m, "get from").member->Name()) +
-                      "=? LIMIT 1";
+            case kDelete:
+                sql.append("DELETE FROM ").append(m.table).append(" WHERE ");
+                AppendQuoted(sql, Key(m, "delete from").member->Name());
+                sql += "=?";
                 break;
-            case kDeleteAll: sql = "DELETE FROM " + m.table; break;
+            case kGet:
+                sql.append("SELECT ").append(m.columnList).append(" FROM ").append(m.table).append(" WHERE ");
+                AppendQuoted(sql, Key(m, "get from").member->Name());
+                sql += "=? LIMIT 1";
+                break;
+            case kDeleteAll: sql.append("DELETE FROM ").append(m.table); break;
             default: break;
         }
         st = Prepare(sql);
@@ -515,11 +528,14 @@ void SQLiteConnection::CreateTable(const TypeDescriptor& type) {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) impl_->Fail(rc, "table_info");
+    std::string& sql = impl_->sqlText;
     if (existing.empty()) {
-        std::string sql = "CREATE TABLE IF NOT EXISTS " + m.table + " (";
+        sql.assign("CREATE TABLE IF NOT EXISTS ").append(m.table).append(" (");
         for (size_t i = 0; i < m.columns.size(); ++i) {
             const Column& c = m.columns[i];
-            sql += (i ? ", " : "") + Quote(c.member->Name()) + " " + c.sqlType;
+            if (i) sql += ", ";
+            AppendQuoted(sql, c.member->Name());
+            sql.append(" ").append(c.sqlType);
             if (static_cast<int>(i) == m.pk) sql += " PRIMARY KEY NOT NULL";
         }
         sql += ")";
@@ -528,13 +544,22 @@ void SQLiteConnection::CreateTable(const TypeDescriptor& type) {
         for (const Column& c : m.columns) {
             bool found = false;
             for (const std::string& e : existing) found |= sqlite3_stricmp(e.c_str(), c.member->Name().c_str()) == 0;
-            if (!found) impl_->Exec("ALTER TABLE " + m.table + " ADD COLUMN " + Quote(c.member->Name()) + " " + c.sqlType);
+            if (found) continue;
+            sql.assign("ALTER TABLE ").append(m.table).append(" ADD COLUMN ");
+            AppendQuoted(sql, c.member->Name());
+            sql.append(" ").append(c.sqlType);
+            impl_->Exec(sql);
         }
     }
-    for (const Column& c : m.columns)
-        if (c.member->Attrs().Find<Indexed>())
-            impl_->Exec("CREATE INDEX IF NOT EXISTS " + Quote(m.name + "_" + c.member->Name()) + " ON " + m.table + " (" +
-                        Quote(c.member->Name()) + ")");
+    for (const Column& c : m.columns) {
+        if (!c.member->Attrs().Find<Indexed>()) continue;
+        sql.assign("CREATE INDEX IF NOT EXISTS ");
+        AppendQuoted(sql, m.name + "_" + c.member->Name());
+        sql.append(" ON ").append(m.table).append(" (");
+        AppendQuoted(sql, c.member->Name());
+        sql += ")";
+        impl_->Exec(sql);
+    }
 }
 
 void SQLiteConnection::Insert(const TypeDescriptor& type, const void* obj, bool orReplace) {
