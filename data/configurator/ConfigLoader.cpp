@@ -7,6 +7,7 @@
 
 #include "engine/assets/SettingsOverrides.h"
 #include "engine/base/Exceptions.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/ReflectJson.h"
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
@@ -40,8 +41,9 @@ bool WithinDepth(std::string_view data) {
 void ReadDocument(const Bytes& data, void* out, const engine::TypeDescriptor& type) {
     if (int64_t(data.size()) > ConfigLoader::kMaxContentBytes)
         throw engine::FormatException("configuration content is larger than 64 MiB");
-    if (!WithinDepth(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()))) throw engine::FormatException("JSON nesting is deeper than 128.");
-    auto json = nlohmann::ordered_json::parse(data.begin(), data.end());
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    if (!WithinDepth(text)) throw engine::FormatException("JSON nesting is deeper than 128.");
+    auto json = engine::ParseOrderedJson(text);
     // The documents' reader: sets, protocol messages and JSON key names as the records declare.
     protocol::ReadDocument(json, out, type);
 }

@@ -4,8 +4,9 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "data/configurator/ConfigManager.h"
-#include "engine/core/Log.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/JsonParse.h"
+#include "engine/core/Log.h"
 #include "model/LandConfig.h"
 #include "protocol/model/json/DocumentJson.h"
 
@@ -28,7 +29,7 @@ std::shared_ptr<T> Load(const std::string& name) {
         return nullptr;
     }
     try {
-        auto json = nlohmann::ordered_json::parse(text);
+        auto json = engine::ParseOrderedJson(text);
         auto value = std::make_shared<T>();
         protocol::ReadDocument(json, *value);
         Cache().Set(name, value);

@@ -4,6 +4,7 @@
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/base/Exceptions.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/ReflectJson.h"
 
 namespace {
@@ -23,7 +24,7 @@ PublishConfigResult PublishConfigResult::Parse(std::string_view text) {
     nlohmann::ordered_json j;
     try {
         if (!configurator_detail::WithinDepth(text)) throw engine::FormatException("JSON nesting is deeper than 128.");
-        j = nlohmann::ordered_json::parse(text);
+        j = engine::ParseOrderedJson(text);
     } catch (const nlohmann::json::exception& e) {
         throw engine::FormatException(std::string("publish result is not JSON: ") + e.what());
     }

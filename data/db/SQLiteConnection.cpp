@@ -36,22 +36,28 @@ struct Column {
 enum Op { kInsert, kInsertOrReplace, kUpdate, kDelete, kGet, kDeleteAll, kOpCount };
 
 struct Mapping {
-    std::string table;   // quoted
-    std::string name;    // plain
+    std::string table;    // quoted
+    std::string name;     // plain
+    std::string columnList;  // the quoted column names, comma-separated
     std::vector<Column> columns;
     int pk = -1;
     std::array<sqlite3_stmt*, kOpCount> statements{};
 };
 
-std::string Quote(std::string_view name) {
+void AppendQuoted(std::string& out, std::string_view name) {
     if (name.empty() || name.find('\0') != std::string_view::npos)
         throw engine::ArgumentException("Invalid SQL identifier.");
-    std::string out = "\"";
+    out.push_back('"');
     for (char c : name) {
         if (c == '"') out.push_back('"');
         out.push_back(c);
     }
     out.push_back('"');
+}
+
+std::string Quote(std::string_view name) {
+    std::string out;
+    AppendQuoted(out, name);
     return out;
 }
 
@@ -129,6 +135,7 @@ struct SQLiteConnection::Impl {
     std::unordered_map<std::type_index, Mapping> mappings;
     std::unordered_map<std::type_index, bool> known;  // tables seen to exist (never dropped here)
     std::unordered_map<std::string, sqlite3_stmt*> queries;  // prepared selects by SQL text
+    std::string sqlText;  // the statement being built: a cached query is found without a new string
 
     ~Impl() {
         for (auto& [sql, s] : queries) sqlite3_finalize(s);
@@ -149,9 +156,9 @@ struct SQLiteConnection::Impl {
         if (options.trace) options.trace(sql);
     }
 
-    sqlite3_stmt* Prepare(const std::string& sql) {
+    sqlite3_stmt* Prepare(std::string_view sql) {
         sqlite3_stmt* st = nullptr;
-        const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+        const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &st, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(st);
             Fail(rc, "prepare");
@@ -161,7 +168,7 @@ struct SQLiteConnection::Impl {
 
     void Exec(std::string_view sql) {
         Trace(sql);
-        sqlite3_stmt* st = Prepare(std::string(sql));
+        sqlite3_stmt* st = Prepare(sql);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
         sqlite3_finalize(st);
@@ -182,6 +189,10 @@ struct SQLiteConnection::Impl {
             m.columns.push_back(c);
         }
         if (m.columns.empty()) throw engine::ArgumentException("Type '" + m.name + "' has no column to store.");
+        for (size_t i = 0; i < m.columns.size(); ++i) {
+            if (i) m.columnList += ",";
+            AppendQuoted(m.columnList, m.columns[i].member->Name());
+        }
         return mappings.emplace(type.Id(), std::move(m)).first->second;
     }
 
@@ -191,47 +202,53 @@ struct SQLiteConnection::Impl {
         return m.columns[static_cast<size_t>(m.pk)];
     }
 
-    std::string ColumnList(const Mapping& m) {
-        std::string s;
-        for (size_t i = 0; i < m.columns.size(); ++i) {
-            if (i) s += ",";
-            s += Quote(m.columns[i].member->Name());
-        }
-        return s;
-    }
 
     sqlite3_stmt* Statement(Mapping& m, Op op) {
         sqlite3_stmt*& st = m.statements[op];
         if (st) return st;
-        std::string sql;
+        std::string& sql = sqlText;
+        sql.clear();
         switch (op) {
             case kInsert:
             case kInsertOrReplace: {
-                sql = op == kInsert ? "INSERT INTO " : "INSERT OR REPLACE INTO ";
-                sql += m.table + " (" + ColumnList(m) + ") VALUES (";
+                sql.append(op == kInsert ? "INSERT INTO " : "INSERT OR REPLACE INTO ").append(m.table);
+                sql.append(" (").append(m.columnList).append(") VALUES (");
                 for (size_t i = 0; i < m.columns.size(); ++i) sql += i ? ",?" : "?";
                 sql += ")";
                 break;
             }
             case kUpdate: {
                 const Column& k = Key(m, "update");
-                sql = "UPDATE " + m.table + " SET ";
+                sql.append("UPDATE ").append(m.table).append(" SET ");
                 bool first = true;
                 for (const Column& c : m.columns) {
                     if (&c == &k) continue;
-                    sql += (first ? "" : ",") + Quote(c.member->Name()) + "=?";
+                    if (!first) sql += ",";
+                    AppendQuoted(sql, c.member->Name());
+                    sql += "=?";
                     first = false;
                 }
-                if (first) sql += Quote(k.member->Name()) + "=" + Quote(k.member->Name());
-                sql += " WHERE " + Quote(k.member->Name()) + "=?";
+                if (first) {
+                    AppendQuoted(sql, k.member->Name());
+                    sql += "=";
+                    AppendQuoted(sql, k.member->Name());
+                }
+                sql += " WHERE ";
+                AppendQuoted(sql, k.member->Name());
+                sql += "=?";
                 break;
             }
-            case kDelete: sql = "DELETE FROM " + m.table + " WHERE " + Quote(Key(m, "delete from").member->Name()) + "=?"; break;
-            case kGet:
-                sql = "SELECT " + ColumnList(m) + " FROM " + m.table + " WHERE " + Quote(Key(m, "get from").member->Name()) +
-                      "=? LIMIT 1";
+            case kDelete:
+                sql.append("DELETE FROM ").append(m.table).append(" WHERE ");
+                AppendQuoted(sql, Key(m, "delete from").member->Name());
+                sql += "=?";
                 break;
-            case kDeleteAll: sql = "DELETE FROM " + m.table; break;
+            case kGet:
+                sql.append("SELECT ").append(m.columnList).append(" FROM ").append(m.table).append(" WHERE ");
+                AppendQuoted(sql, Key(m, "get from").member->Name());
+                sql += "=? LIMIT 1";
+                break;
+            case kDeleteAll: sql.append("DELETE FROM ").append(m.table); break;
             default: break;
         }
         st = Prepare(sql);
@@ -380,26 +397,33 @@ struct SQLiteConnection::Impl {
         Run(st);
     }
 
-    std::string Comparison(const Mapping& m, const QuerySpec::Condition& w) {
+    void AppendComparison(std::string& sql, const Mapping& m, const QuerySpec::Condition& w) {
         static const char* const ops[] = {"=", "!=", "<", "<=", ">", ">="};
         bool ok = false;
         for (const char* op : ops) ok |= w.op == op;
         if (!ok) throw engine::ArgumentException("Unsupported comparison '" + w.op + "'.");
         CheckColumn(m, w.column);
-        return Quote(w.column) + " " + w.op + " ?";
+        AppendQuoted(sql, w.column);
+        sql += ' ';
+        sql += w.op;
+        sql += " ?";
     }
 
-    std::string WhereClause(const Mapping& m, const QuerySpec& spec) {
-        std::string sql;
+    void AppendWhere(std::string& sql, const Mapping& m, const QuerySpec& spec) {
         size_t n = 0;
-        for (const auto& w : spec.where) sql += (n++ ? " AND " : " WHERE ") + Comparison(m, w);
+        for (const auto& w : spec.where) {
+            sql += n++ ? " AND " : " WHERE ";
+            AppendComparison(sql, m, w);
+        }
         for (const auto& group : spec.anyOf) {
             if (group.empty()) continue;
             sql += n++ ? " AND (" : " WHERE (";
-            for (size_t i = 0; i < group.size(); ++i) sql += (i ? " OR " : "") + Comparison(m, group[i]);
+            for (size_t i = 0; i < group.size(); ++i) {
+                if (i) sql += " OR ";
+                AppendComparison(sql, m, group[i]);
+            }
             sql += ")";
         }
-        return sql;
     }
 
     // A select prepared once per SQL text; the caller resets it after use.
@@ -421,14 +445,14 @@ struct SQLiteConnection::Impl {
         throw engine::ArgumentException("Type '" + m.name + "' has no column '" + std::string(name) + "'.");
     }
 
-    std::string Tail(const Mapping& m, const QuerySpec& spec) {
-        std::string sql;
+    void AppendTail(std::string& sql, const Mapping& m, const QuerySpec& spec) {
         for (size_t i = 0; i < spec.order.size(); ++i) {
             CheckColumn(m, spec.order[i].first);
-            sql += (i ? ", " : " ORDER BY ") + Quote(spec.order[i].first) + (spec.order[i].second ? " DESC" : " ASC");
+            sql += i ? ", " : " ORDER BY ";
+            AppendQuoted(sql, spec.order[i].first);
+            sql += spec.order[i].second ? " DESC" : " ASC";
         }
         if (spec.take >= 0 || spec.skip > 0) sql += " LIMIT ? OFFSET ?";
-        return sql;
     }
 
     void BindSpec(sqlite3_stmt* st, const QuerySpec& spec) {
@@ -478,7 +502,8 @@ void SQLiteConnection::Execute(std::string_view sql) { impl_->Exec(sql); }
 bool SQLiteConnection::TableExists(const TypeDescriptor& type) {
     if (impl_->known.count(type.Id())) return true;
     Mapping& m = impl_->MappingOf(type);
-    const std::string sql = "PRAGMA table_info(" + m.table + ")";
+    std::string& sql = impl_->sqlText;
+    sql.assign("PRAGMA table_info(").append(m.table).append(")");
     impl_->Trace(sql);
     sqlite3_stmt* st = impl_->Prepare(sql);
     const int rc = sqlite3_step(st);
@@ -490,10 +515,12 @@ bool SQLiteConnection::TableExists(const TypeDescriptor& type) {
 
 void SQLiteConnection::CreateTable(const TypeDescriptor& type) {
     Mapping& m = impl_->MappingOf(type);
-    const std::string info = "PRAGMA table_info(" + m.table + ")";
+    std::string& info = impl_->sqlText;
+    info.assign("PRAGMA table_info(").append(m.table).append(")");
     impl_->Trace(info);
     sqlite3_stmt* st = impl_->Prepare(info);
     std::vector<std::string> existing;
+    existing.reserve(m.columns.size());
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
@@ -501,11 +528,14 @@ void SQLiteConnection::CreateTable(const TypeDescriptor& type) {
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) impl_->Fail(rc, "table_info");
+    std::string& sql = impl_->sqlText;
     if (existing.empty()) {
-        std::string sql = "CREATE TABLE IF NOT EXISTS " + m.table + " (";
+        sql.assign("CREATE TABLE IF NOT EXISTS ").append(m.table).append(" (");
         for (size_t i = 0; i < m.columns.size(); ++i) {
             const Column& c = m.columns[i];
-            sql += (i ? ", " : "") + Quote(c.member->Name()) + " " + c.sqlType;
+            if (i) sql += ", ";
+            AppendQuoted(sql, c.member->Name());
+            sql.append(" ").append(c.sqlType);
             if (static_cast<int>(i) == m.pk) sql += " PRIMARY KEY NOT NULL";
         }
         sql += ")";
@@ -514,13 +544,22 @@ void SQLiteConnection::CreateTable(const TypeDescriptor& type) {
         for (const Column& c : m.columns) {
             bool found = false;
             for (const std::string& e : existing) found |= sqlite3_stricmp(e.c_str(), c.member->Name().c_str()) == 0;
-            if (!found) impl_->Exec("ALTER TABLE " + m.table + " ADD COLUMN " + Quote(c.member->Name()) + " " + c.sqlType);
+            if (found) continue;
+            sql.assign("ALTER TABLE ").append(m.table).append(" ADD COLUMN ");
+            AppendQuoted(sql, c.member->Name());
+            sql.append(" ").append(c.sqlType);
+            impl_->Exec(sql);
         }
     }
-    for (const Column& c : m.columns)
-        if (c.member->Attrs().Find<Indexed>())
-            impl_->Exec("CREATE INDEX IF NOT EXISTS " + Quote(m.name + "_" + c.member->Name()) + " ON " + m.table + " (" +
-                        Quote(c.member->Name()) + ")");
+    for (const Column& c : m.columns) {
+        if (!c.member->Attrs().Find<Indexed>()) continue;
+        sql.assign("CREATE INDEX IF NOT EXISTS ");
+        AppendQuoted(sql, m.name + "_" + c.member->Name());
+        sql.append(" ON ").append(m.table).append(" (");
+        AppendQuoted(sql, c.member->Name());
+        sql += ")";
+        impl_->Exec(sql);
+    }
 }
 
 void SQLiteConnection::Insert(const TypeDescriptor& type, const void* obj, bool orReplace) {
@@ -597,8 +636,11 @@ void SQLiteConnection::CheckColumn(const TypeDescriptor& type, std::string_view 
 
 int64_t SQLiteConnection::Count(const TypeDescriptor& type, const QuerySpec& spec) {
     Mapping& m = impl_->MappingOf(type);
-    const std::string sql = "SELECT count(*) FROM (SELECT 1 FROM " + m.table + impl_->WhereClause(m, spec) +
-                            impl_->Tail(m, spec) + ")";
+    std::string& sql = impl_->sqlText;
+    sql.assign("SELECT count(*) FROM (SELECT 1 FROM ").append(m.table);
+    impl_->AppendWhere(sql, m, spec);
+    impl_->AppendTail(sql, m, spec);
+    sql += ")";
     impl_->Trace(sql);
     sqlite3_stmt* st = impl_->Query(sql);
     struct Reset {
@@ -616,8 +658,10 @@ int64_t SQLiteConnection::Count(const TypeDescriptor& type, const QuerySpec& spe
 
 void SQLiteConnection::Select(const TypeDescriptor& type, const QuerySpec& spec, const std::function<void*()>& append) {
     Mapping& m = impl_->MappingOf(type);
-    const std::string sql =
-        "SELECT " + impl_->ColumnList(m) + " FROM " + m.table + impl_->WhereClause(m, spec) + impl_->Tail(m, spec);
+    std::string& sql = impl_->sqlText;
+    sql.assign("SELECT ").append(m.columnList).append(" FROM ").append(m.table);
+    impl_->AppendWhere(sql, m, spec);
+    impl_->AppendTail(sql, m, spec);
     impl_->Trace(sql);
     sqlite3_stmt* st = impl_->Query(sql);
     struct Reset {

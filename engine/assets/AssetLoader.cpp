@@ -8,6 +8,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Hash.h"
+#include "engine/base/JsonParse.h"
 #include "engine/base/ReflectJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -221,7 +222,7 @@ bool detail::ReadJsonAsset(std::string_view address, void* out, const TypeDescri
     auto asset = AssetLoader::LoadTextAsset(address);
     if (!asset) return false;
     try {
-        FromJsonDocument(nlohmann::ordered_json::parse(asset->text), out, type);
+        FromJsonDocument(ParseOrderedJson(asset->text), out, type);
         return true;
     } catch (const std::exception& e) {
         Log::Warning("[AssetLoader] \"" + std::string(address) + "\" does not read as " + type.Name() + ": " + e.what());

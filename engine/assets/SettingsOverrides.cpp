@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/base/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
@@ -45,7 +46,7 @@ std::optional<nlohmann::ordered_json> SettingsOverrides::LoadRecord(std::string_
     if (!text && !patch) return std::nullopt;
     nlohmann::ordered_json record = nlohmann::ordered_json::object();
     if (text) {
-        auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+        auto parsed = engine::TryParseOrderedJson(*text);
         if (parsed.is_object()) {
             record = std::move(parsed);
         } else {

@@ -44,6 +44,8 @@ Json Write(const void* v, const TypeDescriptor& t, int depth) {
         case TypeKind::Record: {
             auto [actual, obj] = t.RuntimeType(const_cast<void*>(v));
             Json out = Json::object();
+            // Room for every member at once: a growing member list copies what it holds.
+            out.get_ref<Json::object_t&>().reserve(actual->Members().size());
             for (const MemberDescriptor& m : actual->Members()) {
                 if (!m.IsStored() || m.IsStatic() || !m.CanRead()) continue;
                 Box copy;
@@ -63,12 +65,14 @@ Json Write(const void* v, const TypeDescriptor& t, int depth) {
             const ListView& list = *t.List();
             Json out = Json::array();
             const int32_t n = list.Count(v);
+            out.get_ref<Json::array_t&>().reserve(size_t(std::max(n, 0)));
             for (int32_t i = 0; i < n; ++i) out.push_back(Write(list.At(v, i), list.ElementType(), depth + 1));
             return out;
         }
         case TypeKind::Dictionary: {
             const DictView& dict = *t.Dict();
             Json out = Json::object();
+            out.get_ref<Json::object_t&>().reserve(size_t(std::max(dict.Count(v), 0)));
             dict.ForEach(v, [&](const void* key, const void* value) {
                 out[dict.KeyToText(key)] = Write(value, dict.ValueType(), depth + 1);
             });

@@ -389,8 +389,13 @@ namespace {
 struct RegistryState {
     std::mutex mutex;
     std::unordered_map<std::type_index, const TypeDescriptor*> byId;
-    std::unordered_map<std::string, const TypeDescriptor*> byName;
+    // Keyed by the descriptors' own names: a descriptor lives for the process once added.
+    std::unordered_map<std::string_view, const TypeDescriptor*> byName;
     std::unordered_set<const TypeDescriptor*> bases;  // declared as the base of a built descriptor
+    RegistryState() {
+        byId.reserve(1024);
+        byName.reserve(2048);
+    }
 };
 RegistryState& Registry() {
     static RegistryState* state = new RegistryState();  // lives for the process
@@ -423,7 +428,7 @@ std::atomic<uint64_t> derivedRecordsVersion{0};
 const TypeDescriptor* TypeRegistry::FindByName(std::string_view name) {
     RegistryState& r = Registry();
     std::lock_guard<std::mutex> lock(r.mutex);
-    auto it = r.byName.find(std::string(name));
+    auto it = r.byName.find(name);
     return it == r.byName.end() ? nullptr : it->second;
 }
 const TypeDescriptor* TypeRegistry::FindById(std::type_index id) {

@@ -222,7 +222,7 @@ GameObject* Runtime::NewObject(std::string name, GameObject* parent, bool staged
     go->staged_ = staged;
     if (parent) {
         go->parent_ = parent;
-        parent->children_.push_back(go);
+        AddChild(parent, go);
     } else if (!staged) {
         AttachRoot(go, CreationScene());
     }

@@ -31,6 +31,11 @@ struct Runtime {
     // Objects.
     GameObject* NewObject(std::string name, GameObject* parent, bool staged);
     void AttachRoot(GameObject* go, Scene* scene);
+    // Appends a child; a parent's first child makes room for a few, as most parents get several.
+    static void AddChild(GameObject* parent, GameObject* child) {
+        if (parent->children_.capacity() == 0) parent->children_.reserve(4);
+        parent->children_.push_back(child);
+    }
     void Detach(GameObject* go);
     static bool ComputeActive(const GameObject* go);
     void RefreshHierarchy(GameObject* go);

@@ -54,7 +54,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     go->staged_ = false;
     if (newParent) {
         go->parent_ = newParent;
-        newParent->children_.push_back(go);
+        Runtime::AddChild(newParent, go);
     } else {
         r.AttachRoot(go, scene ? scene : r.CreationScene());
     }

@@ -3,9 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <set>
 #include <utility>
 
 #include "engine/core/Transform.h"
@@ -23,6 +21,16 @@ namespace {
 
 constexpr float kTouchMargin = 0.02f;
 
+using BodyPair = std::pair<RigidBody*, RigidBody*>;
+
+// One manifold's contacts of an ordered pair, seen from each side.
+struct PairContacts {
+    BodyPair key;
+    int manifold = 0;
+    bool enter = false;
+    Collision first, second;
+};
+
 
 struct DynWorld {
     btDefaultCollisionConfiguration config;
@@ -31,7 +39,9 @@ struct DynWorld {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<RigidBody*> bodies;
-    std::set<std::pair<RigidBody*, RigidBody*>> touching;  // pairs in contact after the last step
+    std::vector<BodyPair> touching;  // pairs in contact after the last step, sorted
+    std::vector<BodyPair> touchingNext;
+    std::vector<PairContacts> pairs;  // kept between steps so their lists keep their room
     DynWorld() { world.setGravity(btVector3(0, -9.81f, 0)); }
 };
 
@@ -101,8 +111,7 @@ void RigidBody::OnDisable() {
     auto& w = W();
     if (impl_ && impl_->body && impl_->body->isInWorld()) w.world.removeRigidBody(impl_->body.get());
     w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), this), w.bodies.end());
-    for (auto it = w.touching.begin(); it != w.touching.end();)
-        it = (it->first == this || it->second == this) ? w.touching.erase(it) : std::next(it);
+    std::erase_if(w.touching, [this](const BodyPair& p) { return p.first == this || p.second == this; });
 }
 
 void RigidBody::AddForce(const Vector3& force, ForceMode mode) {
@@ -162,46 +171,71 @@ void RigidBodyWorld::Step(float dt) {
         b->GetTransform()->SetPosition(Ev(tr.getOrigin()));
         b->GetTransform()->SetRotation(Quaternion(q.x(), q.y(), q.z(), q.w()));
     }
-    // Contacts of this step, by ordered pair, with points and normals seen from each side.
-    std::map<std::pair<RigidBody*, RigidBody*>, std::pair<Collision, Collision>> now;
+    // Contacts of this step, by ordered pair, with points and normals seen from each side. The
+    // lists are the world's, reused from step to step; a handler stepping the world gets fresh ones.
+    std::vector<PairContacts> pairs = std::move(w.pairs);
+    size_t used = 0;
     const int n = w.dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
         auto* a = static_cast<RigidBody*>(m->getBody0()->getUserPointer());
         auto* c = static_cast<RigidBody*>(m->getBody1()->getUserPointer());
         if (!a || !c) continue;
+        const bool swap = c < a;
+        const BodyPair key = swap ? std::make_pair(c, a) : std::make_pair(a, c);
+        PairContacts* entry = nullptr;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             // Points Bullet keeps within its breaking threshold: a resting body stays in touch.
             if (p.getDistance() > kTouchMargin) continue;
-            const bool swap = c < a;
-            auto key = swap ? std::make_pair(c, a) : std::make_pair(a, c);
-            auto& entry = now[key];
+            if (!entry) {
+                if (used == pairs.size()) pairs.emplace_back();
+                entry = &pairs[used++];
+                entry->key = key;
+                entry->manifold = i;
+                entry->first.other = key.second;
+                entry->second.other = key.first;
+                entry->first.contacts.clear();
+                entry->second.contacts.clear();
+            }
             // Bullet's normal on B points from B towards A.
             const Vector3 nb = Ev(p.m_normalWorldOnB);
             ContactPoint onA{Ev(p.getPositionWorldOnB()), nb};
             ContactPoint onB{Ev(p.getPositionWorldOnA()), nb * -1.0f};
-            Collision& first = entry.first;
-            Collision& second = entry.second;
-            first.other = key.second;
-            second.other = key.first;
-            first.contacts.push_back(swap ? onB : onA);
-            second.contacts.push_back(swap ? onA : onB);
+            entry->first.contacts.push_back(swap ? onB : onA);
+            entry->second.contacts.push_back(swap ? onA : onB);
         }
     }
-    std::set<std::pair<RigidBody*, RigidBody*>> touching;
-    std::vector<std::pair<bool, std::pair<RigidBody*, RigidBody*>>> events;
-    for (auto& [key, pair] : now) {
-        touching.insert(key);
-        events.emplace_back(w.touching.count(key) == 0, key);
+    // By pair, then manifold order; a pair's later manifolds join its first.
+    std::sort(pairs.begin(), pairs.begin() + ptrdiff_t(used), [](const PairContacts& x, const PairContacts& y) {
+        return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
+    });
+    size_t count = 0;
+    for (size_t i = 0; i < used; ++i) {
+        if (count && pairs[count - 1].key == pairs[i].key) {
+            auto& into = pairs[count - 1];
+            into.first.contacts.insert(into.first.contacts.end(), pairs[i].first.contacts.begin(),
+                                       pairs[i].first.contacts.end());
+            into.second.contacts.insert(into.second.contacts.end(), pairs[i].second.contacts.begin(),
+                                        pairs[i].second.contacts.end());
+            continue;
+        }
+        if (count != i) std::swap(pairs[count], pairs[i]);
+        ++count;
     }
-    w.touching = std::move(touching);
-    for (auto& [enter, key] : events) {
-        auto& pair = now[key];
-        // A handler may disable a body: later events of that pair still carry their copies.
-        (enter ? key.first->onCollisionEnter : key.first->onCollisionStay).Invoke(pair.first);
-        (enter ? key.second->onCollisionEnter : key.second->onCollisionStay).Invoke(pair.second);
+    w.touchingNext.clear();
+    for (size_t i = 0; i < count; ++i) {
+        pairs[i].enter = !std::binary_search(w.touching.begin(), w.touching.end(), pairs[i].key);
+        w.touchingNext.push_back(pairs[i].key);
     }
+    std::swap(w.touching, w.touchingNext);
+    for (size_t i = 0; i < count; ++i) {
+        const PairContacts& pair = pairs[i];
+        // A handler may disable a body: later events of that pair still carry their lists.
+        (pair.enter ? pair.key.first->onCollisionEnter : pair.key.first->onCollisionStay).Invoke(pair.first);
+        (pair.enter ? pair.key.second->onCollisionEnter : pair.key.second->onCollisionStay).Invoke(pair.second);
+    }
+    w.pairs = std::move(pairs);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
@@ -40,7 +41,7 @@ void ActivitiesDialogConfig::SetInstance(std::shared_ptr<ActivitiesDialogConfig>
 
 std::shared_ptr<ActivitiesDialogConfig> ActivitiesDialogConfig::FromJson(std::string_view text) {
     auto config = std::make_shared<ActivitiesDialogConfig>();
-    const auto json = ordered_json::parse(text, nullptr, false);
+    const auto json = engine::TryParseOrderedJson(text);
     auto list = json.is_object() ? json.find("allActivityConfig") : json.end();
     if (!json.is_object() || list == json.end() || !list->is_array()) {
         engine::Log::Error("activities dialog config: not a list of activity dialogs");
@@ -85,7 +86,7 @@ std::string ActivitiesDialogDisplayRecord::ToJson() const {
 ActivitiesDialogDisplayRecord ActivitiesDialogDisplayRecord::FromJson(std::string_view text) {
     ActivitiesDialogDisplayRecord record;
     if (text.empty()) return record;
-    const auto json = ordered_json::parse(text, nullptr, false);
+    const auto json = engine::TryParseOrderedJson(text);
     auto bad = [&]() {
         engine::Log::Warning("activities dialog display record is unreadable; starting a new one");
         return ActivitiesDialogDisplayRecord{};

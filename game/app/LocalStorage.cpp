@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Base64.h"
+#include "engine/base/JsonParse.h"
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
@@ -72,7 +73,7 @@ void LocalUserDataStore::Load() {
     const std::string text = Read(kStorageKey);
     if (text.empty()) return;
     try {
-        auto json = nlohmann::ordered_json::parse(text);
+        auto json = engine::ParseOrderedJson(text);
         if (!json.is_object() || !json.contains("owner") || !json.contains("user"))
             throw std::runtime_error("not a snapshot");
         if (json["owner"].get<int64_t>() != OwnerId()) {

@@ -1,5 +1,6 @@
 #include "protocol/model/json/DocumentJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -387,12 +388,14 @@ Json Write(const void* v, const TypeDescriptor& t, int depth) {
         case TypeKind::List: {
             Json out = Json::array();
             const auto* list = t.List();
+            out.get_ref<Json::array_t&>().reserve(size_t(std::max(list->Count(v), 0)));
             for (int32_t i = 0; i < list->Count(v); ++i) out.push_back(Write(list->At(v, i), list->ElementType(), depth + 1));
             return out;
         }
         case TypeKind::Dictionary: {
             Json out = Json::object();
             const auto* dict = t.Dict();
+            out.get_ref<Json::object_t&>().reserve(size_t(std::max(dict->Count(v), 0)));
             dict->ForEach(v, [&](const void* key, const void* value) {
                 const std::string text = dict->KeyType().Kind() == TypeKind::Enum
                                              ? std::to_string(dict->KeyType().EnumToInt(key))
@@ -413,6 +416,8 @@ Json Write(const void* v, const TypeDescriptor& t, int depth) {
             auto [actual, target] = t.RuntimeType(obj);
             const auto* only = actual->Attribute<JsonWriteOnlyAttribute>();
             Json out = Json::object();
+            // Room for every member at once: a growing member list copies what it holds.
+            out.get_ref<Json::object_t&>().reserve(only ? only->members.size() : actual->Members().size());
             for (const MemberDescriptor& m : actual->Members()) {
                 if (m.IsStatic() || m.IsIgnored() || !m.CanRead()) continue;
                 if (only && std::find(only->members.begin(), only->members.end(), m.Name()) == only->members.end()) continue;

@@ -195,6 +195,10 @@ TEST(Reflection, DescribesRecordsEnumsAndContainers) {
 
     // Registry.
     EXPECT_EQ(engine::TypeRegistry::FindByName("reftest::Bag"), &bag);
+    // A name inside longer text is looked up by its own characters only.
+    const std::string text = "reftest::Bag, then more";
+    EXPECT_EQ(engine::TypeRegistry::FindByName(std::string_view(text).substr(0, 12)), &bag);
+    EXPECT_EQ(engine::TypeRegistry::FindByName(std::string_view(text).substr(0, 11)), nullptr);
     EXPECT_EQ(engine::TypeRegistry::FindById(typeid(Bag)), &bag);
 
     // Private members through the in-class form; the template instance has a unique full name.
