@@ -74,10 +74,13 @@ void NotifyService::ReqBandNotification(const std::string& pushToken) { Band(pus
 
 engine::Task<void> NotifyService::CheckOfflineNotifySystemSetting() {
     const bool granted = co_await GetPermissionAsync();
-    if (granted) co_return;
+    if (!granted) GuideToSystemPermission();
+}
+
+void NotifyService::GuideToSystemPermission() {
     if (HasAskedSystem()) {
         ShowNotifyDialog([] { PlatformAPI::API().OpenSettingNotify(); });
-        co_return;
+        return;
     }
     engine::Prefs::Shared().SetInt(kAskedKey, 1);
     engine::Prefs::Shared().Save();

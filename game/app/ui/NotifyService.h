@@ -23,6 +23,8 @@ public:
     // Without the permission: the dialog whose confirm asks the system (the first time) or opens
     // the system's notification settings (afterwards).
     engine::Task<void> CheckOfflineNotifySystemSetting();
+    // Its second half, for a caller that already knows the permission is missing.
+    void GuideToSystemPermission();
     // The dialog whose confirm turns the switch on and registers the token.
     void ShowEnablePrompt();
     void ShowNotifyDialog(std::function<void()> onConfirm);

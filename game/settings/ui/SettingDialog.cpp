@@ -244,7 +244,12 @@ void SettingDialog::SelectNotifyBtnClick() { SelectNotifyAsync().Forget(); }
 engine::Task<void> SettingDialog::SelectNotifyAsync() {
     engine::Ref<SettingDialog> self(this);
     const bool granted = co_await NotifyService::Instance().GetPermissionAsync();
-    if (!granted || !self) co_return;  // the system's request or settings take over
+    if (!self) co_return;
+    if (!granted) {
+        // The switch stays; the player is shown the way to the system's permission.
+        NotifyService::Instance().GuideToSystemPermission();
+        co_return;
+    }
     GameOptions& o = GameOptions::Instance();
     o.SetNotifyOn(!o.notifyOn);
     self->AnimateSwitch(Switch::Notify, o.notifyOn ? 1.0f : 0.0f);

@@ -27,6 +27,7 @@
 #include "foundation/components/WrappedSlider.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/social/ProfileRequests.h"
 #include "game/app/LanguageList.h"
@@ -296,6 +297,31 @@ TEST_F(SettingsTest, NotificationsMoveOnlyWithPermission) {
     dialog->BtnPrivacyClick();
     dialog->BtnDiscord();
     EXPECT_EQ(engine::UrlOpener::Opened().size(), 2u);
+}
+
+// Without the permission the notify switch does not move; the tap shows the way to it: the
+// system's own question the first time, the system's settings afterwards.
+TEST_F(SettingsTest, TheNotifySwitchWithoutPermissionShowsTheWayToIt) {
+    engine::Localization::SetText("en", "label_notification_enable", "Turn notifications on");
+    engine::Template::Register(CommonMsgDialog::kTemplate, [](engine::GameObject& root) { CommonMsgDialog::Build(root); });
+    auto* settings = SettingDialog::Build(engine::GameObject::Create("SettingDialog"));
+    settings->ShowWithContext(nullptr);
+    for (const char* call : {"CheckPermissionNotify", "OpenSettingNotify"}) {
+        SCOPED_TRACE(call);
+        ASSERT_TRUE(TapButton(settings->GetGameObject(), "NotifyBtn"));
+        GrantPermission(false);
+        Run(0.5);
+        auto* box = Top<CommonMsgDialog>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->msgTxt->text, "Turn notifications on");
+        EXPECT_EQ(engine::Prefs::Shared().GetInt(NotifyService::kAskedKey), 1);
+        ASSERT_TRUE(TapButton(box->GetGameObject(), "Box/Positive"));
+        EXPECT_EQ(desktop->CallsNamed(call).size(), 1u);
+        EXPECT_NE(Top<CommonMsgDialog>(), box);
+        EXPECT_FALSE(GameOptions::Instance().notifyOn);
+        EXPECT_EQ(settings->SwitchValue(Switch::Notify), 0.0f);
+    }
+    EXPECT_TRUE(NotifyService::Instance().permissionWaiters.empty());  // one question per tap
 }
 
 TEST_F(SettingsTest, AccountDeletionNeedsTheExactId) {
