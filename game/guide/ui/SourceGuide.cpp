@@ -191,3 +191,6 @@ void SourceGuide::GuideToElement(int32_t elementId) {
 
 void GuideTo::Resource(int32_t itemKey) { SourceGuide::GuideToResource(itemKey); }
 void GuideTo::Element(int32_t elementId) { SourceGuide::GuideToElement(elementId); }
+void GuideTo::Condition(const ::Core::Model::Component::Condition::ConditionCfg& condition) {
+    SourceGuide::GuideToCondition(condition);
+}
