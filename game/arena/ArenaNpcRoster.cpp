@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/RecordedEffects.h"
+#include "game/survival/RoleQuery.h"
 #include "proto/game/response.pb.h"
 
 ArenaNpcRoster::~ArenaNpcRoster() { Release(); }
@@ -46,7 +47,7 @@ void ArenaNpcRoster::SpawnSide(const response::MatchPlayer& player, int32_t side
         npc.AthleteId = athlete.id();
         npc.RoleId = athlete.modelid();
         npc.AvoidancePriority = side == 1 ? NextOtherPriority() : NextSelfPriority();
-        npc.ModelKey = std::to_string(athlete.modelid()) + "_npc";
+        npc.ModelKey = RoleQuery::GetNpcAssetName(athlete.modelid());
         if (i < player.initposlist_size()) {
             const auto& pos = player.initposlist(i);
             if (pos.worldpos_size() >= 3)

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "game/guide/GuideTo.h"
 #include "model/Component.h"
 
 namespace {
@@ -19,7 +20,7 @@ void ElementLocator::RegisterConditionGuide(const std::string& key, GuideAction 
 void ElementLocator::GoToCondition(const Condition& condition) {
     if (!condition.Key) return;
     const auto found = Actions().find(*condition.Key);
-    if (found == Actions().end()) return;
+    if (found == Actions().end()) return GuideTo::Condition(condition);
     const GuideAction action = found->second;  // the action may register again
     action(condition);
 }

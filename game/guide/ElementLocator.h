@@ -1,6 +1,6 @@
 #pragma once
-// Leading the player to where a condition can be fulfilled: each condition key may have one guide
-// action; a key without one does nothing.
+// Leading the player to where a condition can be fulfilled: a key's registered action, else the
+// source guide's action of the key (none: nothing).
 #include <functional>
 #include <string>
 

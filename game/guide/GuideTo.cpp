@@ -18,3 +18,7 @@ void GuideTo::Resource(int32_t itemKey) {
 void GuideTo::Element(int32_t elementId) {
     if (Current().element) Current().element(elementId);
 }
+
+void GuideTo::Condition(const ::Core::Model::Component::Condition::ConditionCfg& condition) {
+    if (Current().condition) Current().condition(condition);
+}

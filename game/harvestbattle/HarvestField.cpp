@@ -263,7 +263,8 @@ void HarvestField::ViewDies(int32_t id, const std::vector<PlantBundle>& bundles)
     if (!v) return;
     for (size_t i = 0; i < bundles.size() && i < v->segments.size(); ++i) {
         const float a = RandomRange(-3, 3) * 0.5f, b = RandomRange(-3, 3) * 0.5f;
-        packs_.push_back({v->segments[i].first + a, v->segments[i].second + b, bundles[i], true});
+        packs_.push_back({v->segments[i].first + a, v->segments[i].second + b, bundles[i], true, ++lastPackId_, id,
+                          static_cast<int32_t>(i)});
     }
     if (v->colour >= 0) colourPool_.push_back(v->colour);
     if (v->nameId > 0) namePool_.push_back(v->nameId);
@@ -276,7 +277,8 @@ void HarvestField::DropPiles(int32_t id, size_t fromIndex, const std::vector<Pla
     if (!v) return;
     // Only the piles that still have a trailer to fall from.
     for (size_t i = 0; i < piles.size() && fromIndex + i < v->segments.size(); ++i)
-        packs_.push_back({v->segments[fromIndex + i].first, v->segments[fromIndex + i].second, piles[i], true});
+        packs_.push_back({v->segments[fromIndex + i].first, v->segments[fromIndex + i].second, piles[i], true, ++lastPackId_, id,
+                          static_cast<int32_t>(fromIndex + i)});
     if (v->segments.size() > fromIndex) v->segments.resize(fromIndex);
 }
 

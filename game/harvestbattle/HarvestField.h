@@ -50,6 +50,9 @@ struct HarvestPlantPack {
     float x = 0, z = 0;
     PlantBundle model;
     bool pickable = true;
+    int32_t id = 0;       // unique in the field, from 1
+    int32_t owner = 0;    // the harvester it fell from
+    int32_t segment = 0;  // the trailer index it fell from
 };
 
 struct FieldPropPoint {
@@ -270,6 +273,7 @@ private:
     std::vector<HarvestSpawnPoint> spawns_;
     std::vector<FieldPropPoint> propPoints_;
     std::vector<HarvestPlantPack> packs_;
+    int32_t lastPackId_ = 0;
     std::map<int32_t, FieldHarvester> views_;
     std::vector<int32_t> colourPool_, namePool_;
     std::vector<Area> aiAreas_;

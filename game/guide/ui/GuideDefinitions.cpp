@@ -218,7 +218,7 @@ std::vector<std::unique_ptr<GuideDefinition>> MakeGuideDefinitions() {
 
 void RegisterGuide() {
     GuideManager::SetDefinitionSource(&MakeGuideDefinitions);
-    GuideTo::SetActions({&SourceGuide::GuideToResource, &SourceGuide::GuideToElement});
+    GuideTo::SetActions({&SourceGuide::GuideToResource, &SourceGuide::GuideToElement, &SourceGuide::GuideToCondition});
     // The dialogs the guide steps open: the pointing hand and text, the animals' conversation and
     // the module unlock.
     const std::pair<const char*, void (*)()> dialogs[] = {

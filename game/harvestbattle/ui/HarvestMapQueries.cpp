@@ -123,6 +123,12 @@ void HarvestMapQueries::RemovePlant(HarvestAreaTrigger* area, const HarvestPlant
     if (it != list.end()) list.erase(it);
 }
 
+void HarvestMapQueries::RemovePlantEverywhere(const HarvestPlantView* plant) {
+    HarvestBlockView* block = plant ? GetBlockView() : nullptr;
+    if (!block) return;
+    for (const auto& area : block->areaTriggers) RemovePlant(area.Get(), plant);
+}
+
 int32_t HarvestMapQueries::GetAreaWeight(const HarvestAreaTrigger* area) {
     if (!area) return 0;
     return static_cast<int32_t>(area->cellViews.size()) + kPlantWeight * static_cast<int32_t>(area->plantViews.size());

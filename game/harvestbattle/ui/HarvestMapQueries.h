@@ -71,6 +71,8 @@ public:
     static void AddPlantOf(HarvesterBodyView* trailer);
     static void RegisterDroppedPile(HarvesterBodyView* trailer) { AddPlantOf(trailer); }
     static void RemovePlant(HarvestAreaTrigger* area, const HarvestPlantView* plant);
+    // Out of the plant list of every area that holds it.
+    static void RemovePlantEverywhere(const HarvestPlantView* plant);
     static int32_t GetAreaWeight(const HarvestAreaTrigger* area);
     static bool IsInRebornArea(const HarvestAreaTrigger* area);
     static bool IsInWaterArea(const engine::Transform* cell);

@@ -57,6 +57,7 @@ void HarvestViewMgr::Init() {
 void HarvestViewMgr::Release() {
     roster_.Clear();
     roster_.StopBeingCurrent();
+    piles_.clear();
     // What the following made goes with it.
     for (const auto& object : made_)
         if (object) engine::Destroy(object.Get());
@@ -136,6 +137,8 @@ void HarvestViewMgr::StartFollowing() {
     };
     inTransit_.assign(core.Field().Teleports().size(), 0);
     transits_ = 0;
+    piles_.clear();
+    pilesPicked_ = 0;
     props_.assign(core.Field().PropPoints().size(), {});
     hadProp_.assign(core.Field().PropPoints().size(), false);
     BindCells();
@@ -209,7 +212,10 @@ void HarvestViewMgr::MatchTrailers(HarvesterView& view, int32_t id) {
         for (size_t i = trailers; i < view.bodies.size(); ++i) {
             const HarvesterBodyView* body = view.bodies[i];
             piles.push_back(body && body->pile ? body->pile->model : PlantBundle{});
-            if (body && body->pile) made_.emplace_back(body->pile->GetGameObject());
+            if (body && body->pile) {
+                made_.emplace_back(body->pile->GetGameObject());
+                BindPile(id, i, body->pile);
+            }
         }
         view.DropPiles(piles, false);
     }
@@ -228,9 +234,13 @@ void HarvestViewMgr::Sync() {
         HarvesterView* view = HarvesterQueries::RemoveHarvester(&roster_, uid);
         if (!view) continue;
         std::vector<PlantBundle> piles;
-        for (const HarvesterBodyView* body : view->bodies) {
+        for (size_t i = 0; i < view->bodies.size(); ++i) {
+            const HarvesterBodyView* body = view->bodies[i];
             piles.push_back(body && body->pile ? body->pile->model : PlantBundle{});
-            if (body && body->pile) made_.emplace_back(body->pile->GetGameObject());
+            if (body && body->pile) {
+                made_.emplace_back(body->pile->GetGameObject());
+                BindPile(uid, i, body->pile);
+            }
         }
         view->Die(piles);
     }
@@ -254,6 +264,43 @@ void HarvestViewMgr::Sync() {
     SyncTransferPoints();
     SyncProps();
     SyncCells();
+    SyncPiles();
+}
+
+void HarvestViewMgr::BindPile(int32_t owner, size_t segment, const engine::Ref<HarvestPlantView>& pile) {
+    int32_t pack = 0;
+    if (followed_) {
+        const auto& packs = followed_->Field().Packs();
+        for (auto it = packs.rbegin(); it != packs.rend() && pack == 0; ++it) {
+            if (!it->pickable || it->owner != owner || it->segment != static_cast<int32_t>(segment)) continue;
+            const bool bound = std::any_of(piles_.begin(), piles_.end(), [&](const PileBinding& b) { return b.pack == it->id; });
+            if (!bound) pack = it->id;
+        }
+    }
+    piles_.push_back({pack, pile});
+}
+
+void HarvestViewMgr::SyncPiles() {
+    if (piles_.empty() || !followed_) return;
+    const auto& packs = followed_->Field().Packs();
+    size_t kept = 0;
+    for (auto& b : piles_) {
+        const bool lying = b.pack != 0 && std::any_of(packs.begin(), packs.end(), [&](const HarvestPlantPack& p) {
+                               return p.id == b.pack && p.pickable;
+                           });
+        if (lying && b.view) {
+            if (&piles_[kept] != &b) piles_[kept] = std::move(b);
+            ++kept;
+            continue;
+        }
+        if (HarvestPlantView* pile = b.view.Get()) {
+            ++pilesPicked_;
+            pile->pickable = false;
+            engine::GameObject* object = pile->GetGameObject();
+            pile->Pick([object] { engine::Destroy(object); });
+        }
+    }
+    piles_.resize(kept);
 }
 
 namespace {

@@ -18,6 +18,7 @@ struct EventHarvestAddBuff;
 struct EventHarvestRemoveBuff;
 struct FieldHarvester;
 class HarvesterView;
+class HarvestPlantView;
 class PropView;
 class HarvestCellView;
 class RebornCanvas;
@@ -69,6 +70,9 @@ public:
     void EndTransfer(int32_t id, float x, float z) override;
     // Transits the transfer points showed since FollowBattle.
     int32_t TransitsShown() const { return transits_; }
+    // Dropped piles on the field, and those picked up since FollowBattle.
+    size_t PilesShown() const { return piles_.size(); }
+    int32_t PilesPicked() const { return pilesPicked_; }
 
 private:
     bool Attach(HarvestCoreMgr& core, bool drive);
@@ -82,6 +86,9 @@ private:
     void SyncProps();
     void BindCells();
     void SyncCells();
+    // A dropped pile shows the field's pack it fell as; the pack gone, the pile is picked.
+    void BindPile(int32_t owner, size_t segment, const engine::Ref<HarvestPlantView>& pile);
+    void SyncPiles();
 
     HarvesterRoster roster_;
     bool subscribed_ = false;
@@ -92,6 +99,7 @@ private:
     std::vector<int32_t> gone_;      // reused per sync
     std::vector<int32_t> inTransit_;  // per field teleport: the harvester in transit from it, or 0
     int32_t transits_ = 0;
+    int32_t pilesPicked_ = 0;
     std::vector<engine::Ref<PropView>> props_;  // per field prop point: the prop shown there
     std::vector<bool> hadProp_;                  // per field prop point, at the last sync
     std::vector<engine::Ref<engine::GameObject>> propObjects_;  // every prop made, gone at Release
@@ -102,6 +110,11 @@ private:
     };
     std::vector<CellBinding> cells_;
     std::vector<engine::Ref<engine::GameObject>> made_;  // harvester objects, trains, dropped piles
+    struct PileBinding {
+        int32_t pack = 0;  // the field's pack id; 0: none
+        engine::Ref<HarvestPlantView> view;
+    };
+    std::vector<PileBinding> piles_;
     std::vector<engine::Ref<RebornCanvas>> tips_;  // per field area; none but for reborn areas
     std::vector<bool> tipShown_;
 };

@@ -24,6 +24,9 @@
 #include "game/harvestbattle/ui/HarvesterRoster.h"
 #include "game/harvestbattle/ui/HarvestLoadedMap.h"
 #include "game/kit/AudioController.h"
+#include "game/kit/BaseEffect.h"
+#include "game/harvestbattle/ui/HarvestMapQueries.h"
+#include "game/harvestbattle/ui/HarvestMapView.h"
 #include "game/kit/Haptics.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
 #include "game/harvestbattle/ui/HarvestViewRandom.h"
@@ -235,6 +238,17 @@ void HarvesterBodyView::DestroySelf() { engine::Destroy(GetGameObject()); }
 void HarvesterBodyView::OnDestroy() {
     if (pulseSequence_) pulseSequence_->Kill();
     if (transferSequence_) transferSequence_->Kill();
+}
+
+void HarvestPlantView::Pick(const std::function<void()>& onPicked) {
+    // Under the map, so that it goes with it; none: in the world.
+    const Vector3 at = GetTransform()->Position() + Vector3{0, 0.5f, 0};
+    HarvestMapView* map = HarvestMapQueries::GetMapView();
+    engine::Transform* parent = map ? map->GetTransform() : nullptr;
+    BaseEffect::Play("Land_VFX_" + std::to_string(model.type), parent ? parent->InverseTransformPoint(at) : at, parent, 1);
+    AudioController::Instance().PlayOneShotSfx("Pop1", 1.0f);
+    HarvestMapQueries::RemovePlantEverywhere(this);
+    if (onPicked) onPicked();
 }
 
 void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {

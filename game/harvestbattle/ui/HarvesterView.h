@@ -128,6 +128,8 @@ public:
     bool dropped = false, exploded = false;
     engine::Ref<engine::GameObject> outline, explosionObj;
     void Drop(const PlantBundle& record, bool exploded);
+    // Picked up: the crop's effect 0.5 above it and "Pop1", out of its area's list, then `onPicked`.
+    void Pick(const std::function<void()>& onPicked);
 };
 
 class HarvesterView : public WrappedEngineBehaviour {

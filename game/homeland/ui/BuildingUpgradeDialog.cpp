@@ -52,6 +52,7 @@ ResItem* ResItem::Build(engine::Transform* parent) {
     auto* r = go->AddComponent<ResItem>();
     r->displayItem = RewardDisplayItem::Build(go->GetTransform());
     r->findGo = Node(go->GetTransform(), "Find", false);
+    ui::MakeButton(*go, r, &ResItem::OnClickItem);
     return r;
 }
 
@@ -83,10 +84,10 @@ void BuildingConsumePanel::Show(const std::vector<public_::Item>& items,
                                 int64_t seconds) {
     SetActive(buildingTimeRoot, seconds > 0);
     if (seconds > 0 && buildingTimeText) buildingTimeText->text = TimeKit::TimeLeftFormat(seconds);
-    if (items.empty()) SetActive(itemContent, false);
+    SetActive(itemContent, !items.empty());
     res_.Activate(items.size());
     for (size_t i = 0; i < items.size(); ++i) res_[i]->Show(items[i]);
-    if (conditions.empty()) SetActive(conditionContent, false);
+    SetActive(conditionContent, !conditions.empty());
     conditions_.Activate(conditions.size());
     for (size_t i = 0; i < conditions.size(); ++i) conditions_[i]->Show(conditions[i]);
 }

@@ -9,6 +9,7 @@
 #include "game/app/ConditionService.h"
 #include "game/homeland/ui/IconItem.h"
 #include "model/Component.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 engine::GameObject* Child(engine::Transform* parent, const char* name) {
@@ -28,6 +29,7 @@ ConditionItem* ConditionItem::Build(engine::Transform* parent) {
     item->isConditionMet = Child(t, "Met");
     item->conditionMask = Child(t, "Mask");
     item->findGo = Child(t, "Find");
+    ui::MakeButton(*go, item, &ConditionItem::OnClickItem);
     return item;
 }
 

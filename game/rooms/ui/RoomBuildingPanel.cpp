@@ -15,6 +15,7 @@
 #include "game/items/ItemAssets.h"
 #include "game/survival/ui/ItemRevealAnim.h"
 #include "game/items/ItemKeys.h"
+#include "game/items/ui/NotEnoughResTipsDialog.h"
 #include "game/kit/TipsBubbleBase.h"
 #include "game/kit/ui/TreasureBoxPreviewBubble.h"
 #include "game/kit/ui/BubbleController.h"
@@ -85,7 +86,10 @@ void FurnitureItem::Setup(const FurnitureStep& slot, std::function<void(Furnitur
 void FurnitureItem::OnClick() {
     if (!Clickable) return;
     if (cost && !RoomProgress::HasEnough(ItemKeys::KeyOf(*cost), cost->count)) {
-        DialogUtil::ShowDialog<DialogBase>(nullptr, DialogShowOption::kToast, "NotEnoughResTipsDialog");
+        NotEnoughResTipsDialog::RegisterTemplate();
+        auto context = std::make_shared<NotEnoughResTipsContext>();
+        context->ResourceType = cost->type;
+        DialogUtil::ShowDialog<NotEnoughResTipsDialog>(context, DialogShowOption::kToast);
         AudioController::Instance().PlayOneShotSfx("SFX_UI_Button_Fail", 1);
         return;
     }

@@ -24,12 +24,14 @@
 #include "game/arena/ArenaLandBuilder.h"
 #include "game/arena/ArenaNpcRoster.h"
 #include "game/arena/ArenaScoreKeeper.h"
+#include "game/app/ConfigTables.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/PushRouter.h"
 #include "game/app/RequestSender.h"
 #include "game/harvestbattle/ui/HarvestSettlementDialog.h"
 #include "game/activities/ActivityBpUtils.h"
+#include "model/Resource.h"
 #include "proto/game/request.pb.h"
 #include "sandbox/game/ActivityScenario.h"
 #include "sandbox/game/ArenaServer.h"
@@ -110,6 +112,23 @@ TEST(ArenaNpcRosterTest, KeysPrioritiesAndStartPositions) {
     roster.Release();
     EXPECT_FALSE(roster.Npcs().Find(305)->Character);
     EXPECT_TRUE(roster.Athletes().Find(305));  // the lookups stay
+
+    // The character is the role's model followed by "_npc"; a role without a model takes the
+    // placeholder model's.
+    const auto savedRes = ConfigTables::Res;
+    ConfigTables::Res = std::make_shared<::Core::Model::WorldV2::Resource::ResCfgBundle>();
+    auto cow = std::make_shared<::Core::Model::WorldV2::Resource::AssetsModel>();
+    cow->modelPrefab = "model_cow";
+    ConfigTables::Res->assetsModel.Set(1007, cow);
+    response::ArenaBattleStartResp models;
+    models.mutable_self()->add_athletelist()->set_modelid(1007);
+    models.mutable_self()->add_athletelist()->set_modelid(1008);
+    ArenaNpcRoster modelled;
+    modelled.Init(models);
+    EXPECT_EQ(modelled.Npcs().Find(105)->ModelKey, "model_cow_npc");
+    EXPECT_EQ(modelled.Npcs().Find(205)->ModelKey, "model_quest_npc");
+    modelled.Release();
+    ConfigTables::Res = savedRes;
 
     // 51 athletes on one side wrap the priorities; athletes past the start positions stand at the origin.
     response::ArenaBattleStartResp many;

@@ -3,6 +3,7 @@
 // plays the same with or without them, and they show what it does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -145,6 +146,7 @@ protected:
     std::shared_ptr<engine::IClock> saved;
     std::unique_ptr<engine::Player> player;
     int32_t transits = 0;
+    int32_t picked = 0;
 };
 
 TEST_F(HarvestLiveViewTest, ASeededBattlePlaysTheSameWithAndWithoutItsViews) {
@@ -157,6 +159,25 @@ TEST_F(HarvestLiveViewTest, ASeededBattlePlaysTheSameWithAndWithoutItsViews) {
         ASSERT_GT(without.size(), 1000u);
         EXPECT_TRUE(with == without) << "seed " << c.seed << " map " << c.map;
     }
+}
+
+// Cut and killed harvesters drop piles; a harvester that drives over one picks it up: the pile
+// the field no longer holds leaves the field and its area's list (the AI's weights) too.
+TEST_F(HarvestLiveViewTest, ADroppedPileLeavesTheFieldWhenItsPackIsPickedUp) {
+    size_t mostShown = 0;
+    auto check = [&](HarvestCoreMgr& core, HarvestViewMgr& mgr) {
+        size_t lying = 0;
+        for (const auto& p : core.Field().Packs()) lying += p.pickable ? 1 : 0;
+        ASSERT_EQ(mgr.PilesShown(), lying) << "one pile shown per pack lying on the field";
+        size_t listed = 0;
+        for (const HarvestAreaTrigger* area : HarvestMapQueries::GetAreaTriggers()) listed += area->plantViews.size();
+        EXPECT_LE(listed, mgr.PilesShown()) << "a picked pile left in an area's list";
+        mostShown = std::max(mostShown, mgr.PilesShown());
+        picked = mgr.PilesPicked();
+    };
+    Play(3, 3, 60, true, check);
+    EXPECT_GE(mostShown, 5u);
+    EXPECT_GE(picked, 4) << "piles were picked up in this battle";
 }
 
 TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailersAndTransfers) {

@@ -13,6 +13,11 @@
 #include "game/homeland/ui/HomelandDialogs.h"
 #include "tests/ui/TapButton.h"
 #include "game/homeland/ui/BuildingUpgradeWidgets.h"
+#include "engine/l10n/Localization.h"
+#include "game/guide/ui/SourceGuide.h"
+#include "game/kit/ui/TipManager.h"
+#include "game/homeland/ui/BuildingUpgradeItems.h"
+#include "model/Component.h"
 #include "game/shop/ui/ShopDialogs.h"
 #include "tests/ui/TapButton.h"
 
@@ -155,6 +160,36 @@ TEST_F(BuildingUpgradeDialogTest, AnElementRefreshRedrawsTheOpenDialog) {
     d->Close();
     Frames(1);
     bus->Publish(ElementRefreshEvent{kHome});  // nobody listens any more
+}
+
+TEST_F(BuildingUpgradeDialogTest, TappingAShortCostLineOrAnUnmetConditionLeadsToTheSource) {
+    SetHeld(201, 50);
+    BuildingUpgradeDialog* d = Open();
+    ASSERT_NE(d, nullptr);
+    ResItem* line = d->buildingNormalInfo->Line(0);
+    ASSERT_TRUE(line->findGo->ActiveSelf());
+    TipManager::Shown.clear();
+    ASSERT_TRUE(TapButton(line->GetGameObject(), "")) << "the cost line takes the tap";
+    EXPECT_EQ(TipManager::Shown, std::vector<std::string>{engine::Localization::Get(SourceGuide::kNotFoundTip)})
+        << "nothing in this home yields 201";
+    EXPECT_TRUE(DialogUtil::IsDialogShowing<BuildingUpgradeDialog>());
+
+    // The home's next level needs nothing more: an unmet "ele_lv" on it leads to its upgrade dialog,
+    // opened anew over closed dialogs. The panel first showed no conditions: their list shows again.
+    auto condition = std::make_shared<::Core::Model::Component::Condition::ConditionCfg>();
+    condition->Key = "ele_lv";
+    condition->Expr = ">=";
+    condition->Value = 2;
+    condition->CheckId = kHome;
+    d->buildingNormalInfo->Show({}, {condition}, 0);
+    ASSERT_EQ(d->buildingNormalInfo->Conditions(), 1u);
+    EXPECT_TRUE(d->buildingNormalInfo->conditionContent->ActiveSelf());
+    ConditionItem* row = d->buildingNormalInfo->Condition(0);
+    ASSERT_TRUE(row->findGo->ActiveSelf());
+    shows.clear();
+    ASSERT_TRUE(TapButton(row->GetGameObject(), ""));
+    EXPECT_EQ(shows, (std::vector<int32_t>{-kHome, kHome}));
+    EXPECT_TRUE(DialogUtil::IsDialogShowing<BuildingUpgradeDialog>());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "model/Effect.h"
 #include "model/ElementConfig.h"
 #include "protocol/model/ItemKey.h"
+#include "tests/ui/TapButton.h"
 
 namespace homeland_test {
 namespace {
@@ -185,7 +186,7 @@ TEST_F(UpgradeWidgetsTest, ConditionItemShowsMetReachableAndLeadsOnlyWhileUnmet)
         EXPECT_EQ(item->findGo->ActiveSelf(), c.find);
         EXPECT_EQ(item->conDesc->text, ConditionService::GetRequirementText(*cond));
         led.clear();
-        item->OnClickItem();
+        ASSERT_TRUE(TapButton(item->GetGameObject(), ""));
         EXPECT_EQ(led.size(), !c.met && std::string(c.key) == "ele_lv" ? 1u : 0u);
     }
     const auto shown = item->Condition();

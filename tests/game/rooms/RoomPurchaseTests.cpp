@@ -40,6 +40,8 @@
 #include "game/rooms/ui/RoomBuildingPanel.h"
 #include "game/rooms/RoomManager.h"
 #include "game/items/ui/TreasureRewardDialog.h"
+#include "game/items/ui/NotEnoughResTipsDialog.h"
+#include "tests/ui/TapButton.h"
 #include "engine/ui/Button.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/activities/ActivityMsgHandler.h"
@@ -66,7 +68,6 @@ using sandbox::game::RoomScenario;
 
 namespace {
 
-class ToastDialog : public DialogBase {};
 
 class RoomPurchaseTest : public ::testing::Test, protected SandboxLinkParts {
 protected:
@@ -92,12 +93,6 @@ protected:
         sandbox_link::Wire(syncAll);
         DialogUtil::ReloadDomain();
         DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
-        engine::Template::Register("Dialog/NotEnoughResTipsDialog", [this](engine::GameObject& root) {
-            root.AddComponent<engine::ui::RectTransform>();
-            root.AddComponent<engine::ui::Canvas>();
-            root.AddComponent<ToastDialog>();
-            ++toasts;
-        });
         AudioController::Instance().played.clear();
     }
     void TearDown() override {
@@ -190,7 +185,6 @@ protected:
     std::vector<public_::Item> treasure;
     int32_t treasureBox = 0;
     float treasureAt = -1;
-    int toasts = 0;
 };
 
 TEST_F(RoomPurchaseTest, EachPurchaseMovesOnlyOnTheServersPlacement) {
@@ -234,12 +228,19 @@ TEST_F(RoomPurchaseTest, TooLittleToPayShowsTheTipAndSendsNothing) {
     SetServerCoins(50);  // before the login: the client learns it from the sync
     Login();
     Open();
-    Cell(1)->OnClick();
+    ASSERT_TRUE(TapButton(Cell(1)->GetGameObject(), ""));
     Pump([] { return false; }, 0.1);
-    EXPECT_EQ(toasts, 1);
+    NotEnoughResTipsDialog* tip = nullptr;
+    for (DialogBase* d : DialogUtil::Stack())
+        if (auto* t = dynamic_cast<NotEnoughResTipsDialog*>(d)) tip = t;
+    ASSERT_NE(tip, nullptr) << "the packaged tip shows, not nothing";
+    EXPECT_EQ(tip->dialogContext->ResourceType, 1) << "the coin the furniture costs";
     EXPECT_TRUE(Played("SFX_UI_Button_Fail"));
     EXPECT_EQ(Requests(), 0);
     EXPECT_TRUE(Cell(1)->Clickable);
+    ASSERT_TRUE(TapButton(tip->GetGameObject(), "Frame/Back"));
+    Pump([] { return false; }, 0.1);
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<NotEnoughResTipsDialog>());
 }
 
 TEST_F(RoomPurchaseTest, ARefusalOrSilenceLeavesTheCellAsItWas) {
