@@ -635,6 +635,28 @@ TEST_F(ClientAppTest, RefusalsAndEmptyClaimsShowAtOnce) {
     }
 }
 
+// An operation the client refuses fails its step at once, naming why; it is never shown as done
+// because some other batch was answered.
+TEST_F(ClientAppTest, AnOperationRefusedOnTheClientFailsItsStep) {
+    const struct {
+        const char* step;
+        const char* reason;
+    } cases[] = {
+        {R"({"step": "upgrade", "wood": 0, "stone": 0})", "failed: refused on the client: nothing was offered (building 107 lv 1, "},
+        {R"({"step": "upgrade", "element": 9999})", "failed: element 9999 is not on the land"},
+        {R"({"step": "harvest", "element": 9999})", "failed: element 9999 is not on the land"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        const std::string script = WriteFile("refused.json", std::string(R"([{"step": "login_guest"},
+            {"step": "wait_scene", "scene": "CoreScene_Homeland"}, )") + c.step + "]");
+        const RunResult r = RunClient(Dirs() + " --fast --script '" + script + "'");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("2 of 3 steps passed"), std::string::npos) << r.output;
+        EXPECT_NE(LastLine(r.output).find(c.reason), std::string::npos) << r.output;
+    }
+}
+
 TEST_F(ClientAppTest, EachDataFolderIsItsOwnPlayerAndOptionalStepsMayBeSkipped) {
     if (!std::filesystem::exists(ClientBinary().parent_path() / "sandbox")) GTEST_SKIP() << "sandbox binary not built";
     SeparateSandbox sandbox(dataDir_);

@@ -2,18 +2,22 @@
 // update's harvest, each sent in a batch, answered by the sandbox's homeland and printed with the
 // player's stock and the element before and after.
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/client/SandboxControl.h"
 #include "apps/client/Session.h"
 #include "apps/client/Steps.h"
 #include "engine/core/Log.h"
+#include "foundation/eventbus/EngineEventBus.h"
 #include "game/homeland/ElementOperateDispatcher.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/HomelandGame.h"
+#include "game/homeland/HomelandLogic.h"
 #include "game/homeland/LandDetail.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
@@ -35,11 +39,26 @@ namespace {
 constexpr int32_t kLandId = 1001, kPlayerRole = 106;
 constexpr int32_t kWood = 201, kStone = 301;
 
-// The live home's dispatcher, as the player's taps reach it; the server's answers counted.
+// One operation of a batch as its answer names it: one response per operation, in order.
+struct OperationKey {
+    int32_t behaviour = 0, actor = 0, land = 0;
+    bool operator==(const OperationKey&) const = default;
+};
+
+// A server's "element.operate.batch.v2" answer, numbered in the order it came.
+struct BatchAnswer {
+    uint64_t serial = 0;
+    int32_t code = 0;
+    std::string message;
+    std::vector<OperationKey> operations;
+};
+
+// The live home's dispatcher, as the player's taps reach it; the server's latest answers kept.
 struct Land {
+    static constexpr size_t kKeptAnswers = 64;
     std::shared_ptr<ElementOperateDispatcher> dispatcher;
-    int32_t answers = 0;
-    int32_t lastCode = 0;
+    std::deque<BatchAnswer> answers;
+    uint64_t received = 0;
     uint64_t subscription = 0;
     std::string error;
 
@@ -56,12 +75,19 @@ struct Land {
         dispatcher = HomelandContext::Dispatcher;
         if (!subscription) {
             subscription = GameMessageRouter::Instance().Subscribe("element.operate.batch.v2", [](const ws_proto::GeneralMsgData& m) {
-                ++Get().answers;
-                Get().lastCode = m.errcode();
+                Get().OnAnswer(m);
             });
             Session::Get().leaveHomeland = [] { Get().Leave(); };
         }
         return true;
+    }
+    void OnAnswer(const ws_proto::GeneralMsgData& m) {
+        BatchAnswer a{++received, m.errcode(), m.errmsg(), {}};
+        response::ElementOperateBatchResp batch;
+        if (batch.ParseFromString(m.data()))
+            for (const auto& r : batch.resplist()) a.operations.push_back({int32_t(r.behavior()), r.operatefromid(), r.landid()});
+        answers.push_back(std::move(a));
+        if (answers.size() > kKeptAnswers) answers.pop_front();
     }
     // The home keeps its dispatcher; what waits is sent.
     void Leave() {
@@ -75,6 +101,44 @@ struct Land {
         return false;
     }
 };
+
+// What one submitted operation did on the client and the batch that carried it to the server.
+struct Submitted {
+    bool applied = false;  // the local result names the element
+    bool sent = false;
+    std::vector<OperationKey> batch;
+};
+
+// Submits `req` (one element) through the dispatcher and sends what waits: the local result of
+// the operation and the operations of the batch that left with it.
+Submitted SubmitAndSend(ElementOperateDispatcher& dispatcher, const request::ElementOperateReq& req, int32_t element) {
+    Submitted out;
+    const OperationKey key{int32_t(req.behavior()), req.operatefromid(), req.landid()};
+    const EventHandler<LocalOperateResultEvent> handler([&out, &req, element](const LocalOperateResultEvent& e) {
+        if (!e.Resp || e.Resp->behavior() != req.behavior() || e.Resp->landid() != req.landid()) return;
+        for (const auto& d : e.Resp->resplist()) out.applied |= d.id() == element;
+    });
+    EventBusObj* obj = EventBusObj::Instance();
+    EngineEventBus* engineBus = obj ? obj->MyEventBus.Get() : nullptr;
+    EventBus* bus = engineBus ? engineBus->Bus() : nullptr;
+    if (bus) bus->Subscribe<LocalOperateResultEvent>(handler);
+    auto previous = ElementOperateBatcher::onFlush;
+    ElementOperateBatcher::onFlush = [&](const request::ElementOperateBatchReq& b) {
+        if (previous) previous(b);
+        bool carries = false;
+        std::vector<OperationKey> ops;
+        for (const auto& r : b.batchlist()) {
+            ops.push_back({int32_t(r.behavior()), r.operatefromid(), r.landid()});
+            carries |= ops.back() == key && r.operatemap().contains(element);
+        }
+        if (carries) out.sent = true, out.batch = std::move(ops);
+    };
+    dispatcher.Submit(req);
+    dispatcher.Flush();
+    ElementOperateBatcher::onFlush = previous;
+    if (bus) bus->Unsubscribe<LocalOperateResultEvent>(handler);
+    return out;
+}
 
 int64_t Held(int32_t key) {
     const auto& user = GameData::User();
@@ -100,13 +164,16 @@ std::string Level(int32_t id) {
     return "lv " + std::to_string(e->levelStage->lv.Value()) + (end ? " (upgrading)" : "");
 }
 
-// Sends one request on the first frame, passes on the server's answer to it. When `done` holds
-// (a returning player's record already past it) nothing is sent: the land would take the
-// operation on before the server's refusal, which it keeps.
-StepFn Operate(std::function<request::ElementOperateReq()> make, std::function<std::string()> before,
-               std::function<std::string()> after, std::function<bool()> done = nullptr) {
+// Sends one request on the first frame and judges the server's answer to the batch that carried
+// it. When `done` holds (a returning player's record already past it) nothing is sent: the land
+// would take the operation on before the server's refusal, which it keeps. An element not on the
+// land, or an operation the client's rules refuse (`refusal` names why), fails at once.
+StepFn Operate(int32_t element, std::function<request::ElementOperateReq()> make, std::function<std::string()> before,
+               std::function<std::string()> after, std::function<bool()> done = nullptr,
+               std::function<std::string()> refusal = nullptr) {
     struct State {
-        int32_t answersBefore = 0;
+        uint64_t answersBefore = 0;
+        std::vector<OperationKey> batch;
         std::string before;
     };
     auto state = std::make_shared<State>();
@@ -114,18 +181,26 @@ StepFn Operate(std::function<request::ElementOperateReq()> make, std::function<s
         Land& land = Land::Get();
         if (run.FirstFrame()) {
             if (!land.Enter()) return run.Fail(land.error);
-            state->answersBefore = land.answers;
             state->before = before();
             if (done && done()) return run.Pass("already done: " + state->before);
+            if (!Element(element)) return run.Fail("element " + std::to_string(element) + " is not on the land");
             const auto req = make();
-            land.dispatcher->Submit(req);
-            land.dispatcher->Flush();
+            state->answersBefore = land.received;
+            const Submitted sent = SubmitAndSend(*land.dispatcher, req, element);
             engine::Log::Info("client: sent " + public_::ElementOperate_Name(req.behavior()) + " (" + state->before + ")");
+            if (refusal && !sent.applied) return run.Fail("refused on the client: " + refusal() + " (" + state->before + ")");
+            if (!sent.sent) return run.Fail("the operation did not leave for the server (" + state->before + ")");
+            state->batch = sent.batch;
             return StepResult::Running;
         }
-        if (land.answers == state->answersBefore) return StepResult::Running;
-        if (land.lastCode != 1) return run.Fail("the server refused it (code " + std::to_string(land.lastCode) + ")");
-        return run.Pass(state->before + " -> " + after());
+        for (const auto& answer : land.answers) {
+            if (answer.serial <= state->answersBefore || answer.operations != state->batch) continue;
+            if (answer.code != 1)
+                return run.Fail("the server refused its batch (code " + std::to_string(answer.code) +
+                                (answer.message.empty() ? "" : ": " + answer.message) + "; " + state->before + " -> " + after() + ")");
+            return run.Pass(state->before + " -> " + after());
+        }
+        return StepResult::Running;
     };
 }
 
@@ -154,8 +229,14 @@ const StepRegistration kUpgrade{"upgrade", "upgrade a building", 10.0, [](const 
         const auto e = Element(element);
         return e && e->levelStage && (e->levelStage->lv.Value() > 1 || e->levelStage->endTime.Value() != 0);
     };
-    return Operate([=] { return Request(public_::ElementOperateUpgrade, element, {{kWood, wood}, {kStone, stone}}); },
-                   show, show, done);
+    // The client's rules take nothing: nothing offered is held, or the building has no next level.
+    auto refusal = [element, wood, stone] {
+        if ((wood == 0 || Held(kWood) == 0) && (stone == 0 || Held(kStone) == 0))
+            return std::string(wood == 0 && stone == 0 ? "nothing was offered" : "none of the offered wood and stone is held");
+        return "building " + std::to_string(element) + " takes no investment at " + Level(element);
+    };
+    return Operate(element, [=] { return Request(public_::ElementOperateUpgrade, element, {{kWood, wood}, {kStone, stone}}); },
+                   show, show, done, refusal);
 }};
 
 // {"step":"harvest","element":402,"units":2}: a crop update of a producer taking `units` of its
@@ -170,7 +251,7 @@ const StepRegistration kHarvest{"harvest", "harvest", 10.0, [](const StepArgs& a
         return n;
     };
     auto show = [element, items] { return "element " + std::to_string(element) + ", " + std::to_string(items()) + " items held"; };
-    return Operate([=] { return Request(public_::ElementOperateCropUpdate, element, {}, {{0, int32_t(units)}}); }, show, show);
+    return Operate(element, [=] { return Request(public_::ElementOperateCropUpdate, element, {}, {{0, int32_t(units)}}); }, show, show);
 }};
 
 // {"step":"plant","field":602,"recipe":2}: sows a field, lets the server's clock grow it, claims
