@@ -23,6 +23,7 @@
 #include "game/phone/PhoneService.h"
 #include "game/settings/ui/LanguagePhone.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 #include "game/app/GameData.h"
 #include "game/app/GraphicsQuality.h"
 #include "game/kit/AudioController.h"
@@ -243,6 +244,8 @@ void SettingDialog::SelectNotifyBtnClick() { SelectNotifyAsync().Forget(); }
 
 engine::Task<void> SettingDialog::SelectNotifyAsync() {
     engine::Ref<SettingDialog> self(this);
+    // Without the permission the player is led to the system's request or settings meanwhile.
+    NotifyService::Instance().CheckOfflineNotifySystemSetting().Forget();
     const bool granted = co_await NotifyService::Instance().GetPermissionAsync();
     if (!granted || !self) co_return;  // the system's request or settings take over
     GameOptions& o = GameOptions::Instance();
@@ -288,7 +291,12 @@ void SettingDialog::BtnAccountClick() { AccountDialog::Open(AccountDialogMode::B
 SettingRenameDialog* SettingRenameDialog::Build(engine::GameObject* root) {
     auto* d = root->AddComponent<SettingRenameDialog>();
     d->PlayerNameText = engine::GameObject::Create("PlayerNameText", root->GetTransform())->AddComponent<engine::ui::Text>();
-    d->InputFieldCom = engine::GameObject::Create("InputField", root->GetTransform())->AddComponent<engine::ui::InputField>();
+    auto* input = engine::GameObject::Create("InputField", root->GetTransform());
+    input->AddComponent<engine::ui::RectTransform>()->sizeDelta = {400, 80};
+    d->InputFieldCom = input->AddComponent<engine::ui::InputField>();
+    d->InputFieldCom->onEndEdit += engine::Delegate<void(const std::string&)>(d, &SettingRenameDialog::OnEndEdit);
+    ui::AddButton(*root, "ContinueBtn", d, &SettingRenameDialog::ContinueClick);
+    ui::AddButton(*root, "BackBtn", d, &SettingRenameDialog::BackBtnClick);
     return d;
 }
 
