@@ -54,7 +54,7 @@ void PlayerStorageItem::Setup(PlayerStorageItemVm model, int32_t index) {
 
 void PlayerStorageItem::Redraw() {
     if (itemRoot) itemRoot->SetActive(Model.Item != nullptr);
-    if (countText && Model.Item) countText->text = std::to_string(Model.Item->count());
+    if (rewardItem && Model.Item) rewardItem->SetItem(*Model.Item);
 }
 
 void PlayerStorageItem::OnItemClick() {
@@ -65,7 +65,8 @@ PlayerStorageItem* PlayerStorageItem::Create(engine::Transform* parent) {
     auto* go = engine::GameObject::Create("PlayerStorageItem", parent);
     auto* cell = go->AddComponent<PlayerStorageItem>();
     cell->itemRoot = engine::GameObject::Create("itemRoot", go->GetTransform());
-    cell->countText = engine::GameObject::Create("count", cell->itemRoot->GetTransform())->AddComponent<engine::ui::Text>();
+    cell->rewardItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(cell->itemRoot->GetTransform(), "rewardItem"));
+    cell->countText = engine::Ref<engine::ui::Text>(cell->rewardItem->countText);
     go->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(cell, &PlayerStorageItem::OnItemClick);
     return cell;
 }

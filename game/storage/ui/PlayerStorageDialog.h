@@ -31,6 +31,7 @@ struct PlayerStorageItemVm {
 
 class PlayerStorageItem : public engine::Behaviour {
 public:
+    engine::Ref<RewardDisplayItem> rewardItem;
     engine::Ref<engine::GameObject> itemRoot;
     engine::Ref<engine::ui::Text> countText;  // the reward display's count
     int32_t Index = 0;

@@ -95,6 +95,9 @@ TEST_F(PlayerStorageTest, TabsListTaggedMaterialsAndTheUsedAmountTurnsRedWhenFul
     Give(kPlank, 0);
     dialog->SelectTab(StorageTab::Normal);
     EXPECT_EQ(Keys(), (std::vector<int32_t>{kWood, kStone}));
+    // Each cell shows its material with the carried count.
+    EXPECT_EQ(Panel().Cells()[1]->rewardItem->Key(), kStone);
+    EXPECT_EQ(Panel().Cells()[1]->rewardItem->countText->text, "20");
     EXPECT_EQ(Panel().countText->text, "Carried <color=#FFFFFF>49</color>/50");
     ASSERT_TRUE(TapButton(dialog->GetGameObject(), "AdvanceTab"));
     EXPECT_TRUE(Keys().empty());
