@@ -62,6 +62,8 @@ public:
     // A tap on the area outside the box.
     void OnEmptyClick();
     void Close() override;
+    // The back key leaves the box open: only its buttons (or code) close it.
+    bool HandleBackEvent() override { return false; }
 
 protected:
     void Show() override;

@@ -1,5 +1,5 @@
-// The message box's context: which buttons show, what a tap outside does, whether a button closes
-// the box, what runs when it closes, and the canvas order and message alignment it sets.
+// The message box's context: which buttons show, what a tap outside or the back key does, whether
+// a button closes the box, what runs when it closes, and the canvas order and message alignment.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -88,6 +88,9 @@ TEST_F(MessageBoxTest, ButtonsFollowTheirTextsAndATapOutsideCancelsOnlyWithAClos
         EXPECT_EQ(Shown(box->positiveBtn), *c.confirm != 0) << name;
         EXPECT_EQ(Shown(box->negativeBtn), *c.cancel != 0) << name;
         EXPECT_EQ(Shown(box->closeBtn), c.closeButton) << name;
+        DialogUtil::ProcessEscapeRequest();  // the back key never closes the box
+        EXPECT_TRUE(IsOpen(box)) << name;
+        EXPECT_TRUE(ran.empty()) << name;
         box->OnEmptyClick();
         EXPECT_EQ(IsOpen(box), !c.outsideCloses) << name;
         const std::vector<std::string> expected = c.outsideCloses ? std::vector<std::string>{"closed", "cancel"} : std::vector<std::string>{};
