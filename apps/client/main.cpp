@@ -291,12 +291,10 @@ void RegisterLoginScenes() {
                 lifecycle->game = engine::Ref<HomelandGame>(game);
         });
     engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
-    // The login-failure dialog (retry, quit, a game error) ends the login step; its widgets come
-    // with the interface.
-    engine::Template::Register("Dialog/LoginFailDialog", [](engine::GameObject& root) {
-        root.AddComponent<engine::ui::RectTransform>();
-        root.AddComponent<engine::ui::Canvas>();
-        g_failDialog = engine::Ref<LoginFailDialog>(root.AddComponent<LoginFailDialog>());
+    // The login-failure dialog (retry, quit, a game error), with the message box's buttons; it
+    // ends the login step.
+    engine::Template::Register(LoginFailDialog::kTemplate, [](engine::GameObject& root) {
+        g_failDialog = engine::Ref<LoginFailDialog>(LoginFailDialog::Build(root));
     });
     // The login choice shown after a logout: its buttons, by name, for the script's taps.
     engine::Template::Register("Dialog/LoginGroupDialog", [](engine::GameObject& root) {

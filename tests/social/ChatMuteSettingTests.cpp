@@ -5,6 +5,7 @@
 #include "foundation/components/WrappedSlider.h"
 #include "game/chat/ui/ChatMuteSettingDialog.h"
 #include "social/SocialStoreFixture.h"
+#include "tests/ui/TapButton.h"
 #include "social/chat/ChatUtil.h"
 #include "social/conversation/ConversationDBUtil.h"
 #include "social/conversation/LocalConversation.h"
@@ -105,7 +106,7 @@ TEST_F(ChatMuteSettingDialogTest, SwitchesShowTheStoredOptionsAndSlideOnAPress) 
     EXPECT_EQ(WorldX(), 0.0f);
     EXPECT_FALSE(dialog->clanRoot->ActiveSelf());
     dialog->worldHandle->anchoredPosition.y = 7;
-    dialog->SelectWorldBtnClick();  // 1 -> 0: receives again
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "World"));  // 1 -> 0: receives again
     EXPECT_EQ(StoredOption("W", ChatMuteSettingDialog::kWorldSession), 0);
     Tick(0.1f);
     EXPECT_GT(WorldX(), 0.0f);
@@ -115,9 +116,9 @@ TEST_F(ChatMuteSettingDialogTest, SwitchesShowTheStoredOptionsAndSlideOnAPress) 
     EXPECT_EQ(WorldX(), 95.0f);
     EXPECT_EQ(dialog->worldHandle->anchoredPosition.y, 7.0f);
     // Two quick presses: the first switch jumps to its end, the second slides from there.
-    dialog->SelectWorldBtnClick();  // 0 -> 2: muted
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "World"));  // 0 -> 2: muted
     Tick(0.1f);
-    dialog->SelectWorldBtnClick();  // 2 -> 0
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "World"));  // 2 -> 0
     EXPECT_EQ(WorldValue(), 0.0f);
     EXPECT_EQ(WorldX(), 0.0f);
     Tick(0.3f);
@@ -129,11 +130,12 @@ TEST_F(ChatMuteSettingDialogTest, UnstoredAndClanSwitches) {
     // Never stored: on, a press slides it back on and stores nothing.
     dialog->ShowWithContext(nullptr);
     EXPECT_EQ(WorldValue(), 1.0f);
-    dialog->SelectWorldBtnClick();
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "World"));
     Tick(0.3f);
     EXPECT_EQ(WorldValue(), 1.0f);
     EXPECT_FALSE(ChatMuteSettingDialog::WorldConversation().has_value());
     // No clan: the clan press does nothing.
+    EXPECT_FALSE(TapButton(dialog->GetGameObject(), "Clan/Switch"));  // the row is hidden
     dialog->SelectClanBtnClick();
     EXPECT_FALSE(ChatMuteSettingDialog::ClanConversation().has_value());
     sdk::LocalGroup clan;
@@ -144,7 +146,7 @@ TEST_F(ChatMuteSettingDialogTest, UnstoredAndClanSwitches) {
     dialog->ShowClanSwitch();
     EXPECT_TRUE(dialog->clanRoot->ActiveSelf());
     EXPECT_EQ(dialog->clanSlider->value(), 1.0f);
-    dialog->SelectClanBtnClick();
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "Clan/Switch"));
     Tick(0.3f);
     EXPECT_EQ(StoredOption("C", ChatMuteSettingDialog::kClanSession), 2);
     EXPECT_EQ(dialog->clanSlider->value(), 0.0f);

@@ -1,5 +1,9 @@
 #include "game/animals/ui/AnimalCards.h"
 
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "game/animals/AnimalCard.h"
+
 #include <utility>
 
 #include "engine/ui/Graphic.h"
@@ -119,4 +123,29 @@ void AssetRarityView::Show(int32_t modelId) {
         }
     if (auto* image = panelImg.Get()) image->sprite = rarity >= 1 && size_t(rarity) <= panelSprite.size() ? panelSprite[size_t(rarity - 1)] : nullptr;
     if (auto* text = rarityText.Get()) text->text = ItemAssets::RarityLabel(rarity);
+}
+
+// ---- a card for other views
+
+engine::GameObject* CreateAnimalCard(engine::Transform* parent, const char* name) {
+    auto* go = engine::GameObject::Create(name, parent);
+    go->AddComponent<engine::ui::RectTransform>()->sizeDelta = {200, 240};
+    auto* card = go->AddComponent<AnimalAdapterItem>();
+    card->displayRarity = engine::Ref<ResCardRarity>(go->AddComponent<ResCardRarity>());
+    card->displayItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(go->GetTransform(), "Item"));
+    auto* stars = engine::GameObject::Create("Stars", go->GetTransform());
+    stars->AddComponent<engine::ui::RectTransform>();
+    card->displayStars = engine::Ref<ResStars>(stars->AddComponent<ResStars>());
+    return go;
+}
+
+void ShowAnimalCard(engine::GameObject* card, int32_t modelId, int32_t star) {
+    auto* view = card ? card->GetComponent<AnimalAdapterItem>() : nullptr;
+    if (!view) return;
+    auto model = std::make_shared<AnimalListItemData>();
+    model->Animal = std::make_shared<::Core::Model::Animal::AnimalData>();
+    model->Animal->id = 0;
+    model->Animal->modelId = modelId;
+    model->Animal->star = star;
+    view->Setup(std::move(model), 0);
 }

@@ -17,6 +17,7 @@
 #include "game/items/ui/ResStars.h"
 #include "game/kit/ui/OneStarInfo.h"
 #include "game/kit/ui/ResCardRarity.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 
 void RegisterAnimalDialogTemplates() { AnimalRevealLayout::RegisterCapsules(); }
 
@@ -77,7 +78,13 @@ void RegisterAnimalDialogTypes() {
         .Ref("titleText", &RewardListDialog::titleText)
         .Ref("titleSubText", &RewardListDialog::titleSubText)
         .Listen("onConfirm", &Button::onClick, &RewardListDialog::Close);
+    if (!TemplateData::IsRegistered("RewardDisplayItem"))
+        TemplateData::RegisterComponent<RewardDisplayItem>("RewardDisplayItem")
+            .Ptr("icon", &RewardDisplayItem::icon)
+            .Ptr("countText", &RewardDisplayItem::countText)
+            .Field("countDisplayMode", &RewardDisplayItem::countDisplayMode);
     TemplateData::RegisterComponent<RewardListItem>("RewardListItem")
+        .Ref("rewardItem", &RewardListItem::rewardItem)
         .Ref("rarity", &RewardListItem::rarity)
         .Ref("stars", &RewardListItem::stars);
 }

@@ -32,6 +32,8 @@
 #include "game/animals/ui/NewAnimalTipDialog.h"
 #include "game/animals/ui/RewardListDialog.h"
 #include "game/animals/ui/WarehouseManagementDialog.h"
+#include "game/items/ui/ResStars.h"
+#include "game/kit/ui/ResCardRarity.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "model/Animal.h"
 #include "model/DrawArena.h"
@@ -94,8 +96,9 @@ void AnimalListItem::Setup(AnimalListItemVm data, int) {
     if (redDotNew) redDotNew->SetActive(showRedDot && AnimalQuery::IsNew(Model.AnimalId));
     int32_t element = 0;
     if (deploy) deploy->SetActive(ElementQuery::TryGetAnimalElement(Model.AnimalId, element));
-    rarity = AnimalQuery::GetRarity(animal->modelId);
-    star = animal->star;
+    if (rewardItem) rewardItem->SetItem(ItemKeys::MakeProtoItem(animal->modelId, 1));
+    if (rarity) rarity->SetRarity(AnimalQuery::GetRarity(animal->modelId));
+    if (stars) stars->SetStarCount(animal->star);
 }
 
 void AnimalListItem::OnClick() {
@@ -153,6 +156,12 @@ void AnimalListDialog::RegisterTemplates() {
         auto* cell = views->AddComponent<AnimalListItem>();
         views->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(cell, &AnimalListItem::OnClick);
         cell->aniName = engine::Ref<engine::ui::Text>(Node("Name", views->GetTransform(), {200, 40})->AddComponent<engine::ui::Text>());
+        cell->rewardItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(views->GetTransform(), "Item"));
+        auto* frame = Node("Rarity", views->GetTransform(), {200, 240});
+        frame->AddComponent<engine::ui::Image>()->raycastTarget = false;
+        cell->rarity = engine::Ref<ResCardRarity>(frame->AddComponent<ResCardRarity>());
+        for (int32_t r = 0; r < AnimalRevealLayout::kRarities; ++r) cell->rarity->spriteNames.push_back("rarity_" + std::to_string(r));
+        cell->stars = engine::Ref<ResStars>(Node("Stars", views->GetTransform(), {200, 40})->AddComponent<ResStars>());
         cell->deploy = engine::Ref<engine::GameObject>(Node("Deploy", views->GetTransform(), {40, 40}));
         cell->redDotNew = engine::Ref<engine::GameObject>(Node("New", views->GetTransform(), {20, 20}));
     });

@@ -24,6 +24,9 @@ namespace Core::Model::DrawCard {
 struct DrawCardInfo;
 }
 class PurchaseCostView;
+class ResCardRarity;
+class ResStars;
+class RewardDisplayItem;
 class UIShinyScale;
 struct ItemChangeEvent;
 struct DrawInfoChangedEvent;
@@ -32,11 +35,13 @@ struct DrawInfoChangedEvent;
 class AnimalListItem : public engine::Behaviour, public IGridViewItem<AnimalListItemVm> {
 public:
     engine::Ref<engine::ui::Text> aniName;
+    engine::Ref<RewardDisplayItem> rewardItem;
     engine::Ref<engine::GameObject> deploy;
+    engine::Ref<ResStars> stars;
+    engine::Ref<ResCardRarity> rarity;
     engine::Ref<engine::GameObject> redDotNew;
     bool showRedDot = true;
     AnimalListItemVm Model;
-    int32_t star = 0, rarity = 0;  // what the star and rarity views show
     std::function<void(const AnimalListItemVm&)> OnItemClick;
 
     void Setup(AnimalListItemVm data, int itemIndex) override;

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/components/WrappedSlider.h"
 #include "game/social/SocialQueries.h"
@@ -56,11 +58,15 @@ engine::GameObject* Node(const char* name, engine::GameObject& parent) {
     go->AddComponent<engine::ui::RectTransform>();
     return go;
 }
-// A switch: a bar whose fill is resized by the slider, and a handle sliding over it.
+// A switch: a bar whose fill is resized by the slider, and a handle sliding over it; a press on
+// the bar runs `onPress`.
 void BuildSwitch(engine::GameObject& parent, const char* name, engine::Ref<WrappedSlider>& slider,
-                 engine::Ref<engine::ui::RectTransform>& handle) {
+                 engine::Ref<engine::ui::RectTransform>& handle, ChatMuteSettingDialog* dialog,
+                 void (ChatMuteSettingDialog::*onPress)()) {
     engine::GameObject* bar = Node(name, parent);
     engine::ui::RectTransform::Of(bar)->sizeDelta = {190, 60};
+    bar->AddComponent<engine::ui::Image>();
+    bar->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(dialog, onPress);
     engine::GameObject* mask = Node("Mask", *bar);
     auto* s = bar->AddComponent<WrappedSlider>();
     s->boundTransform = engine::ui::RectTransform::Of(bar);
@@ -77,10 +83,10 @@ ChatMuteSettingDialog::~ChatMuteSettingDialog() {
 ChatMuteSettingDialog* ChatMuteSettingDialog::Build(engine::GameObject& root) {
     root.GetOrAddComponent<engine::ui::RectTransform>();
     auto* dialog = root.AddComponent<ChatMuteSettingDialog>();
-    BuildSwitch(root, "World", dialog->worldSlider, dialog->worldHandle);
+    BuildSwitch(root, "World", dialog->worldSlider, dialog->worldHandle, dialog, &ChatMuteSettingDialog::SelectWorldBtnClick);
     engine::GameObject* clan = Node("Clan", root);
     dialog->clanRoot = engine::Ref<engine::GameObject>(clan);
-    BuildSwitch(*clan, "Switch", dialog->clanSlider, dialog->clanHandle);
+    BuildSwitch(*clan, "Switch", dialog->clanSlider, dialog->clanHandle, dialog, &ChatMuteSettingDialog::SelectClanBtnClick);
     return dialog;
 }
 

@@ -14,6 +14,7 @@
 #include "game/gacha/ui/CaptureGachaPanel.h"
 #include "game/gacha/ui/CaptureGachaScene.h"
 #include "game/gacha/ui/CaptureViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/gacha/ui/GachaRates.h"
 
 void RegisterGachaHomeTypes() {
@@ -37,6 +38,7 @@ void RegisterGachaDialogTypes() {
         .Ref("backBtn", &CaptureGachaPanel::backBtn);
     TemplateData::RegisterComponent<CaptureBtn>("CaptureBtn")
         .Ref("btnText", &CaptureBtn::btnText)
+        .Ref("captureCostTips", &CaptureBtn::captureCostTips)
         .Ref("redDot", &CaptureBtn::redDot)
         .Ref("content", &CaptureBtn::content)
         .Listen("onClick", &Button::onClick, &CaptureBtn::OnBtnClick);

@@ -35,7 +35,7 @@ void BoxRewardItem::ShowMultiple(const public_::Item& item, int multiplier, floa
     badge_->AppendCallback([this] {
         if (multipleText) multipleText->GetGameObject()->SetActive(true);
     });
-    if (multipleText) badge_->Append(engine::tween::DOScale(multipleText->GetTransform(), {1, 1, 1}, 0.2f));
+    if (multipleText) badge_->Append(engine::tween::DOScale(multipleText->GetTransform(), {1, 1, 1}, 0.2f)->SetEase(engine::tween::Ease::OutSine).shared_from_this());
     const double target = static_cast<double>(item.count());
     auto shown = std::make_shared<double>(0);
     auto count = engine::tween::To<double>([shown] { return *shown; },

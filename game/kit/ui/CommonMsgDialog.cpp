@@ -96,8 +96,13 @@ void CommonMsgDialog::Close() {
 }
 
 CommonMsgDialog* CommonMsgDialog::Build(engine::GameObject& root) {
-    root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
     auto* d = root.AddComponent<CommonMsgDialog>();
+    BuildLayout(root, d);
+    return d;
+}
+
+void CommonMsgDialog::BuildLayout(engine::GameObject& root, CommonMsgDialog* d) {
+    root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
     d->canvas = engine::Ref<engine::ui::Canvas>(root.AddComponent<engine::ui::Canvas>());
     ui::AddButton(root, "Mask", d, &CommonMsgDialog::OnEmptyClick, {1080, 1920});
     auto node = [](const char* name, engine::GameObject& parent, engine::Vector2 size) {
@@ -117,7 +122,6 @@ CommonMsgDialog* CommonMsgDialog::Build(engine::GameObject& root) {
     d->positiveBtn = button("Positive", d->btnPositiveTxt);
     d->negativeBtn = button("Negative", d->btnNegativeTxt);
     d->closeBtn = engine::Ref<engine::ui::Button>(ui::AddButton(*box, "Close", {80, 80}));
-    return d;
 }
 
 void CommonMsgDialog::RegisterTemplate() {
@@ -130,7 +134,18 @@ CommonMsgDialog* CommonMsgDialog::ShowMessage(CommonMsgContext context) {
                                                    DialogShowOption::kToast);
 }
 
+LoginFailDialog* LoginFailDialog::Build(engine::GameObject& root) {
+    auto* d = root.AddComponent<LoginFailDialog>();
+    BuildLayout(root, d);
+    return d;
+}
+
+void LoginFailDialog::RegisterTemplate() {
+    if (!engine::Template::IsRegistered(kTemplate)) engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root); });
+}
+
 LoginFailDialog* LoginFailDialog::ShowLoginFail(CommonMsgContext context) {
+    RegisterTemplate();
     return DialogUtil::ShowDialog<LoginFailDialog>(std::make_shared<CommonMsgContext>(std::move(context)),
                                                    DialogShowOption::kToast);
 }

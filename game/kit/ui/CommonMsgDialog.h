@@ -55,6 +55,8 @@ public:
     // labelled buttons and a close button.
     static CommonMsgDialog* Build(engine::GameObject& root);
     static void RegisterTemplate();
+    // The same tree around a box component already on `root`.
+    static void BuildLayout(engine::GameObject& root, CommonMsgDialog* box);
 
     void OnPositiveBtnClick();
     void OnNegativeBtnClick();
@@ -62,6 +64,8 @@ public:
     // A tap on the area outside the box.
     void OnEmptyClick();
     void Close() override;
+    // The back key leaves the box open: only its buttons (or code) close it.
+    bool HandleBackEvent() override { return false; }
 
 protected:
     void Show() override;
@@ -73,5 +77,10 @@ private:
 // The same box in the login flow's own layout.
 class LoginFailDialog : public CommonMsgDialog {
 public:
+    static constexpr const char* kTemplate = "Dialog/LoginFailDialog";
+    // Opens the box as a toast (its template registered first unless it is).
     static LoginFailDialog* ShowLoginFail(CommonMsgContext context);
+    // The message box's tree (mask, title, message, two labelled buttons, close button).
+    static LoginFailDialog* Build(engine::GameObject& root);
+    static void RegisterTemplate();
 };

@@ -11,6 +11,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/kit/TimeKit.h"
+#include "game/animals/AnimalCard.h"
+#include "game/items/ui/RewardPresenter.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
@@ -21,6 +24,7 @@
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"
 #include "protocol/codec/MessageCodec.h"
+#include "protocol/model/ItemKey.h"
 
 using Core::Model::Mail::MailData;
 using Core::Model::Mail::MailTxtModel;
@@ -99,22 +103,23 @@ void MailRewardItem::Setup(const public_::Item& reward) {
     item = reward;
     const bool animal = reward.type() == 2;
     SetShown(animalInfo, animal);
-    SetShown(normalInfo, !animal);
+    if (normalInfo) normalInfo->GetGameObject()->SetActive(!animal);
     if (animal) {
-        animalModel = reward.id();
+        animalModel = protocol::ItemKeyOf(reward);
         animalStar = reward.lv();
+        ShowAnimalCard(animalInfo.Get(), animalModel, animalStar);
     } else {
         animalModel = animalStar = 0;
-        SetText(normalText, "x" + std::to_string(reward.count()));
+        if (normalInfo) normalInfo->SetItem(reward);
     }
 }
 
 MailRewardItem* MailRewardItem::Create(engine::Transform* parent) {
     auto* go = Node(parent, "MailRewardItem");
     auto* item = go->AddComponent<MailRewardItem>();
-    item->normalInfo = Node(go->GetTransform(), "normalInfo");
-    item->normalText = Child<engine::ui::Text>(item->normalInfo->GetTransform(), "count");
-    item->animalInfo = Node(go->GetTransform(), "animalInfo");
+    item->normalInfo = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(go->GetTransform(), "normalInfo"));
+    item->normalInfo->countDisplayMode = CountTextMode::MulNoFormat;
+    item->animalInfo = CreateAnimalCard(go->GetTransform(), "animalInfo");
     return item;
 }
 
@@ -275,6 +280,7 @@ std::vector<MailRewardItem*> MailContentPanel::Rewards() const {
 
 // ---- dialog
 
+
 MailBoxDialog* MailBoxDialog::Build(GameObject* root) {
     auto* dialog = root->AddComponent<MailBoxDialog>();
     auto* t = root->GetTransform();
@@ -400,5 +406,6 @@ void MailBoxDialog::OnClaimResult(const ws_proto::GeneralMsgData& message) {
         return;
     }
     if (resp.items_size() == 0) return;
-    if (ShowRewardBox) ShowRewardBox(std::vector<public_::Item>(resp.items().begin(), resp.items().end()));
+    // The reward box without animals or title.
+    RewardPresenter::ShowRewardBox(RewardPresenter::Items(resp.items().begin(), resp.items().end()), RewardPresenter::Animals{}).Forget();
 }

@@ -27,6 +27,7 @@ namespace Core::Model::Mail {
 struct MailData;
 struct MailTxtModel;
 }  // namespace Core::Model::Mail
+class RewardDisplayItem;
 
 enum class MailType : int32_t { None = 0, NotifyMail = 1, RewardMail = 2, ModelMail = 3 };
 
@@ -44,10 +45,9 @@ struct MailTexts {
 // One reward of the reading panel: an animal card for animals (type 2), else the item display.
 class MailRewardItem : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> normalInfo;
-    engine::Ref<engine::GameObject> animalInfo;
-    engine::Ref<engine::ui::Text> normalText;  // the item display's count
-    // The animal card's model: id 0, the item's level as star, the item's animal model.
+    engine::Ref<RewardDisplayItem> normalInfo;
+    engine::Ref<engine::GameObject> animalInfo;  // the animal card
+    // The animal card's model: id 0, the item's level as star, the item's key as model.
     int32_t animalModel = 0;
     int32_t animalStar = 0;
     public_::Item item;
@@ -143,9 +143,6 @@ public:
     engine::Ref<MailBoxAdapter> adapter;
     engine::Ref<engine::ui::Button> collectAllBtn;
     engine::Ref<engine::ui::Button> deleteAllReadBtn;
-
-    // The reward box (`RewardBox.ShowRewardBox`), wired by its owner; without it nothing shows.
-    static inline std::function<void(const std::vector<public_::Item>&)> ShowRewardBox;
 
     // The dialog's widget tree, wired; `root` is its object (a recipe of the "MailBoxDialog" template).
     static MailBoxDialog* Build(engine::GameObject* root);

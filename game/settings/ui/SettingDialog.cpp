@@ -23,6 +23,7 @@
 #include "game/phone/PhoneService.h"
 #include "game/settings/ui/LanguagePhone.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 #include "game/app/GameData.h"
 #include "game/app/GraphicsQuality.h"
 #include "game/kit/AudioController.h"
@@ -243,13 +244,11 @@ void SettingDialog::SelectNotifyBtnClick() { SelectNotifyAsync().Forget(); }
 
 engine::Task<void> SettingDialog::SelectNotifyAsync() {
     engine::Ref<SettingDialog> self(this);
+    // Without the permission the player is led to the system's request or settings meanwhile.
+    NotifyService::Instance().CheckOfflineNotifySystemSetting().Forget();
     const bool granted = co_await NotifyService::Instance().GetPermissionAsync();
     if (!self) co_return;
-    if (!granted) {
-        // The switch stays; the player is shown the way to the system's permission.
-        NotifyService::Instance().GuideToSystemPermission();
-        co_return;
-    }
+    if (!granted) co_return;  // the switch stays; the check above shows the way to the permission
     GameOptions& o = GameOptions::Instance();
     o.SetNotifyOn(!o.notifyOn);
     self->AnimateSwitch(Switch::Notify, o.notifyOn ? 1.0f : 0.0f);
@@ -293,7 +292,12 @@ void SettingDialog::BtnAccountClick() { AccountDialog::Open(AccountDialogMode::B
 SettingRenameDialog* SettingRenameDialog::Build(engine::GameObject* root) {
     auto* d = root->AddComponent<SettingRenameDialog>();
     d->PlayerNameText = engine::GameObject::Create("PlayerNameText", root->GetTransform())->AddComponent<engine::ui::Text>();
-    d->InputFieldCom = engine::GameObject::Create("InputField", root->GetTransform())->AddComponent<engine::ui::InputField>();
+    auto* input = engine::GameObject::Create("InputField", root->GetTransform());
+    input->AddComponent<engine::ui::RectTransform>()->sizeDelta = {400, 80};
+    d->InputFieldCom = input->AddComponent<engine::ui::InputField>();
+    d->InputFieldCom->onEndEdit += engine::Delegate<void(const std::string&)>(d, &SettingRenameDialog::OnEndEdit);
+    ui::AddButton(*root, "ContinueBtn", d, &SettingRenameDialog::ContinueClick);
+    ui::AddButton(*root, "BackBtn", d, &SettingRenameDialog::BackBtnClick);
     return d;
 }
 

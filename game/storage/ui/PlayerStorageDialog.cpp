@@ -9,7 +9,11 @@
 #include "engine/l10n/Localization.h"
 #include "engine/math/ColorUtility.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/components/WrappedSlider.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/homeland/ElementStorageLogic.h"
@@ -50,7 +54,7 @@ void PlayerStorageItem::Setup(PlayerStorageItemVm model, int32_t index) {
 
 void PlayerStorageItem::Redraw() {
     if (itemRoot) itemRoot->SetActive(Model.Item != nullptr);
-    if (countText && Model.Item) countText->text = std::to_string(Model.Item->count());
+    if (rewardItem && Model.Item) rewardItem->SetItem(*Model.Item);
 }
 
 void PlayerStorageItem::OnItemClick() {
@@ -61,7 +65,8 @@ PlayerStorageItem* PlayerStorageItem::Create(engine::Transform* parent) {
     auto* go = engine::GameObject::Create("PlayerStorageItem", parent);
     auto* cell = go->AddComponent<PlayerStorageItem>();
     cell->itemRoot = engine::GameObject::Create("itemRoot", go->GetTransform());
-    cell->countText = engine::GameObject::Create("count", cell->itemRoot->GetTransform())->AddComponent<engine::ui::Text>();
+    cell->rewardItem = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(cell->itemRoot->GetTransform(), "rewardItem"));
+    cell->countText = engine::Ref<engine::ui::Text>(cell->rewardItem->countText);
     go->AddComponent<engine::ui::Button>()->onClick += engine::Delegate<void()>(cell, &PlayerStorageItem::OnItemClick);
     return cell;
 }
@@ -160,11 +165,58 @@ void PlayerStorageDialog::SelectTab(StorageTab tab) {
     if (playerStorageItemPanel) playerStorageItemPanel->ShowTab(tab);
 }
 
+// ---- amount slider
+
+ItemAmountSlider* ItemAmountSlider::Build(engine::Transform* parent, const char* name) {
+    constexpr engine::Vector2 kSize{400.0f, 40.0f};
+    auto* go = engine::GameObject::Create(name, parent);
+    auto* track = go->AddComponent<engine::ui::RectTransform>();
+    track->sizeDelta = kSize;
+    track->anchoredPosition = {0.0f, -120.0f};  // below the amount's buttons
+    go->AddComponent<engine::ui::Image>();  // the track takes the pointer
+    auto* s = go->AddComponent<ItemAmountSlider>();
+    auto* mask = engine::GameObject::Create("Mask", go->GetTransform())->AddComponent<engine::ui::RectTransform>();
+    mask->anchorMin = mask->anchorMax = mask->pivot = {0.0f, 0.5f};
+    mask->sizeDelta = {0.0f, kSize.y};
+    auto* fill = engine::GameObject::Create("Fill", mask->GetTransform());
+    fill->AddComponent<engine::ui::RectTransform>()->sizeDelta = kSize;
+    auto* bar = go->AddComponent<WrappedSlider>();
+    bar->fillImage = fill->AddComponent<engine::ui::Image>();
+    bar->fillImage->raycastTarget = false;
+    bar->boundTransform = go->GetComponent<engine::ui::RectTransform>();
+    bar->rectMask = mask;
+    bar->autoAdaption = false;
+    s->bar = engine::Ref<WrappedSlider>(bar);
+    return s;
+}
+
+void ItemAmountSlider::SetValueWithoutNotify(float value) {
+    value_ = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+    if (bar) bar->SetValue(value_);
+}
+
+void ItemAmountSlider::OnPointerDown(engine::ui::PointerEventData& e) { SetFromPointer(e); }
+
+void ItemAmountSlider::OnDrag(engine::ui::PointerEventData& e) { SetFromPointer(e); }
+
+void ItemAmountSlider::SetFromPointer(const engine::ui::PointerEventData& e) {
+    auto* rect = GetGameObject()->GetComponent<engine::ui::RectTransform>();
+    engine::Vector2 local;
+    if (!rect || !engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, e.position, e.pressEventCamera, &local))
+        return;
+    const engine::Rect r = rect->rect();
+    if (r.width <= 0) return;
+    SetValueWithoutNotify((local.x - r.x) / r.width);
+    if (onValueChanged) onValueChanged(value_);
+}
+
 // ---- discard
 
 StorageItemDropDialog* StorageItemDropDialog::Build(engine::GameObject* root) {
     auto* d = root->AddComponent<StorageItemDropDialog>();
+    d->item = engine::Ref<RewardDisplayItem>(RewardDisplayItem::Build(root->GetTransform(), "item"));
     d->itemCountDesc = engine::GameObject::Create("itemCountDesc", root->GetTransform())->AddComponent<engine::ui::Text>();
+    d->itemSlider = engine::Ref<ItemAmountSlider>(ItemAmountSlider::Build(root->GetTransform(), "itemSlider"));
     ui::AddButton(*root, "Minus")->onClick += engine::Delegate<void()>([d] { d->OnButtonChangeCount(-1); });
     ui::AddButton(*root, "Plus")->onClick += engine::Delegate<void()>([d] { d->OnButtonChangeCount(1); });
     ui::AddButton(*root, "Drop", d, &StorageItemDropDialog::OnButtonDropItem);
@@ -176,8 +228,20 @@ void StorageItemDropDialog::Show() {
     selected = 0;
     dropped_ = false;
     owned = dialogContext && dialogContext->Item ? std::max<int64_t>(0, dialogContext->Item->count()) : 0;
-    itemSlider = 0.0f;
+    if (item && dialogContext && dialogContext->Item) item->SetItem(*dialogContext->Item);
+    if (itemSlider) {
+        itemSlider->SetValueWithoutNotify(0.0f);
+        engine::Ref<StorageItemDropDialog> self(this);
+        itemSlider->onValueChanged = [self](float value) {
+            if (self) self->OnSliderChanged(value);
+        };
+    }
     WriteAmount();
+}
+
+void StorageItemDropDialog::Close() {
+    if (itemSlider) itemSlider->onValueChanged = nullptr;
+    Dialog<StorageDropContext>::Close();
 }
 
 void StorageItemDropDialog::WriteAmount() {
@@ -187,11 +251,12 @@ void StorageItemDropDialog::WriteAmount() {
 void StorageItemDropDialog::OnButtonChangeCount(int64_t delta) {
     selected = std::clamp<int64_t>(selected + delta, 0, owned);
     WriteAmount();
-    itemSlider = owned > 0 ? static_cast<float>(static_cast<double>(selected) / static_cast<double>(owned)) : 0.0f;
+    if (itemSlider)
+        itemSlider->SetValueWithoutNotify(owned > 0 ? static_cast<float>(static_cast<double>(selected) / static_cast<double>(owned)) : 0.0f);
 }
 
 void StorageItemDropDialog::OnSliderChanged(float value) {
-    itemSlider = value;
+    if (itemSlider && itemSlider->value() != value) itemSlider->SetValueWithoutNotify(value);
     const double wanted = std::ceil(static_cast<double>(owned) * static_cast<double>(value));
     selected = std::isfinite(wanted) ? std::clamp<int64_t>(static_cast<int64_t>(std::clamp(wanted, 0.0, 9.0e18)), 0, owned) : 0;
     WriteAmount();

@@ -10,12 +10,15 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/ui/EventHandlers.h"
 #include "proto/public/public.pb.h"
 #include "ui/dialogs/Dialog.h"
 
 namespace engine::ui {
 class Text;
 }
+class RewardDisplayItem;
+class WrappedSlider;
 
 enum class StorageTab : int32_t { Normal = 0, Advance = 1 };
 
@@ -28,6 +31,7 @@ struct PlayerStorageItemVm {
 
 class PlayerStorageItem : public engine::Behaviour {
 public:
+    engine::Ref<RewardDisplayItem> rewardItem;
     engine::Ref<engine::GameObject> itemRoot;
     engine::Ref<engine::ui::Text> countText;  // the reward display's count
     int32_t Index = 0;
@@ -80,19 +84,49 @@ public:
     std::shared_ptr<public_::Item> Item;
 };
 
+// A horizontal slider the pointer sets: a press or a drag across its rectangle picks the fraction
+// under the pointer (0 at the left edge, 1 at the right), drawn by its bar. onValueChanged hears the
+// pointer's changes only.
+class ItemAmountSlider : public engine::Behaviour,
+                         public engine::ui::IPointerDownHandler,
+                         public engine::ui::IInitializePotentialDragHandler,
+                         public engine::ui::IDragHandler {
+public:
+    engine::Ref<WrappedSlider> bar;
+    std::function<void(float)> onValueChanged;
+
+    // The track (it takes the pointer) with the bar's fill under `parent`.
+    static ItemAmountSlider* Build(engine::Transform* parent, const char* name);
+    float value() const { return value_; }
+    void SetValueWithoutNotify(float value);
+
+    void OnPointerDown(engine::ui::PointerEventData& e) override;
+    void OnInitializePotentialDrag(engine::ui::PointerEventData& e) override { e.useDragThreshold = false; }
+    void OnDrag(engine::ui::PointerEventData& e) override;
+
+private:
+    void SetFromPointer(const engine::ui::PointerEventData& e);
+    float value_ = 0.0f;
+};
+
 class StorageItemDropDialog : public Dialog<StorageDropContext> {
 public:
+    engine::Ref<RewardDisplayItem> item;
     engine::Ref<engine::ui::Text> itemCountDesc;
-    float itemSlider = 0.0f;  // the slider's value, 0..1
+    engine::Ref<ItemAmountSlider> itemSlider;  // 0..1
     int64_t selected = 0;
     int64_t owned = 0;
 
     static constexpr const char* kTemplate = "Dialog/StorageItemDropDialog";
-    // The amount with its minus and plus buttons, the drop and the close buttons.
+    // The material, the amount with its slider and its minus and plus buttons, the drop and the
+    // close buttons.
     static StorageItemDropDialog* Build(engine::GameObject* root);
     void OnButtonChangeCount(int64_t delta);
     void OnSliderChanged(float value);
     void OnButtonDropItem();
+
+    // The base close, listening to the slider no more.
+    void Close() override;
 
 protected:
     void Show() override;

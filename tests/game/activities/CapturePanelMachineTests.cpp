@@ -15,6 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/gacha/ui/CaptureGachaDialog.h"
+#include "game/gacha/ui/CaptureViews.h"
+#include "game/items/ui/PurchaseCostViews.h"
 #include "game/gacha/CaptureGachaMachine.h"
 #include "game/gacha/ui/CaptureGachaPanel.h"
 #include "game/gacha/ui/CaptureGachaScene.h"
@@ -147,6 +149,11 @@ TEST_F(CapturePanelMachineTest, ThePackagedDialogDrawsOnTheMachineByItsButtons) 
     ASSERT_TRUE(shown->content3D);  // the machine's scene, named in the data
     ASSERT_TRUE(RunUntil([&] { return shown->resGroup->ActiveSelf(); }));
     EXPECT_EQ(shown->captureMulti->btnText->text, "<allcaps>Capture</allcaps> x10");
+    // Each packaged button shows what its draw costs.
+    for (CaptureBtn* button : {shown->captureSingle.Get(), shown->captureMulti.Get()}) {
+        ASSERT_TRUE(button && button->captureCostTips);
+        EXPECT_FALSE(button->captureCostTips->Rows().empty());
+    }
 
     Hold(ShopScenario::kGem, 100);
     server.Hold(ShopScenario::kGem, 100);

@@ -29,7 +29,9 @@
 #include "game/animals/ResRender.h"
 #include "game/kit/UIShinyScale.h"
 #include "game/animals/ui/AnimalReveal.h"
+#include "game/items/ui/ResStars.h"
 #include "game/kit/ui/ResCardRarity.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/ui/OneStarInfo.h"
 #include "game/kit/ui/ResRenderDragEvent.h"
 #include "model/Resource.h"
@@ -240,6 +242,13 @@ TEST_F(AnimalListDialogTest, ANewPoolStageShowsItsNewAnimalsOnce) {
 }
 
 TEST_F(AnimalListDialogTest, TheGridListsTheAnimalsInTheStandardOrder) {
+    ConfigTables::Res = std::make_shared<Core::Model::WorldV2::Resource::ResCfgBundle>();
+    for (int32_t model : {801, 803}) {  // one rarity: the order below is by star, model and id
+        auto asset = std::make_shared<Core::Model::WorldV2::Resource::AssetsModel>();
+        asset->id = model;
+        asset->rarity = 2;
+        ConfigTables::Res->assetsModel.Set(model, asset);
+    }
     auto& map = GameData::User().animal->animalMap;
     for (auto [id, model, star] : {std::tuple{1, 801, 1}, std::tuple{2, 801, 2}, std::tuple{3, 803, 1}}) {
         auto a = std::make_shared<::Core::Model::Animal::AnimalData>();
@@ -260,6 +269,15 @@ TEST_F(AnimalListDialogTest, TheGridListsTheAnimalsInTheStandardOrder) {
     auto* cell = d->animalListPanel->GetVisibleHolderByCond<AnimalListItem>([](const AnimalListItemVm& m) { return m.AnimalId == 3; });
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->redDotNew->ActiveSelf());
+    // The cell shows its animal: the model as an item of one, its stars and its rarity's frame.
+    EXPECT_EQ(cell->rewardItem->Key(), 803);
+    EXPECT_EQ(cell->rewardItem->Item().count(), 1);
+    EXPECT_EQ(cell->stars->ShownCount(), 1);
+    EXPECT_EQ(cell->rarity->Rarity(), 2);
+    EXPECT_EQ(cell->rarity->GetGameObject()->GetComponent<engine::ui::Image>()->sprite->name, "rarity_2");
+    auto* two = d->animalListPanel->GetVisibleHolderByCond<AnimalListItem>([](const AnimalListItemVm& m) { return m.AnimalId == 2; });
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->stars->ShownCount(), 2);
     d->Close();
     EXPECT_FALSE(AnimalQuery::IsNew(3));  // closing clears the marks
 }

@@ -64,6 +64,14 @@ TEST_F(BoxRewardItemTest, CountThenDelayedBadge) {
     EXPECT_EQ(cell->rewardNumText->text, "36");
 }
 
+TEST_F(BoxRewardItemTest, TheBadgeShrinksWithAnOutSine) {
+    cell->SetData(Coins(1), nullptr);
+    cell->ShowMultiple(Coins(2), 2, 0.0f);
+    for (int i = 0; i < 100; ++i) player_->Tick(0.001f);  // half of the 0.2 s shrink
+    // out-sine at half time: 2 - sin(pi / 4); the default out-quad would give 1.25, linear 1.5
+    EXPECT_NEAR(badge->GetTransform()->LocalScale().x, 2.0f - 0.70711f, 0.01f);
+}
+
 TEST_F(BoxRewardItemTest, SecondBadgeCancelsTheFirst) {
     cell->SetData(Coins(1), nullptr);
     cell->ShowMultiple(Coins(2), 2, 0.5f);

@@ -1,5 +1,5 @@
-// The message box's context: which buttons show, what a tap outside does, whether a button closes
-// the box, what runs when it closes, and the canvas order and message alignment it sets.
+// The message box's context: which buttons show, what a tap outside or the back key does, whether
+// a button closes the box, what runs when it closes, and the canvas order and message alignment.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -88,6 +88,9 @@ TEST_F(MessageBoxTest, ButtonsFollowTheirTextsAndATapOutsideCancelsOnlyWithAClos
         EXPECT_EQ(Shown(box->positiveBtn), *c.confirm != 0) << name;
         EXPECT_EQ(Shown(box->negativeBtn), *c.cancel != 0) << name;
         EXPECT_EQ(Shown(box->closeBtn), c.closeButton) << name;
+        DialogUtil::ProcessEscapeRequest();  // the back key never closes the box
+        EXPECT_TRUE(IsOpen(box)) << name;
+        EXPECT_TRUE(ran.empty()) << name;
         box->OnEmptyClick();
         EXPECT_EQ(IsOpen(box), !c.outsideCloses) << name;
         const std::vector<std::string> expected = c.outsideCloses ? std::vector<std::string>{"closed", "cancel"} : std::vector<std::string>{};
@@ -173,6 +176,29 @@ TEST_F(OwnMessageBoxTest, TapsOnTheButtonsAndOutsideTheBox) {
     box = CommonMsgDialog::ShowMessage(context);
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(TapButton(box->GetGameObject(), "Mask"));  // with a cancel text: the cancel
+    EXPECT_EQ(ran, (std::vector<std::string>{"closed", "cancel"}));
+}
+
+// The login-failure box carries the same buttons: a failed login can be retried or left.
+TEST_F(OwnMessageBoxTest, TheLoginFailureBoxTakesTheTapsOfItsButtons) {
+    engine::UnregisterTemplate(LoginFailDialog::kTemplate);
+    CommonMsgContext context = Counting();
+    context.Title = "Login failed";
+    context.ConfirmText = "Retry";
+    context.CancelText = "Quit";
+    auto* box = LoginFailDialog::ShowLoginFail(context);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->titleTxt->text, "Login failed");
+    EXPECT_EQ(box->btnPositiveTxt->text, "Retry");
+    EXPECT_EQ(box->btnNegativeTxt->text, "Quit");
+    ASSERT_TRUE(TapButton(box->GetGameObject(), "Box/Positive"));
+    EXPECT_EQ(ran, (std::vector<std::string>{"closed", "confirm"}));
+    player_->Tick(0.02f);
+
+    ran.clear();
+    box = LoginFailDialog::ShowLoginFail(context);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(TapButton(box->GetGameObject(), "Box/Negative"));
     EXPECT_EQ(ran, (std::vector<std::string>{"closed", "cancel"}));
 }
 

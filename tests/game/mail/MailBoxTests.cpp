@@ -5,7 +5,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/animals/ui/AnimalCards.h"
+#include "game/items/ui/ResStars.h"
+#include "game/items/ui/RewardPresenter.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/mail/ui/MailBoxDialog.h"
+#include "model/Animal.h"
+#include "protocol/model/ItemKey.h"
 #include "tests/game/mail/MailFixture.h"
 
 namespace mail_test {
@@ -15,11 +21,16 @@ class MailBoxTest : public MailTest {
 protected:
     void SetUp() override {
         MailTest::SetUp();
-        MailBoxDialog::ShowRewardBox = [this](const std::vector<public_::Item>& items) { boxesShown.push_back(items); };
+        RewardPresenter::SetPresenter([this](const RewardPresenter::Items& items, const RewardPresenter::Animals& animals,
+                                             const std::string& title) {
+            boxesShown.push_back(items);
+            EXPECT_TRUE(animals.empty());
+            EXPECT_TRUE(title.empty());
+        });
         dialog = MailBoxDialog::Build(engine::GameObject::Create("MailBoxDialog"));
     }
     void TearDown() override {
-        MailBoxDialog::ShowRewardBox = nullptr;
+        RewardPresenter::SetPresenter(nullptr);
         MailTest::TearDown();
     }
     void Open() { dialog->ShowWithContext(nullptr); }
@@ -148,12 +159,24 @@ TEST_F(MailBoxTest, AReadingPanelClaimsItsMailAndTheRewardBoxHoldsTheServersItem
     EXPECT_EQ(Panel().confirmBtnText->text, "Collect");
     auto rewards = Panel().Rewards();
     ASSERT_EQ(rewards.size(), 2u);
-    EXPECT_TRUE(rewards[0]->normalInfo->ActiveSelf());
-    EXPECT_EQ(rewards[0]->normalText->text, "x100");
+    EXPECT_TRUE(rewards[0]->normalInfo->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(rewards[0]->animalInfo->ActiveSelf());
+    EXPECT_EQ(rewards[0]->normalInfo->countText->text, "x100");
+    EXPECT_EQ(protocol::ItemKeyOf(rewards[0]->normalInfo->Item()), protocol::ItemKeyOf(MailScenario::kCoinId, MailScenario::kCoinType));
     EXPECT_TRUE(rewards[1]->animalInfo->ActiveSelf());
-    EXPECT_FALSE(rewards[1]->normalInfo->ActiveSelf());
-    EXPECT_EQ(rewards[1]->animalModel, MailScenario::kAnimalModel);
+    EXPECT_FALSE(rewards[1]->normalInfo->GetGameObject()->ActiveSelf());
+    // The animal card names its model by the item's key, not its bare id.
+    const int32_t animalKey = protocol::ItemKeyOf(MailScenario::kAnimalModel, MailScenario::kAnimalType);
+    EXPECT_EQ(rewards[1]->animalModel, animalKey);
     EXPECT_EQ(rewards[1]->animalStar, 2);
+    auto* card = rewards[1]->animalInfo->GetComponent<AnimalAdapterItem>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->Model && card->Model->Animal);
+    EXPECT_EQ(card->Model->Animal->id, 0);
+    EXPECT_EQ(card->Model->Animal->modelId, animalKey);
+    EXPECT_EQ(card->Model->Animal->star, 2);
+    EXPECT_EQ(protocol::ItemKeyOf(card->displayItem->Item()), animalKey);
+    EXPECT_EQ(card->displayStars->ShownCount(), 2);
     Panel().OnConfirmBtnClick();
     EXPECT_EQ(Events(), (std::vector<std::string>{"mail.claim"}));
     EXPECT_EQ(ClaimId(0), MailScenario::kReward);

@@ -50,6 +50,7 @@
 #include "proto/game/request.pb.h"
 #include "ui/dialogs/DialogPipeline.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "game/kit/ui/CommonMsgDialog.h"
 #include "tests/ui/TapButton.h"
 
 namespace {
@@ -206,8 +207,9 @@ TEST_F(SettingsTest, RenameMeasuresChecksWordsAndSendsOnlyANewName) {
         sent.clear();
         RequestSender::Instance().Reset();
         EXPECT_EQ(SettingRenameDialog::Measure(c.name), c.measure);
-        dialog->OnEndEdit(c.name);
-        dialog->ContinueClick();
+        dialog->InputFieldCom->SetText(c.name);
+        dialog->InputFieldCom->EndEdit();
+        ASSERT_TRUE(TapButton(dialog->GetGameObject(), "ContinueBtn"));
         ASSERT_EQ(AudioController::Instance().played.size(), 1u);
         if (*c.toast) {
             EXPECT_EQ(TipManager::Shown, std::vector<std::string>{c.toast});
@@ -235,10 +237,18 @@ TEST_F(SettingsTest, RenameMeasuresChecksWordsAndSendsOnlyANewName) {
     again->ShowWithContext(nullptr);
     sent.clear();
     AudioController::Instance().played.clear();
-    again->ContinueClick();
+    ASSERT_TRUE(TapButton(again->GetGameObject(), "ContinueBtn"));
     EXPECT_EQ(closed, 2);
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(AudioController::Instance().played.empty());
+    // The back button leaves without a request.
+    auto* back = SettingRenameDialog::Build(engine::GameObject::Create("SettingRenameDialog"));
+    back->ShowWithContext(nullptr);
+    back->InputFieldCom->SetText("NewName");
+    back->InputFieldCom->EndEdit();
+    ASSERT_TRUE(TapButton(back->GetGameObject(), "BackBtn"));
+    EXPECT_EQ(closed, 3);
+    EXPECT_TRUE(sent.empty());
     DialogBase::onDialogClosed().Remove(onClosed);
 }
 
@@ -282,15 +292,24 @@ TEST_F(SettingsTest, VibrationOnPulsesOnceOffNot) {
 }
 
 TEST_F(SettingsTest, NotificationsMoveOnlyWithPermission) {
+    CommonMsgDialog::RegisterTemplate();
     auto* dialog = SettingDialog::Build(engine::GameObject::Create("SettingDialog"));
     dialog->ShowWithContext(nullptr);
-    dialog->SelectNotifyBtnClick();
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "NotifyBtn"));
+    // Refused: the switch stays and the player is led to the system's permission request.
+    GrantPermission(false);
     GrantPermission(false);
     Run(0.5);
     EXPECT_FALSE(GameOptions::Instance().notifyOn);
     EXPECT_EQ(dialog->SwitchValue(Switch::Notify), 0.0f);
-    dialog->SelectNotifyBtnClick();
+    auto* ask = Top<CommonMsgDialog>();
+    ASSERT_NE(ask, nullptr);
+    ask->OnPositiveBtnClick();
+    EXPECT_EQ(desktop->CallsNamed("CheckPermissionNotify").size(), 1u);
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "NotifyBtn"));
     GrantPermission(true);
+    GrantPermission(true);
+    EXPECT_EQ(Top<CommonMsgDialog>(), nullptr);  // granted: nothing to ask
     Run(0.5);
     EXPECT_TRUE(GameOptions::Instance().notifyOn);
     EXPECT_EQ(dialog->SwitchValue(Switch::Notify), 1.0f);
@@ -309,7 +328,8 @@ TEST_F(SettingsTest, TheNotifySwitchWithoutPermissionShowsTheWayToIt) {
     for (const char* call : {"CheckPermissionNotify", "OpenSettingNotify"}) {
         SCOPED_TRACE(call);
         ASSERT_TRUE(TapButton(settings->GetGameObject(), "NotifyBtn"));
-        GrantPermission(false);
+        GrantPermission(false);  // the background check's question
+        GrantPermission(false);  // the switch's own
         Run(0.5);
         auto* box = Top<CommonMsgDialog>();
         ASSERT_NE(box, nullptr);
@@ -321,7 +341,7 @@ TEST_F(SettingsTest, TheNotifySwitchWithoutPermissionShowsTheWayToIt) {
         EXPECT_FALSE(GameOptions::Instance().notifyOn);
         EXPECT_EQ(settings->SwitchValue(Switch::Notify), 0.0f);
     }
-    EXPECT_TRUE(NotifyService::Instance().permissionWaiters.empty());  // one question per tap
+    EXPECT_TRUE(NotifyService::Instance().permissionWaiters.empty());
 }
 
 TEST_F(SettingsTest, AccountDeletionNeedsTheExactId) {

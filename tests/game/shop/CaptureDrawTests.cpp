@@ -214,9 +214,34 @@ TEST(AnimalRevealTest, StarsPopAfterTheOldOnesAndRowsFollowTheStatOrder) {
 #include "game/animals/ui/AnimalReveal.h"
 #include "game/animals/ui/DrawResultDialogs.h"
 #include "game/animals/ui/RewardListDialog.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
+#include "game/kit/ui/RewardDisplayItem.h"
+#include "tests/ui/TapButton.h"
 
 namespace shop_test {
 namespace {
+
+TEST_F(CaptureDrawTest, ThePackagedSummaryShowsEachModelAndItsConfirmCloses) {
+    ActivityDialogTemplates::Install();
+    Both(ShopScenario::kDrawTicket, 10);
+    ASSERT_TRUE(panel->OnCaptureClick(Draw(ShopScenario::kMultiDraw)));
+    Serve();
+    auto* first = dynamic_cast<DrawCardResultDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(first, nullptr);
+    first->OnSkipClick();
+    ASSERT_EQ(panel->GetState(), State::Summary);
+    auto* summary = dynamic_cast<RewardListDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(summary, nullptr);
+    ASSERT_EQ(summary->Items().size(), 10u);
+    for (auto* item : summary->Items()) {
+        ASSERT_TRUE(item->rewardItem);
+        EXPECT_EQ(item->rewardItem->Key(), item->ModelId);
+        EXPECT_EQ(item->rewardItem->Item().count(), 1);
+    }
+    ASSERT_TRUE(TapButton(summary->GetGameObject(), "UiRoot/Confirm"));
+    EXPECT_EQ(panel->GetState(), State::Ready);
+    EXPECT_EQ(dynamic_cast<RewardListDialog*>(DialogUtil::GetTopMostDialog()), nullptr);
+}
 
 TEST_F(CaptureDrawTest, EachAnimalHasItsResultDialogAndTheSummaryListsThemAll) {
     Both(ShopScenario::kDrawTicket, 10);

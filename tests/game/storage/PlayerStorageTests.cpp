@@ -1,12 +1,18 @@
 // The carried storage and its discard dialog on a limited land: tabs by tag, the used amount's
 // colour, rows after a discard, the amount picker's bounds, and what goes to the server.
+#include "engine/base/Format.h"
 #include "engine/core/Template.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/items/ItemStorageAccess.h"
 #include "game/items/ItemChangeHandler.h"
+#include "foundation/components/WrappedSlider.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/app/RequestSender.h"
 #include "game/storage/ui/PlayerStorageDialog.h"
 #include "game/storage/ui/PlayerStorageEntry.h"
@@ -89,6 +95,9 @@ TEST_F(PlayerStorageTest, TabsListTaggedMaterialsAndTheUsedAmountTurnsRedWhenFul
     Give(kPlank, 0);
     dialog->SelectTab(StorageTab::Normal);
     EXPECT_EQ(Keys(), (std::vector<int32_t>{kWood, kStone}));
+    // Each cell shows its material with the carried count.
+    EXPECT_EQ(Panel().Cells()[1]->rewardItem->Key(), kStone);
+    EXPECT_EQ(Panel().Cells()[1]->rewardItem->countText->text, "20");
     EXPECT_EQ(Panel().countText->text, "Carried <color=#FFFFFF>49</color>/50");
     ASSERT_TRUE(TapButton(dialog->GetGameObject(), "AdvanceTab"));
     EXPECT_TRUE(Keys().empty());
@@ -194,6 +203,57 @@ TEST_F(PlayerStorageTest, TheServersAnswerToADiscardSetsTheCount) {
     EXPECT_EQ(Panel().Cells()[0]->countText->text, "6");
 }
 
+TEST_F(PlayerStorageTest, TheSliderFollowsThePointerAndTheStepButtons) {
+    engine::Input::Reset();
+    engine::Screen::SetResolution(1000, 1000);
+    auto* events = engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    Give(kWood, 7);
+    dialog->ShowWithContext(nullptr);
+    auto* drop = Open(kWood);
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(protocol::ItemKeyOf(drop->item->Item()), kWood);
+    EXPECT_EQ(drop->item->Item().count(), 7);
+    Run(0.1f, 0.05f);
+    const auto r = drop->itemSlider->GetGameObject()->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    const float y = r.y + r.height / 2;
+    auto at = [&](float fraction) { return engine::Vector2{r.x + r.width * fraction, y}; };
+    struct Step {
+        const char* name;
+        std::function<void(engine::InputDriver&)> act;
+        int64_t selected;
+        float slider;
+    };
+    const Step steps[] = {
+        {"a press at 0.3 picks the ceiling of 2.1", [&](engine::InputDriver& in) { in.Down(at(0.3f)); }, 3, 0.3f},
+        {"a drag past the right end picks all", [&](engine::InputDriver& in) { in.MoveTo(at(1.2f)); }, 7, 1.0f},
+        {"a drag just right of the left end picks 1", [&](engine::InputDriver& in) { in.MoveTo(at(0.02f)); }, 1, 0.02f},
+        {"a drag left of the track picks none", [&](engine::InputDriver& in) { in.MoveTo(at(-0.5f)); }, 0, 0.0f},
+        {"released", [&](engine::InputDriver& in) { in.Up(at(-0.5f)); }, 0, 0.0f},
+        {"plus moves the slider without its listener", [&](engine::InputDriver&) { EXPECT_TRUE(TapButton(drop->GetGameObject(), "Plus")); }, 1, 1.0f / 7},
+        {"plus again", [&](engine::InputDriver&) { EXPECT_TRUE(TapButton(drop->GetGameObject(), "Plus")); }, 2, 2.0f / 7},
+    };
+    {
+        engine::InputDriver input;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.name);
+            s.act(input);
+            Run(0.1f, 0.05f);
+            EXPECT_EQ(drop->selected, s.selected);
+            EXPECT_NEAR(drop->itemSlider->value(), s.slider, 1e-3f);
+            EXPECT_NEAR(drop->itemSlider->bar->value(), s.slider, 1e-3f);
+            EXPECT_EQ(drop->itemCountDesc->text, engine::Format("<#46ca12>{0}</color><#636362>/7</color>", s.selected));
+        }
+    }
+    ASSERT_TRUE(TapButton(drop->GetGameObject(), "Drop"));
+    request::AddDestroyReq req;
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_TRUE(req.ParseFromString(sent[0].sendmsgreq().data()));
+    EXPECT_EQ(req.items(0).count(), 2);
+    EXPECT_EQ(Held(kWood), 5);
+    engine::DestroyImmediate(events->GetGameObject());
+    engine::Input::Reset();
+}
+
 TEST_F(PlayerStorageTest, NothingOwnedLeavesTheSliderAtZero) {
     auto item = std::make_shared<public_::Item>(protocol::ItemFromKey(kWood, 0));
     auto context = std::make_shared<StorageDropContext>();
@@ -202,7 +262,7 @@ TEST_F(PlayerStorageTest, NothingOwnedLeavesTheSliderAtZero) {
     ASSERT_NE(drop, nullptr);
     drop->OnButtonChangeCount(5);
     EXPECT_EQ(drop->selected, 0);
-    EXPECT_EQ(drop->itemSlider, 0.0f);
+    EXPECT_EQ(drop->itemSlider->value(), 0.0f);
     drop->OnSliderChanged(1.0f);
     EXPECT_EQ(drop->selected, 0);
 }
