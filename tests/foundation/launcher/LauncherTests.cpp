@@ -13,7 +13,9 @@ namespace {
 int TemplateRootCount() {
     int n = 0;
     for (auto* go : engine::SceneManager::DontDestroyOnLoadScene().GetRootGameObjects())
-        if (go->Name() != "WebImageDownloadManager" && go->Name() != "[Tweens]") ++n;  // engine services
+        // Engine services, and the dialogs' container (the login's failure box may be up).
+        if (go->Name() != "WebImageDownloadManager" && go->Name() != "[Tweens]" && !go->Name().starts_with("DialogContainer"))
+            ++n;
     return n;
 }
 
