@@ -54,6 +54,7 @@
 #include "foundation/launcher/GameLauncher.h"
 #include "game/Domains.h"
 #include "game/harvestbattle/ui/HarvestScene.h"
+#include "game/app/ISceneBuild.h"
 #include "game/homeland/HomelandGame.h"
 #include "game/homeland/ui/HomelandScene.h"
 #include "game/app/LandSceneSwitcher.h"
@@ -271,6 +272,22 @@ public:
     }
 };
 
+// The home's lifecycle: the scene's build (the joystick, the player character, the homeland game
+// with its home screen, the game's start up to its entry) spread over the loading frames.
+class HomeSceneLifecycle : public LandSceneLifecycle, public ISceneBuild {
+public:
+    engine::Task<void> Build() override {
+        // What the build makes goes with this scene, whichever scene is active meanwhile.
+        engine::SceneManager::SetActiveScene(*GetGameObject()->GetScene());
+        if (!engine::Joystick::TryFind("Movement"))
+            engine::GameObject::Create("Movement")->AddComponent<engine::Joystick>()->joystickName = "Movement";
+        HomelandGame* made = co_await HomelandScene::Build(HomelandScene::CreatePlayer(kPlayerElementId), true);
+        if (!made) co_return;
+        game = engine::Ref<HomelandGame>(made);
+        co_await made->PrepareOverFrames();
+    }
+};
+
 // The scenes the login enters: every land's scene, the empty scene of logout and account switch,
 // and the loading scene shown between two of them.
 void RegisterLoginScenes() {
@@ -280,15 +297,9 @@ void RegisterLoginScenes() {
         engine::SceneManager::RegisterScene(name, [name](engine::Scene&) {
             auto* root = engine::GameObject::Create(name);
             root->SetTag(SceneLoader::kLifecycleTag);
-            auto* lifecycle = root->AddComponent<LandSceneLifecycle>();
-            lifecycle->scene = name;
-            if (name != kHomeScene) return;
-            // The land's on-screen joystick, the player character and the homeland game with its
-            // home screen; they go with the scene.
-            if (!engine::Joystick::TryFind("Movement"))
-                engine::GameObject::Create("Movement")->AddComponent<engine::Joystick>()->joystickName = "Movement";
-            if (auto* game = HomelandScene::Create(HomelandScene::CreatePlayer(kPlayerElementId)))
-                lifecycle->game = engine::Ref<HomelandGame>(game);
+            // The home's objects come with its build; they go with the scene.
+            if (name == kHomeScene) root->AddComponent<HomeSceneLifecycle>()->scene = name;
+            else root->AddComponent<LandSceneLifecycle>()->scene = name;
         });
     engine::SceneManager::RegisterScene(SceneLoader::kLoadingScene, [](engine::Scene&) {});
     // The login-failure dialog (retry, quit, a game error), with the message box's buttons; it

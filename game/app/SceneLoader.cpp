@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/tasks/Waits.h"
+#include "game/app/ISceneBuild.h"
 
 namespace {
 struct State {
@@ -19,6 +20,16 @@ State& S() {
 
 // The engine's scene steps are synchronous; each one is awaited to the next frame.
 engine::Task<void> Step() { co_await engine::NextFrame(); }
+
+// The component of type T on the scene's first root tagged "SceneLifecycle", or null.
+template <class T>
+T* FindOnLifecycleRoot(const std::string& sceneName) {
+    engine::Scene* scene = engine::SceneManager::GetSceneByName(sceneName);
+    if (!scene) return nullptr;
+    for (engine::GameObject* root : scene->GetRootGameObjects())
+        if (root && root->CompareTag(SceneLoader::kLifecycleTag)) return root->GetComponent<T>();
+    return nullptr;
+}
 
 struct BusyScope {
     ~BusyScope() { S().busy = false; }
@@ -54,20 +65,14 @@ engine::Task<void> SceneLoader::LoadScene(std::string sceneName) {
     const bool additive = SceneManager::GetSceneByName(s.currentScene) != nullptr && !s.currentScene.empty();
     SceneManager::LoadScene(sceneName, additive ? LoadSceneMode::Additive : LoadSceneMode::Single);
     co_await Step();
+    // The rest of the scene's build, before anything counts it as entered.
+    if (ISceneBuild* build = FindOnLifecycleRoot<ISceneBuild>(sceneName)) co_await build->Build();
     if (SceneManager::GetSceneByName(kLoadingScene) && sceneName != kLoadingScene) {
         SceneManager::UnloadScene(kLoadingScene);
         co_await Step();
     }
     s.currentScene = sceneName;
-    s.currentLifecycle = nullptr;
-    engine::Scene* scene = SceneManager::GetSceneByName(sceneName);
-    if (scene) {
-        for (engine::GameObject* root : scene->GetRootGameObjects()) {
-            if (!root || !root->CompareTag(kLifecycleTag)) continue;
-            s.currentLifecycle = root->GetComponent<ISceneLifecycle>();
-            break;
-        }
-    }
+    s.currentLifecycle = FindOnLifecycleRoot<ISceneLifecycle>(sceneName);
     if (s.currentLifecycle)
         s.currentLifecycle->OnEnter();
     else

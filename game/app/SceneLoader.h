@@ -1,8 +1,9 @@
 #pragma once
 // Changes the playing scene: the old scene's lifecycle is told it is left, "LoadingScene" shows
-// meanwhile, the new scene's lifecycle (a component on its root object tagged "SceneLifecycle")
-// is told it is entered. Each engine step finishes on a later frame. Overlapping loads run one
-// after the other. Main thread only.
+// meanwhile, the new scene's build (an `ISceneBuild` on its root object tagged "SceneLifecycle",
+// when there is one) is awaited, and only then is the scene current and its lifecycle (a
+// component on that root) told it is entered. Each engine step finishes on a later frame.
+// Overlapping loads run one after the other. Main thread only.
 #include <string>
 
 #include "engine/tasks/Task.h"

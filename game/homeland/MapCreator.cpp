@@ -7,6 +7,7 @@
 #include "engine/base/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/tasks/Waits.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/homeland/LandDetail.h"
@@ -62,9 +63,17 @@ void MapCreator::Clear() {
 }
 
 void MapCreator::Build(MapEntityStore* entities, LandDetail* land) {
+    auto build = BuildOverFrames(entities, land, 0);
+    build.GetResult();  // runs through: nothing in it waits
+}
+
+engine::Task<void> MapCreator::BuildOverFrames(MapEntityStore* entities, LandDetail* land, int perFrame) {
     Clear();  // a second build replaces the first
     if (entities && map) entities->MapEntity = map->GetGameObject();
-    if (!land) return;
+    if (!land) co_return;
+    int made = 0;
+    // After each `perFrame` objects made, the rest waits for the next frame.
+    auto due = [&made, perFrame] { return perFrame > 0 && ++made % perFrame == 0; };
     const float scale = land->ScaleFactor;
     const auto tiles = ByName(assetData.tileEntityPres, "tile");
     const auto elements = ByName(assetData.eleEntityPres, "element");
@@ -89,6 +98,7 @@ void MapCreator::Build(MapEntityStore* entities, LandDetail* land) {
             island->id = rid;
             last_.islands.emplace_back(rid, island);
             if (map) map->islandEntities.push_back(island);
+            if (due()) co_await engine::NextFrame();
         }
 
     // Tiles on their regions' islands.
@@ -108,6 +118,7 @@ void MapCreator::Build(MapEntityStore* entities, LandDetail* land) {
         tile->id = tid;
         last_.tiles.emplace_back(tid, tile);
         if (map) map->tileEntities.push_back(tile);
+        if (due()) co_await engine::NextFrame();
     }
 
     // Elements on the island of their tile (the tile of the player's data when it moved).
@@ -160,5 +171,6 @@ void MapCreator::Build(MapEntityStore* entities, LandDetail* land) {
         go->GetTransform()->SetPositionAndRotation(WorldPosition(profile->basic->worldPos, scale),
                                                    WorldRotation(profile->basic->worldRotate));
         last_.elements.emplace_back(eid, view);
+        if (due()) co_await engine::NextFrame();
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Template.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/tasks/Task.h"
 #include "game/survival/MapEntity.h"
 
 class MapEntityStore;
@@ -50,6 +51,9 @@ public:
     static engine::Quaternion WorldRotation(int32_t worldRotate);
 
     virtual void Build(MapEntityStore* entities, LandDetail* land);
+    // The same build, waiting for the next frame after each `perFrame` objects (islands, tiles,
+    // elements with their groups); in one call when `perFrame` <= 0. `land` outlives it.
+    engine::Task<void> BuildOverFrames(MapEntityStore* entities, LandDetail* land, int perFrame);
     // Destroys the objects of the last build and takes them off the map's lists.
     void Clear();
     const MapBuildResult& LastBuild() const { return last_; }

@@ -16,6 +16,7 @@
 #include "game/app/GameData.h"
 #include "game/app/LocalStorage.h"
 #include "game/app/PushNotifyHandler.h"
+#include "game/app/StagePause.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/items/ItemStorageSet.h"
 #include "game/phone/PhoneService.h"
@@ -64,7 +65,12 @@ void CoreGame::Enter() {
         return;
     }
     live_ = true;
-    StartScene();
+    if (prepared_) {
+        prepared_ = false;
+        FinishStart();
+    } else {
+        StartScene();
+    }
     SubscribeEvents();
 }
 
@@ -79,10 +85,36 @@ void CoreGame::Exit() {
 }
 
 void CoreGame::StartScene() {
+    auto start = StartSceneStages(false);
+    start.GetResult();  // runs through: nothing in it waits
+    FinishStart();
+}
+
+engine::Task<void> CoreGame::PrepareOverFrames() {
+    if (live_ || prepared_) {
+        engine::Log::Warning("CoreGame: a start over frames while the scene is live or prepared; ignored");
+        co_return;
+    }
+    co_await StartSceneStages(true);
+    prepared_ = true;
+}
+
+engine::Task<void> CoreGame::StartSceneStages(bool spread) {
+    // The rules' tables first, one a frame: they read the configuration once.
+    auto& config = GameData::Config();
+    config.resource();
+    co_await StagePause{spread};
+    config.elementAttr();
+    co_await StagePause{spread};
+    config.elementSkin();
+    co_await StagePause{spread};
+    config.props();
+    co_await StagePause{spread};
+    config.InstallHomelandRules();  // the rest
+    co_await StagePause{spread};
     landOwnerId_ = CurrentUserId();
     HomelandContext::Game = this;
     HomelandContext::Canvas = gameCanvas;
-    GameData::Config().InstallHomelandRules();
     // The player's item storages, from the record, when nothing set them since it arrived.
     if (!ItemStorageSet::Player().Base) ItemStorageSet::Player() = ItemStorageSet::FromUser(GameData::User());
     HomelandContext::Logic = std::make_shared<HomelandLogic>();
@@ -91,18 +123,39 @@ void CoreGame::StartScene() {
     std::unique_ptr<ILandDataFactory> factory = CreateLandDataFactory();
     land_ = factory->BuildLandDetail();
     HomelandContext::LandDetail = land_;
+    co_await StagePause{spread};
     HomelandContext::MapData = factory->BuildEntityStore();
-    if (mapCreator) mapCreator->Build(HomelandContext::MapData.get(), land_.get());
+    co_await StagePause{spread};
+    if (mapCreator) {
+        if (spread)
+            co_await mapCreator->BuildOverFrames(HomelandContext::MapData.get(), land_.get(), kMapObjectsPerFrame);
+        else
+            mapCreator->Build(HomelandContext::MapData.get(), land_.get());
+    }
+    co_await StagePause{spread};
     HomelandLogic* world = HomelandContext::Logic.get();
     world->Init();
     HomelandContext::Dispatcher->Attach(world);
     HomelandContext::ProductSync->Start(world);
     if (mapManager) mapManager->Init();
-    if (eleManager) eleManager->Init(world);
+    co_await StagePause{spread};
+    if (eleManager) {
+        if (spread)
+            co_await eleManager->InitOverFrames(world, kElementsPerFrame);
+        else
+            eleManager->Init(world);
+    }
+    co_await StagePause{spread};
     if (mapManager) mapManager->BuildNavigation();
+    co_await StagePause{spread};
     if (envManager) envManager->Init();
+    co_await StagePause{spread};
     if (roleManager) roleManager->Init();
+    co_await StagePause{spread};
     if (summonedManager) summonedManager->Init();
+}
+
+void CoreGame::FinishStart() {
     if (exposureManager) {
         CharacterPlayer* player = roleManager ? roleManager->Player() : nullptr;
         exposureManager->Init(player ? player->Data().Cell : nullptr);
@@ -172,7 +225,12 @@ void CoreGame::OnBatchAnswer(const std::string& data, int32_t errCode, const std
 }
 
 void CoreGame::OnDestroy() {
-    if (live_) Exit();
+    if (live_) {
+        Exit();
+    } else if (prepared_) {  // built but never entered
+        prepared_ = false;
+        StopScene();
+    }
 }
 
 void CoreGame::HandleOperateResp(const response::ElementOperateResp& resp) {

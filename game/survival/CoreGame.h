@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/tasks/Task.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 #include "game/homeland/LocalOutputEvent.h"
 #include "game/homeland/HomelandContext.h"
@@ -59,13 +60,19 @@ public:
 
     // A second Enter without Exit is ignored with a warning, as is Exit without Enter.
     virtual void Enter();
+    // The start's building part spread over frames (the rules' tables, the land's records, the
+    // map's objects a few a frame, the managers), before Enter: the Enter that follows does only
+    // the rest (the exposures, the screen, the entry's report) and goes live.
+    engine::Task<void> PrepareOverFrames();
+    static constexpr int kMapObjectsPerFrame = 3;
+    static constexpr int kElementsPerFrame = 3;
     virtual void Exit();
     // The scene loader's calls on the root tagged "SceneLifecycle".
     void OnEnter() override { Enter(); }
     void OnLeave() override { Exit(); }
     virtual void SubscribeEvents();
     virtual void UnsubscribeEvents();
-    virtual void StartScene();
+    virtual void StartScene();  // StartSceneStages in one call
     virtual void StopScene();
     virtual std::unique_ptr<ILandDataFactory> CreateLandDataFactory() = 0;
     // Answers of other lands, or with no scene running, are skipped. The local result of each
@@ -79,6 +86,8 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::Task<void> StartSceneStages(bool spread);  // the start up to FinishStart
+    void FinishStart();
     void OnAppSuspend();
     void OnOperateRespEvent(const ElementOperatedEvent& e);
     void OnDynamicOutput(const OperateOutputEvent& e);
@@ -89,6 +98,7 @@ private:
     std::string landOwnerId_;
     std::shared_ptr<LandDetail> land_;
     bool live_ = false;
+    bool prepared_ = false;  // PrepareOverFrames done, Enter not yet
     bool subscribed_ = false;
     bool joystickBound_ = false;
     uint64_t answerSubscription_ = 0;  // the server's batch answers

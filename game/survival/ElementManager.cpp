@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/base/HashSet.h"
+#include "engine/tasks/Waits.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/EntityCapabilities.h"
 #include "game/homeland/HomelandContext.h"
@@ -40,15 +41,23 @@ EleEntity* ElementManager::Registered(int32_t id) const {
 }
 
 void ElementManager::Init(HomelandLogic* world) {
+    auto init = InitOverFrames(world, 0);
+    init.GetResult();  // runs through: nothing in it waits
+}
+
+engine::Task<void> ElementManager::InitOverFrames(HomelandLogic* world, int perFrame) {
     world_ = world;
     MapEntity* map = Map();
     auto* entities = HomelandContext::MapData.get();
-    if (!map || !entities) return;
-    for (EleEntity* e : map->eleEntities) {
+    if (!map || !entities) co_return;
+    int done = 0;
+    for (size_t i = 0; i < map->eleEntities.size(); ++i) {
+        EleEntity* e = map->eleEntities[i];
         if (!e) continue;
         InitElement(e);
         entities->Elements().TryEmplace(e->id, e);
         elements_.emplace_back(e);
+        if (perFrame > 0 && ++done % perFrame == 0) co_await engine::NextFrame();
     }
     for (ElementGroupEntity* g : map->eleGroupEntities) {
         if (!g) continue;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/tasks/Task.h"
 
 namespace response {
 class ElementOperateResp;
@@ -18,6 +19,9 @@ class ElementGroupEntity;
 class ElementManager : public engine::Behaviour {
 public:
     virtual void Init(HomelandLogic* world);
+    // The same, waiting for the next frame after each `perFrame` elements (in one call when
+    // `perFrame` <= 0). The map's lists stay as they are meanwhile.
+    engine::Task<void> InitOverFrames(HomelandLogic* world, int perFrame);
     virtual void HandleOperateResp(const response::ElementOperateResp& resp);
     virtual void Shutdown();
 

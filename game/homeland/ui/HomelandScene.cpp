@@ -87,6 +87,7 @@
 #include "game/survival/EnvInteractBasic.h"
 #include "game/birds/ui/BirdView.h"
 #include "ui/widgets/ButtonNode.h"
+#include "game/app/StagePause.h"
 
 using Json = nlohmann::json;
 
@@ -591,8 +592,14 @@ CharacterPlayer* HomelandScene::CreatePlayer(int32_t id) {
 }
 
 HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
+    auto create = Build(player, false);
+    return create.GetResult();  // runs through: nothing in it waits
+}
+
+engine::Task<HomelandGame*> HomelandScene::Build(CharacterPlayer* player, bool spread) {
     MapAssetData assets;
-    if (!RegisterPackagedTemplates(assets)) return nullptr;
+    if (!RegisterPackagedTemplates(assets)) co_return nullptr;
+    co_await StagePause{spread};
     engine::GameObject* root = engine::GameObject::Create(kSceneName);
     root->SetTag("SceneLifecycle");
     auto* map = engine::GameObject::Create("Map")->AddComponent<MapEntity>();
@@ -621,11 +628,16 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
     game->exposureManager = root->AddComponent<ExposureManager>();
     game->interactBubbleManager = root->AddComponent<InteractBubbleManager>();
     game->targetIndicatorController = root->AddComponent<TargetIndicatorController>();
-    // The packaged home screen; without it a bare canvas on the scene's root.
+    co_await StagePause{spread};
+    // The packaged home screen (its template read first, once); without it a bare canvas on the
+    // scene's root.
+    HomeCanvasTemplates::Load();
+    co_await StagePause{spread};
     game->gameCanvas = HomeCanvasTemplates::Create(root->GetTransform());
     if (!game->gameCanvas) game->gameCanvas = root->AddComponent<CoreGameCanvas>();
     if (auto* tip = game->gameCanvas->GetComponentInChildren<ResGetTip>(true); tip && player)
         tip->head = engine::Ref<engine::Transform>(player->HeadPoint());  // the gain tip follows the player's head
+    co_await StagePause{spread};
     // The scene's reward flights, drawn with the camera rig's cameras when there is one.
     CreateCameras(*root, player);
     CollectItemTemplates::Register();  // the icons it flies
@@ -648,5 +660,5 @@ HomelandGame* HomelandScene::Create(CharacterPlayer* player) {
         cluster->Reset();
     }
     for (const auto& r : reactions_) BuildReaction(*root, r);
-    return game;
+    co_return game;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/tasks/Task.h"
+
 class HomelandGame;
 class CharacterPlayer;
 struct MapAssetData;
@@ -20,6 +22,10 @@ bool RegisterPackagedTemplates(MapAssetData& assets);
 // The scene's root with the mode and its managers; `player` becomes the role manager's player.
 // Null when the description cannot be read.
 HomelandGame* Create(CharacterPlayer* player);
+// The same spread over frames when `spread`: the templates, the mode and its managers, the home
+// screen's template, the home screen, then the cameras, the reward flights and the land's perches
+// and reactions, each stage in a frame of its own.
+engine::Task<HomelandGame*> Build(CharacterPlayer* player, bool spread);
 // The player character "Player" (element `id`) holding its tools in the left hand.
 CharacterPlayer* CreatePlayer(int32_t id);
 }  // namespace HomelandScene

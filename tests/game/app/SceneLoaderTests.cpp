@@ -12,7 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/tasks/Scheduler.h"
 #include "game/app/LandSceneSwitcher.h"
+#include "game/app/ISceneBuild.h"
 #include "game/app/SceneLoader.h"
+#include "engine/tasks/Waits.h"
 #include "game/app/GameData.h"
 #include "model/UserData.h"
 
@@ -26,7 +28,26 @@ struct Lifecycle : engine::Behaviour, ISceneLifecycle {
     void OnLeave() override { g_events.push_back(name + ".OnLeave"); }
 };
 
+// A scene built over `frames` more frames; each build frame notes the loader's current scene.
+struct BuiltLifecycle : Lifecycle, ISceneBuild {
+    int frames = 0;
+    engine::Task<void> Build() override {
+        for (int i = 0; i < frames; ++i) {
+            g_events.push_back(name + ".build " + std::to_string(i) + " (current '" + SceneLoader::CurrentScene() + "')");
+            co_await engine::NextFrame();
+        }
+    }
+};
+
 void RegisterScenes() {
+    engine::SceneManager::RegisterScene("Built", [](engine::Scene&) {
+        g_events.push_back("load Built");
+        auto* root = engine::GameObject::Create("lifecycle");
+        root->SetTag(SceneLoader::kLifecycleTag);
+        auto* lifecycle = root->AddComponent<BuiltLifecycle>();
+        lifecycle->name = "Built";
+        lifecycle->frames = 3;
+    });
     for (std::string name : {"A", "B", "CoreScene_Homeland", "CoreScene_Adventure", "CoreScene_Activity", "EmptyScene"}) {
         engine::SceneManager::RegisterScene(name, [name](engine::Scene&) {
             g_events.push_back("load " + name);
@@ -74,6 +95,37 @@ TEST_F(SceneLoaderTest, FirstLoadDirectThenLeaveLoadingEnter) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"A.OnLeave", "load LoadingScene", "load B", "B.OnEnter"}));
     EXPECT_EQ(engine::SceneManager::GetSceneByName("A"), nullptr);
     EXPECT_EQ(engine::SceneManager::GetSceneByName(SceneLoader::kLoadingScene), nullptr);
+}
+
+// The scene counts as entered only when its build is done: the loader names the scene and its
+// lifecycle hears OnEnter only after the build's frames.
+TEST_F(SceneLoaderTest, BuildOverFramesEndsBeforeTheEntry) {
+    for (const char* from : {"", "A"}) {
+        SceneLoader::ResetState();
+        if (*from) {
+            auto first = SceneLoader::LoadScene(from);
+            Finish(first);
+        }
+        g_events.clear();
+        auto load = SceneLoader::LoadScene("Built");
+        int frames = 0;
+        for (; frames < 50 && !load.IsCompleted(); ++frames) {
+            player.Tick(0.02f);
+            if (!load.IsCompleted()) EXPECT_NE(SceneLoader::CurrentScene(), "Built") << from;
+        }
+        ASSERT_TRUE(load.IsCompleted());
+        load.GetResult();
+        const std::string shown = *from ? std::string(from) : "";
+        std::vector<std::string> expected;
+        if (*from) expected = {"A.OnLeave", "load LoadingScene"};
+        for (const char* e : {"load Built", "Built.build 0", "Built.build 1", "Built.build 2"})
+            expected.push_back(std::string(e) + (std::string(e).find("build ") != std::string::npos ? " (current '" + shown + "')" : ""));
+        expected.push_back("Built.OnEnter");
+        EXPECT_EQ(g_events, expected) << from;
+        EXPECT_EQ(SceneLoader::CurrentScene(), "Built");
+        EXPECT_EQ(engine::SceneManager::GetSceneByName(SceneLoader::kLoadingScene), nullptr);
+        EXPECT_GE(frames, 4) << from;  // the scene's step and the build's three frames
+    }
 }
 
 TEST_F(SceneLoaderTest, NoLifecycleIsAnErrorLineAndOverlappingLoadsQueue) {

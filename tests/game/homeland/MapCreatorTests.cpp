@@ -266,5 +266,61 @@ TEST_F(HomelandSceneTest, AReplacedLandRecordEntersTheLandAgainOverIt) {
     EXPECT_EQ(game->mapEntity->eleEntities.size(), static_cast<size_t>(Land().ElementProfiles.Count() - 1));  // the player has no template
 }
 
+// The objects under `go`, one line each: name, whether it is active and, for an active one, its
+// component types. An object left inactive may have had its first frame during a build over frames
+// (a locked pond's tip adds its trigger then), so its components are not listed.
+std::string Structure(engine::GameObject* go, int depth = 0) {
+    std::string out = std::string(size_t(depth) * 2, ' ') + go->Name() + " [";
+    if (go->ActiveInHierarchy())
+        for (auto* c : go->GetComponents<engine::Component>()) out += c->TypeName() + " ";
+    out += go->ActiveSelf() ? "]\n" : "] off\n";
+    for (int i = 0; i < go->GetTransform()->ChildCount(); ++i) out += Structure(go->GetTransform()->GetChild(i)->GetGameObject(), depth + 1);
+    return out;
+}
+
+// Built over frames, the home is the one a single call builds, and it is entered only at its
+// Enter: until then the mode is not live and no entry of its screen is set up, while the map's
+// objects come a few a frame.
+TEST_F(HomelandSceneTest, TheHomeBuiltOverFramesIsTheOneCallsAndEnteredOnlyAtItsEnter) {
+    auto structure = [](HomelandGame* g) { return Structure(g->GetGameObject()) + Structure(g->mapEntity->GetGameObject()); };
+    // The one-call build with a frame before its entry, as a scene load runs it.
+    game = HomelandScene::Create(player);
+    ASSERT_NE(game, nullptr);
+    Frames(1);
+    game->Enter();
+    Frames(2);  // what the views set up at their first frames
+    const std::string once = structure(game);
+    const size_t objects = game->mapEntity->islandEntities.size() + game->mapEntity->tileEntities.size() + game->mapEntity->eleEntities.size();
+    game->Exit();
+    engine::DestroyImmediate(game->mapEntity->GetGameObject());
+    engine::DestroyImmediate(game->GetGameObject());
+    game = nullptr;
+
+    auto build = HomelandScene::Build(player, true);
+    int frames = 0;
+    for (; !build.IsCompleted() && frames < 50; ++frames) Frames(1);
+    ASSERT_TRUE(build.IsCompleted());
+    game = build.GetResult();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(frames, 4);  // the templates, the mode, the screen's template, the screen, the rest
+    auto* canvas = dynamic_cast<CoreGameCanvas*>(game->gameCanvas);
+    ASSERT_NE(canvas, nullptr);
+    auto prepare = game->PrepareOverFrames();
+    for (frames = 0; !prepare.IsCompleted() && frames < 500; ++frames) {
+        ASSERT_FALSE(game->Live());
+        for (const auto& e : canvas->uiEntities) ASSERT_FALSE(e && e->Initialized()) << frames;
+        Frames(1);
+    }
+    prepare.GetResult();
+    EXPECT_GE(size_t(frames), objects / CoreGame::kMapObjectsPerFrame);
+    EXPECT_FALSE(game->Live());
+    game->Enter();
+    ASSERT_TRUE(game->Live());
+    for (const auto& e : canvas->uiEntities) EXPECT_TRUE(e && e->Initialized()) << (e ? e->GetGameObject()->Name() : "");
+    Frames(2);
+    EXPECT_EQ(structure(game), once);
+    EXPECT_NE(View<BuildingMainHome>(kHome), nullptr);
+}
+
 }  // namespace
 }  // namespace homeland_views_test
