@@ -426,13 +426,17 @@ struct SQLiteConnection::Impl {
         }
     }
 
-    // A select prepared once per SQL text; the caller resets it after use.
+    // A select prepared once per SQL text; the caller resets it after use. A full cache drops its
+    // idle statements only: one still being stepped (a query run from a row callback) stays.
     sqlite3_stmt* Query(const std::string& sql) {
         auto it = queries.find(sql);
         if (it != queries.end()) return it->second;
         if (queries.size() >= 64) {
-            for (auto& [text, s] : queries) sqlite3_finalize(s);
-            queries.clear();
+            std::erase_if(queries, [](const auto& entry) {
+                if (sqlite3_stmt_busy(entry.second)) return false;
+                sqlite3_finalize(entry.second);
+                return true;
+            });
         }
         sqlite3_stmt* st = Prepare(sql);
         queries.emplace(sql, st);

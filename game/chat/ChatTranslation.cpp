@@ -32,17 +32,18 @@ engine::Task<void> ChatTranslation::Translate(std::string messageId, std::string
     s.pending.Add(messageId);
     const std::string target = engine::Localization::GetTranslationCode(languageCode);
     TranslationClient::Reply reply;
-    bool answered = false;
+    bool translated = false;
     try {
         reply = co_await client().RequestTranslate(messageId, text, target);
-        answered = true;
+        translated = reply.code == 1;
+        if (!translated)
+            engine::Log::Info("translation of " + messageId + " refused: code " + std::to_string(reply.code));
     } catch (const std::exception& e) {
         engine::Log::Warning("translation of " + messageId + " failed: " + e.what());
     }
     s.pending.Remove(messageId);
-    if (!answered) co_return;
-    if (reply.code != 1) {
-        engine::Log::Info("translation of " + messageId + " refused: code " + std::to_string(reply.code));
+    if (!translated) {
+        if (s.events.onUntranslated) s.events.onUntranslated(messageId);
         co_return;
     }
     auto msg = std::make_shared<social_sdk_ws::TranslateMsg>();
@@ -70,6 +71,7 @@ void ChatTranslation::Clear() {
     s.pending.Clear();
     s.translations.Clear();
     s.events.onTranslated = nullptr;
+    s.events.onUntranslated = nullptr;
 }
 
 ChatTranslationEvents& ChatTranslation::events() { return S().events; }

@@ -18,6 +18,8 @@ class TranslationClient;
 
 struct ChatTranslationEvents {
     std::function<void(const std::shared_ptr<Com::Vantor::SocialSdk::SocialTranslateData>&)> onTranslated;
+    // A request that ended without a translation (refused, failed or unreadable), by message id.
+    std::function<void(const std::string&)> onUntranslated;
 };
 
 class ChatTranslation {
@@ -26,12 +28,12 @@ public:
 
     // Nothing for an empty text. A reply of code 1 is cached (shown) and announced; any other
     // code, a failed call or a reply that cannot be read leaves the message untranslated and
-    // askable again.
+    // askable again, announced through `onUntranslated`.
     static engine::Task<void> Translate(std::string messageId, std::string text,
                                         std::string languageCode);
     static bool IsPending(const std::string& messageId);
     static std::pair<bool, std::shared_ptr<TranslateData>> TryGetTranslation(const std::string& messageId);
-    // Forgets requests, translations and the listener.
+    // Forgets requests, translations and the listeners.
     static void Clear();
 
     static ChatTranslationEvents& events();

@@ -417,6 +417,53 @@ TEST_F(ChatViewTest, TranslateTapsAskOnceAndToggleTheShownTranslation) {
     ChatTranslation::SetClient(nullptr);
 }
 
+// A refused, failed or unreadable translation ends the loading look at once and leaves the
+// message askable: the next tap asks again.
+TEST_F(ChatViewTest, AnUntranslatedMessageLeavesTheLoadingLookAndCanBeAskedAgain) {
+    sandbox::HttpServer server;
+    sandbox::TranslateService service{server};
+    auto settings = std::make_shared<TranslationClient::Settings>();
+    settings->baseUrl = server.BaseUrl();
+    ChatTranslation::SetClient(std::make_unique<TranslationClient>(settings));
+    engine::Localization::SetTranslationCode(engine::Localization::CurrentLanguage(), "fr");
+
+    field->Enter("B", 1);
+    list->AddOrUpdate(Item(Msg("tr", "B", 101, "hello")));
+    Tick();
+    ChatContent* row = list->VisibleRow("tr");
+    ChatTranslateAnim& block = row->chatContentChat->leftChatItem.TranslateAnim();
+    const float before = list->ItemSize(0);
+    const auto tapAndWait = [&] {
+        row->OnTranslateClick();
+        ASSERT_TRUE(ChatTranslation::IsPending("tr"));
+        for (int i = 0; i < 500 && ChatTranslation::IsPending("tr"); ++i) {
+            Tick();
+            ::usleep(2000);
+        }
+        ASSERT_FALSE(ChatTranslation::IsPending("tr"));
+        Tick(30);
+    };
+    size_t asked = 0;
+    using Mode = sandbox::TranslateService::Mode;
+    for (Mode mode : {Mode::Refuse, Mode::Fail, Mode::Garbled}) {
+        SCOPED_TRACE(int(mode));
+        service.SetMode(mode);
+        tapAndWait();
+        EXPECT_EQ(server.RequestCount(sandbox::TranslateService::kPath), ++asked);
+        EXPECT_FALSE(block.DotsRunning());
+        EXPECT_FALSE(block.AnimationRunning());
+        EXPECT_FALSE(block.dividingLine->ActiveSelf());
+        EXPECT_FALSE(block.translateText->GetGameObject()->ActiveSelf());
+        EXPECT_EQ(list->ItemSize(0), before);
+    }
+    service.SetMode(Mode::Answer);
+    tapAndWait();
+    EXPECT_EQ(server.RequestCount(sandbox::TranslateService::kPath), ++asked);
+    EXPECT_TRUE(block.translateText->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(block.translateText->text, "bonjour");
+    ChatTranslation::SetClient(nullptr);
+}
+
 TEST_F(ChatViewTest, SendingRefusalsAndTheLengthLimit) {
     field->Enter("B", 1);
     struct Case {

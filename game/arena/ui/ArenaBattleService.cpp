@@ -175,15 +175,20 @@ engine::Task<void> ArenaBattleService::ExitBattle() {
     DialogUtil::CloseAll();
     ShowLoading();
     std::string error;
+    std::exception_ptr canceled;
     try {
         co_await LandSceneSwitcher::EnterLandScene();
+    } catch (const engine::OperationCanceledException&) {
+        canceled = std::current_exception();  // the world ended: nothing failed
     } catch (const std::exception& e) {
         error = e.what();
     }
-    if (!error.empty()) engine::Log::Error("arena: returning to the land failed: " + error);
+    if (canceled) engine::Log::Info("arena: returning to the land canceled");
+    else if (!error.empty()) engine::Log::Error("arena: returning to the land failed: " + error);
     ShowArenaPanel();
     HideLoading();
     State().exiting = false;
+    if (canceled) std::rethrow_exception(canceled);
 }
 
 void ArenaBattleService::ShowLoading() {

@@ -308,6 +308,10 @@ void ChatContent::ShowTranslation(const std::string& text) {
     if (auto* chat = chatContentChat.Get()) chat->ShowTranslation(text);
 }
 
+void ChatContent::RefreshTranslateState() {
+    if (auto* chat = chatContentChat.Get()) chat->RefreshTranslateState();
+}
+
 bool ChatContent::CanTranslate() const {
     auto* chat = chatContentChat.Get();
     return chat && chat->CanTranslate();

@@ -118,6 +118,8 @@ public:
     void RefreshSubContents();
     void OnTranslateClick();
     void ShowTranslation(const std::string& text);
+    // Redraws the translation block from the translation's state.
+    void RefreshTranslateState();
     bool CanTranslate() const;
     // The height the row's layout gives for what it shows now.
     float MeasureHeight() const;

@@ -35,12 +35,16 @@ void ChatList::Awake() {
     ChatTranslation::events().onTranslated = [](const std::shared_ptr<ChatTranslation::TranslateData>& record) {
         if (g_translationListener) g_translationListener->OnTranslated(record);
     };
+    ChatTranslation::events().onUntranslated = [](const std::string& clientMsgId) {
+        if (g_translationListener) g_translationListener->OnUntranslated(clientMsgId);
+    };
 }
 
 void ChatList::OnDestroy() {
     if (g_translationListener == this) {
         g_translationListener = nullptr;
         ChatTranslation::events().onTranslated = nullptr;
+        ChatTranslation::events().onUntranslated = nullptr;
     }
     measureHolder_.reset();
 }
@@ -164,6 +168,13 @@ void ChatList::OnTranslated(const std::shared_ptr<ChatTranslation::TranslateData
     }
     row->ShowTranslation(record->TranslateMsg->text());
     RefreshItem(id);
+}
+
+void ChatList::OnUntranslated(const std::string& clientMsgId) {
+    ChatContent* row = VisibleRow(clientMsgId);
+    if (!row) return;  // a row bound later asks the translation's state itself
+    row->RefreshTranslateState();
+    RefreshItem(clientMsgId);
 }
 
 void ChatList::ScrollToEnd() {

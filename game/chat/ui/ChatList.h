@@ -41,6 +41,8 @@ public:
     void OnPullReleased(float sign);
     void RefreshItem(const std::string& clientMsgId);
     void OnTranslated(const std::shared_ptr<Com::Vantor::SocialSdk::SocialTranslateData>& record);
+    // A request that ended without a translation: its row leaves the loading look.
+    void OnUntranslated(const std::string& clientMsgId);
     void ScrollToEnd();
     // The row showing that message, or null when it is not visible.
     ChatContent* VisibleRow(const std::string& clientMsgId) const;

@@ -352,6 +352,36 @@ TEST_F(DBTest, RecordOperations) {
     EXPECT_TRUE(DB::Query<ChatMsg>().ToList().empty());
 }
 
+// A query run from a row callback while the cache of prepared selects fills up: the select being
+// stepped stays valid (only idle statements are evicted) and yields every row.
+TEST_F(DBTest, NestedQueryAtTheCacheLimitKeepsTheOuterSelect) {
+    ASSERT_TRUE(DB::Connect("21", Config()));
+    std::vector<ChatMsg> msgs(2);
+    for (int64_t i = 0; i < 2; ++i) msgs[i].Id = msgs[i].Room = i + 1;
+    DB::InsertAll(msgs);
+    const auto conn = DB::connection();
+    const engine::TypeDescriptor& type = engine::TypeOf<ChatMsg>();
+    // n repeated alternatives give each query its own SQL text.
+    const auto spec = [](const char* column, int n) {
+        SQLite::QuerySpec s;
+        s.anyOf.emplace_back(static_cast<size_t>(n), SQLite::QuerySpec::Condition{column, ">", int64_t{0}});
+        return s;
+    };
+    for (int n = 1; n <= 100; ++n) {
+        std::vector<ChatMsg> rows;
+        std::vector<int64_t> inner;
+        rows.reserve(2);
+        conn->Select(type, spec("Id", n), [&]() -> void* {
+            inner.push_back(conn->Count(type, spec(rows.empty() ? "Room" : "Score", n)));
+            return &rows.emplace_back();
+        });
+        ASSERT_EQ(rows.size(), 2u) << n;
+        EXPECT_EQ(rows[0].Id, 1) << n;
+        EXPECT_EQ(rows[1].Id, 2) << n;
+        EXPECT_EQ(inner, (std::vector<int64_t>{2, 0})) << n;
+    }
+}
+
 // A batch inside an open transaction joins it: nothing reaches the file before the outer commit,
 // and a batch that fails inside is undone alone.
 TEST_F(DBTest, BatchesInsideATransactionCommitWithIt) {

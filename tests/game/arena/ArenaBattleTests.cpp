@@ -496,6 +496,33 @@ TEST_F(ArenaBattleServiceTest, AnEntryTheWorldsEndCutsShortTellsNothing) {
     EXPECT_FALSE(capture.Contains(engine::LogLevel::Error, "entering the arena scene failed"));
 }
 
+// A return to the land its world's end cuts short ends canceled: logged as a cancellation, not a
+// failure, with the loading closed and a later quit free to run.
+TEST_F(ArenaBattleServiceTest, AReturnTheWorldsEndCutsShortIsNoFailure) {
+    engine::Template::Register("Dialog/PlayGameLoadingDialog",
+                               [](engine::GameObject& root) { root.AddComponent<PlayGameLoadingDialog>(); });
+    engine::LogCapture capture;
+    const auto savedClock = engine::Time::ClockPtr();
+    engine::Task<void> exit;
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        exit = ArenaBattleService::ExitBattle();
+        ASSERT_FALSE(exit.IsCompleted()) << "the land loads over frames";
+    }
+    engine::Time::SetClock(savedClock);
+    EXPECT_TRUE(exit.IsCanceled());
+    EXPECT_FALSE(capture.Contains(engine::LogLevel::Error, "returning to the land failed"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Info, "returning to the land canceled"));
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<PlayGameLoadingDialog>());
+    {
+        engine::Player player(std::make_shared<engine::ManualClock>());
+        auto again = ArenaBattleService::ExitBattle();
+        EXPECT_FALSE(again.IsCompleted()) << "the canceled return left no quit running";
+        for (int i = 0; i < 600 && !again.IsCompleted(); ++i) player.Tick(1.f / 60);
+    }
+    engine::Time::SetClock(savedClock);
+}
+
 // A quit while one is returning to the land does nothing; the first ends with the loading closed.
 TEST_F(ArenaBattleServiceTest, ASecondQuitWhileOneRunsDoesNothing) {
     engine::Template::Register("Dialog/PlayGameLoadingDialog",

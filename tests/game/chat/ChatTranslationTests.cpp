@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
@@ -99,19 +100,25 @@ TEST_F(ChatTranslationTest, EmptyTextAsksNothing) {
 }
 
 TEST_F(ChatTranslationTest, RefusedFailedAndUnreadableRepliesLeaveTheMessageAskable) {
+    std::vector<std::string> untranslated;
+    ChatTranslation::events().onUntranslated = [&](const std::string& id) { untranslated.push_back(id); };
     for (auto mode : {TranslateService::Mode::Refuse, TranslateService::Mode::Fail, TranslateService::Mode::Garbled}) {
         SCOPED_TRACE(int(mode));
+        untranslated.clear();
         service.SetMode(mode);
         auto task = ChatTranslation::Translate("m3", "hello", "fr");
         Await(task);
         EXPECT_FALSE(ChatTranslation::IsPending("m3"));
         EXPECT_FALSE(ChatTranslation::TryGetTranslation("m3").first);
+        EXPECT_EQ(untranslated, std::vector<std::string>{"m3"});
     }
     EXPECT_EQ(announced, 0);
+    untranslated.clear();
     service.SetMode(TranslateService::Mode::Answer);
     auto task = ChatTranslation::Translate("m3", "hello", "fr");
     Await(task);
     EXPECT_TRUE(ChatTranslation::TryGetTranslation("m3").first);
+    EXPECT_TRUE(untranslated.empty());
     EXPECT_EQ(server.RequestCount(TranslateService::kPath), 4u);
 }
 
@@ -119,9 +126,11 @@ TEST_F(ChatTranslationTest, ClearForgetsTranslationsAndTheListener) {
     auto task = ChatTranslation::Translate("m4", "hello", "de");
     Await(task);
     ASSERT_TRUE(ChatTranslation::TryGetTranslation("m4").first);
+    ChatTranslation::events().onUntranslated = [](const std::string&) {};
     ChatTranslation::Clear();
     EXPECT_FALSE(ChatTranslation::TryGetTranslation("m4").first);
     EXPECT_FALSE(ChatTranslation::events().onTranslated);
+    EXPECT_FALSE(ChatTranslation::events().onUntranslated);
 }
 
 }  // namespace
