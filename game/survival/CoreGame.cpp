@@ -230,6 +230,13 @@ void CoreGame::OnDestroy() {
     } else if (prepared_) {  // built but never entered
         prepared_ = false;
         StopScene();
+    } else if (HomelandContext::Game == this) {
+        // A start over frames cut short (the world ended mid-load): the services it set so far
+        // go with it, while what they listen to still stands.
+        if (HomelandContext::ProductSync) HomelandContext::ProductSync->Stop();
+        if (HomelandContext::Dispatcher) HomelandContext::Dispatcher->Detach();
+        if (HomelandContext::Logic) HomelandContext::Logic->Release();
+        HomelandContext::Clear();
     }
 }
 

@@ -320,6 +320,26 @@ TEST_F(HomelandSceneTest, TheHomeBuiltOverFramesIsTheOneCallsAndEnteredOnlyAtIts
     Frames(2);
     EXPECT_EQ(structure(game), once);
     EXPECT_NE(View<BuildingMainHome>(kHome), nullptr);
+
+    // A start cut short mid-load (the game's object destroyed, as when the world ends) takes
+    // the services it set so far with it.
+    game->Exit();
+    engine::DestroyImmediate(game->mapEntity->GetGameObject());
+    engine::DestroyImmediate(game->GetGameObject());
+    auto again = HomelandScene::Build(player, true);
+    for (frames = 0; !again.IsCompleted() && frames < 50; ++frames) Frames(1);
+    game = again.GetResult();
+    ASSERT_NE(game, nullptr);
+    auto cut = game->PrepareOverFrames();
+    for (frames = 0; !HomelandContext::Logic && frames < 50; ++frames) Frames(1);
+    ASSERT_NE(HomelandContext::Logic, nullptr);
+    ASSERT_FALSE(cut.IsCompleted());
+    engine::DestroyImmediate(game->mapEntity->GetGameObject());
+    engine::DestroyImmediate(game->GetGameObject());
+    game = nullptr;
+    EXPECT_EQ(HomelandContext::Game, nullptr);
+    EXPECT_EQ(HomelandContext::Logic, nullptr);
+    EXPECT_EQ(HomelandContext::Dispatcher, nullptr);
 }
 
 }  // namespace
