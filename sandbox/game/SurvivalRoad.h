@@ -20,6 +20,7 @@ class Joystick;
 class GameObject;
 }
 class CharacterPlayer;
+class AdventureGame;
 class CoreGame;
 class FarmEnterDialog;
 
@@ -33,9 +34,9 @@ public:
     SurvivalRoad(std::function<void()> frame, std::function<void(const std::string&)> print);
     ~SurvivalRoad();
 
-    // Builds the fixture's scene objects and the adventure mode in the active scene (the client
-    // enters its own survival scene, "CoreScene_Adventure", first) and enters it: the land's data
-    // is the player's land of type 1 and its configuration. False when it is already entered.
+    // Enters the adventure game of the active scene (the client's "CoreScene_Adventure" built it
+    // from the player's land of type 1; without one, the same scene is built here first). False
+    // when it is already entered or cannot be built.
     bool EnterSurvival();
     // Walks towards (x, z) until within `reach` (false after `seconds`), then releases the stick.
     bool MoveTo(float x, float z, float reach = 0.25f, float seconds = 20);
@@ -59,6 +60,7 @@ public:
     int batchesSent = 0, answers = 0;
 
 private:
+    static AdventureGame* SceneGame();
     void Print(const std::string& line) const;
     std::function<void()> frame_;
     std::function<void(const std::string&)> print_;
