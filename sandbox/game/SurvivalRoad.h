@@ -1,6 +1,6 @@
 #pragma once
-// The survival loop driven from code, for tests and scripted runs: the fixture land scene with a
-// player (id 106), entered over the game connection; a scripted "Movement" joystick walks the
+// The survival loop driven from code, for tests and scripted runs: the adventure land's scene
+// with its player (id 106), entered over the game connection; a scripted "Movement" joystick walks the
 // player to points; Act taps the open farm prompt's confirm and lets the frames run. Every batch
 // sent, every server answer, the plot stages and the bag are printed through `print`.
 //
@@ -64,7 +64,6 @@ private:
     void Print(const std::string& line) const;
     std::function<void()> frame_;
     std::function<void(const std::string&)> print_;
-    engine::GameObject* root_ = nullptr;
     engine::Joystick* stick_ = nullptr;
     CharacterPlayer* player_ = nullptr;
     uint64_t answerSub_ = 0;
