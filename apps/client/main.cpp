@@ -66,6 +66,7 @@
 #include "game/social/SocialStartup.h"
 #include "game/race/ui/RaceScene.h"
 #include "game/survival/SurvivalAssets.h"
+#include "game/survival/ui/SurvivalScene.h"
 #include "game/app/LauncherSettings.h"
 #include "game/app/LocalStorageMono.h"
 #include "game/app/ui/SplashPage.h"
@@ -239,6 +240,7 @@ class LandSceneLifecycle : public engine::Behaviour, public ISceneLifecycle {
 public:
     std::string scene;
     engine::Ref<HomelandGame> game;  // the home's game mode, made with the scene
+    engine::Ref<AdventureGame> adventure;  // the adventure land's game, made with its scene
     void OnEnter() override {
         auto& session = client::Session::Get();
         session.entered = scene;
@@ -247,6 +249,13 @@ public:
         engine::Log::Info("client: logged in as " + LoginHelper::GetUserId() + ", entered " + scene);
         engine::Log::Info("client: player data: current land type " + std::to_string(land ? land->currentLandType : 0) +
                           ", " + std::to_string(land ? land->metaMap.Count() : 0) + " land(s)");
+        // The adventure land's map, player and game, built from the served land once the scene is
+        // in; the script's survival road enters the game.
+        if (scene == SurvivalScene::kSceneName) {
+            if (!adventure)
+                if (auto* built = SurvivalScene::Create()) adventure = engine::Ref<AdventureGame>(built);
+            return;
+        }
         if (scene != kHomeScene) return;
         if (!g_homelandReported) {
             g_homelandReported = true;
@@ -269,6 +278,7 @@ public:
     }
     void OnLeave() override {
         if (game && game->Live()) game->Exit();
+        if (adventure && adventure->Live()) adventure->Exit();
     }
 };
 

@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Joystick.h"
-#include "engine/physics/CharacterController.h"
 #include "game/homeland/ElementOperateBatcher.h"
 #include "game/homeland/ElementDataExtensions.h"
 #include "game/homeland/HomelandContext.h"
@@ -19,23 +18,12 @@
 #include "game/app/GameMessageRouter.h"
 #include "game/app/GameData.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
-#include "game/homeland/EnvironmentManager.h"
-#include "game/exposure/ExposureManager.h"
-#include "game/homeland/InteractBubbleManager.h"
-#include "game/homeland/MapCreator.h"
 #include "game/homeland/ui/RoleManager.h"
-#include "game/homeland/TargetIndicatorController.h"
-#include "game/survival/CharacterAnim.h"
 #include "game/survival/CharacterPlayer.h"
-#include "game/survival/CharacterToolHolder.h"
 #include "game/survival/CoreGame.h"
-#include "game/survival/ui/CoreGameCanvas.h"
-#include "game/survival/Interactable.h"
 #include "game/survival/SurvivalAssets.h"
 #include "game/survival/ui/CropEntity.h"
-#include "game/survival/ElementManager.h"
-#include "game/survival/MapManager.h"
-#include "game/survival/SummonedManager.h"
+#include "game/survival/ui/SurvivalScene.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
@@ -112,57 +100,26 @@ void SurvivalRoad::Print(const std::string& line) const {
 
 CoreGame* SurvivalRoad::Game() const { return scene_->game.Get(); }
 
+AdventureGame* SurvivalRoad::SceneGame() {
+    for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects())
+        if (auto* game = root ? root->GetComponent<AdventureGame>() : nullptr) return game;
+    return nullptr;
+}
+
 bool SurvivalRoad::EnterSurvival() {
     if (scene_->game && scene_->game->Live()) return false;
     if (!DialogUtil::Pipeline()) DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
     SurvivalAssets::RegisterTemplates();
-    if (!engine::Joystick::TryFind("Movement")) {
-        stick_ = engine::GameObject::Create("Movement")->AddComponent<engine::Joystick>();
-        stick_->joystickName = "Movement";
-    } else {
-        stick_ = engine::Joystick::TryFind("Movement");
+    // The client's "CoreScene_Adventure" built the land's scene; a run without it (tests) builds
+    // the same objects here.
+    AdventureGame* game = SceneGame();
+    if (!game) game = SurvivalScene::Create();
+    if (!game) {
+        Print("enter_survival: the survival scene could not be built");
+        return false;
     }
-    MapEntity* map = SurvivalScenario::Build();
-    // The player at the start of tile 1, facing +x.
-    auto* go = engine::GameObject::Create("Player");
-    go->SetActive(false);
-    go->GetTransform()->SetPosition({3, 0, 3});
-    auto* cc = go->AddComponent<engine::CharacterController>();
-    cc->radius = 0.4f;
-    cc->height = 1.8f;
-    cc->center = {0, 0.9f, 0};
-    go->AddComponent<engine::CharacterMotor>()->movementThreshold = 0.1f;
-    auto* model = engine::GameObject::Create("Model", go->GetTransform());
-    model->AddComponent<engine::Animator>()->SetController(SurvivalAssets::CharacterController());
-    model->AddComponent<CharacterAnim>();
-    auto* hand = engine::GameObject::Create("HandLeft", model->GetTransform());
-    go->AddComponent<CharacterToolHolder>()->handLeft = hand->GetTransform();
-    auto* det = engine::GameObject::Create("Detector", go->GetTransform())->AddComponent<Detector>();
-    det->sectorRadius = 1.5f;
-    det->sectorAngle = 90;
-    player_ = go->AddComponent<CharacterPlayer>();
-    player_->id = kPlayerId;
-    go->SetActive(true);
-    player_->Data().BaseAttributes[static_cast<int32_t>(BasicAttr::MoveSpeed)] = 4;
-    player_->Data().BaseAttributes[static_cast<int32_t>(BasicAttr::AttackSpeed)] = 1;
-    player_->Data().BaseAttributes[static_cast<int32_t>(BasicAttr::HarvestCoefficient)] = 1;
-
-    root_ = engine::GameObject::Create("SurvivalScene");
-    root_->SetTag("SceneLifecycle");
-    auto* game = root_->AddComponent<AdventureGame>();
-    game->mapEntity = map;
-    game->mapCreator = root_->AddComponent<MapCreator>();
-    game->mapCreator->map = map;
-    game->mapManager = root_->AddComponent<MapManager>();
-    game->envManager = root_->AddComponent<EnvironmentManager>();
-    game->eleManager = root_->AddComponent<ElementManager>();
-    game->roleManager = root_->AddComponent<RoleManager>();
-    game->roleManager->player = player_;
-    game->summonedManager = root_->AddComponent<SummonedManager>();
-    game->exposureManager = root_->AddComponent<ExposureManager>();
-    game->interactBubbleManager = root_->AddComponent<InteractBubbleManager>();
-    game->targetIndicatorController = root_->AddComponent<TargetIndicatorController>();
-    game->gameCanvas = root_->AddComponent<CoreGameCanvas>();
+    stick_ = engine::Joystick::TryFind("Movement");
+    player_ = game->roleManager ? game->roleManager->player : nullptr;
     scene_->game = game;
 
     ElementOperateBatcher::onFlush = [this](const request::ElementOperateBatchReq& b) {

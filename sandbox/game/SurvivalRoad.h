@@ -1,6 +1,6 @@
 #pragma once
-// The survival loop driven from code, for tests and scripted runs: the fixture land scene with a
-// player (id 106), entered over the game connection; a scripted "Movement" joystick walks the
+// The survival loop driven from code, for tests and scripted runs: the adventure land's scene
+// with its player (id 106), entered over the game connection; a scripted "Movement" joystick walks the
 // player to points; Act taps the open farm prompt's confirm and lets the frames run. Every batch
 // sent, every server answer, the plot stages and the bag are printed through `print`.
 //
@@ -20,6 +20,7 @@ class Joystick;
 class GameObject;
 }
 class CharacterPlayer;
+class AdventureGame;
 class CoreGame;
 class FarmEnterDialog;
 
@@ -33,9 +34,9 @@ public:
     SurvivalRoad(std::function<void()> frame, std::function<void(const std::string&)> print);
     ~SurvivalRoad();
 
-    // Builds the fixture's scene objects and the adventure mode in the active scene (the client
-    // enters its own survival scene, "CoreScene_Adventure", first) and enters it: the land's data
-    // is the player's land of type 1 and its configuration. False when it is already entered.
+    // Enters the adventure game of the active scene (the client's "CoreScene_Adventure" built it
+    // from the player's land of type 1; without one, the same scene is built here first). False
+    // when it is already entered or cannot be built.
     bool EnterSurvival();
     // Walks towards (x, z) until within `reach` (false after `seconds`), then releases the stick.
     bool MoveTo(float x, float z, float reach = 0.25f, float seconds = 20);
@@ -59,10 +60,10 @@ public:
     int batchesSent = 0, answers = 0;
 
 private:
+    static AdventureGame* SceneGame();
     void Print(const std::string& line) const;
     std::function<void()> frame_;
     std::function<void(const std::string&)> print_;
-    engine::GameObject* root_ = nullptr;
     engine::Joystick* stick_ = nullptr;
     CharacterPlayer* player_ = nullptr;
     uint64_t answerSub_ = 0;

@@ -377,7 +377,8 @@ TEST_F(ClientAppTest, TheEnteredHomeHoldsItsGameAndSurvivalIsItsOwnScene) {
         std::vector<std::string> present, absent;
     } cases[] = {
         {"wait_scene", home, {"scene CoreScene_Adventure", "SurvivalScene ["}},
-        {"enter_survival", {"scene CoreScene_Adventure\n", "\n  SurvivalScene [engine::Transform, AdventureGame, ", "\n  Player [", "Tile_1 ["},
+        {"enter_survival", {"scene CoreScene_Adventure\n", "\n  SurvivalScene [engine::Transform, AdventureGame, ", "\n  Player [", "Tile_1 [",
+          "WareHouseTopInfo", "WareHouseButtonInfo", "CropStageGroupEntity", "LandIconCustom"},
          {"scene CoreScene_Homeland", "HomelandGame", "LandEntry ["}},
         {"exit_survival", home, {"scene CoreScene_Adventure", "SurvivalScene ["}},
     };
@@ -390,6 +391,9 @@ TEST_F(ClientAppTest, TheEnteredHomeHoldsItsGameAndSurvivalIsItsOwnScene) {
         // One homeland game at most: the home is never built twice.
         const size_t first = text.find("HomelandGame");
         EXPECT_TRUE(first == std::string::npos || text.find("HomelandGame", first + 1) == std::string::npos) << text;
+        // One adventure game at most: the scene's own, which the survival road enters.
+        const size_t adventure = text.find("AdventureGame");
+        EXPECT_TRUE(adventure == std::string::npos || text.find("AdventureGame", adventure + 1) == std::string::npos) << text;
     }
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+// The homeland's views another domain's scene puts on its objects (made by game/homeland/ui).
+namespace engine {
+class GameObject;
+}
+class CharacterPlayer;
+class LandIconCustom;
+class RoleManager;
+
+// The scene's role manager on `root`, for `player`.
+RoleManager* AddRoleManager(engine::GameObject& root, CharacterPlayer* player);
+// A group's land icon on `holder`.
+LandIconCustom* AddLandIcon(engine::GameObject& holder);

@@ -1,0 +1,323 @@
+#include "game/survival/ui/SurvivalScene.h"
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Joystick.h"
+#include "engine/io/Resources.h"
+#include "engine/math/Quaternion.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "game/exposure/ExposureManager.h"
+#include "game/homeland/ElementGroupEntity.h"
+#include "game/homeland/EleEntity.h"
+#include "game/homeland/EnvironmentManager.h"
+#include "game/homeland/HomelandGame.h"
+#include "game/homeland/HomelandSceneViews.h"
+#include "game/homeland/InteractBubbleManager.h"
+#include "game/homeland/LandRegistry.h"
+#include "game/homeland/MapCreator.h"
+#include "game/homeland/TargetIndicatorController.h"
+#include "game/storage/StorageScreens.h"
+#include "game/storage/WareHouseButtonInfo.h"
+#include "game/survival/ActionBasic.h"
+#include "game/survival/CharacterAnim.h"
+#include "game/survival/CharacterPlayer.h"
+#include "game/survival/CharacterToolHolder.h"
+#include "game/survival/CropResProgressEntity.h"
+#include "game/survival/ElementManager.h"
+#include "game/survival/FarmActions.h"
+#include "game/survival/Interactable.h"
+#include "game/survival/MapEntity.h"
+#include "game/survival/MapManager.h"
+#include "game/survival/PlantActionBase.h"
+#include "game/survival/StorageStateSwitcher.h"
+#include "game/survival/SummonedManager.h"
+#include "game/survival/SurvivalAssets.h"
+#include "game/survival/TileEntity.h"
+#include "game/survival/TriggerRelay.h"
+#include "game/survival/ui/BuildingStorage.h"
+#include "game/survival/ui/CharacterActions.h"
+#include "game/survival/ui/CoreGameCanvas.h"
+#include "game/survival/ui/CropEntity.h"
+#include "game/survival/ui/PointBubbleBase.h"
+#include "model/LandConfig.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr float kTileSize = 6;
+constexpr int32_t kAdventureLand = 1;
+
+engine::Vector3 Vec(const Json& v, engine::Vector3 fallback = {}) {
+    if (!v.is_array() || v.size() != 3) return fallback;
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+engine::Vector3 Scaled(const std::vector<float>& p, float scale) {
+    if (p.size() != 3) return {};
+    return {p[0] * scale, p[1] * scale, p[2] * scale};
+}
+
+std::optional<Json> Description() {
+    auto text = engine::Resources::LoadText(SurvivalScene::kDescription);
+    if (!text) {
+        engine::Log::Error(std::string("survival scene: no \"") + SurvivalScene::kDescription + "\" description");
+        return std::nullopt;
+    }
+    Json doc = Json::parse(*text, nullptr, false);
+    if (!doc.is_object()) {
+        engine::Log::Error(std::string("survival scene: \"") + SurvivalScene::kDescription + "\" is not a JSON object");
+        return std::nullopt;
+    }
+    return doc;
+}
+
+engine::BoxCollider* Box(engine::GameObject* parent, engine::Vector3 local, engine::Vector3 size, const std::string& name,
+                         bool trigger = false) {
+    auto* go = engine::GameObject::Create(name);
+    go->GetTransform()->SetParent(parent->GetTransform(), false);
+    go->GetTransform()->SetLocalPosition(local);
+    auto* b = go->AddComponent<engine::BoxCollider>();
+    b->size = size;
+    b->isTrigger = trigger;
+    return b;
+}
+
+engine::Transform* Child(engine::GameObject* parent, const std::string& name, engine::Vector3 local = {}) {
+    auto* go = engine::GameObject::Create(name, parent->GetTransform());
+    go->GetTransform()->SetLocalPosition(local);
+    return go->GetTransform();
+}
+
+// A trigger volume on the element's own object that relays characters to its listeners.
+void Trigger(engine::GameObject* go, engine::Vector3 size) {
+    auto* b = go->AddComponent<engine::BoxCollider>();
+    b->size = size;
+    b->center = {0, size.y / 2, 0};
+    b->isTrigger = true;
+    go->AddComponent<TriggerRelay>();
+}
+
+EleEntity* Plot(engine::GameObject* go, const std::vector<FarmOperateType>& operateTypes) {
+    auto* plant = Child(go, "Plant")->GetGameObject()->AddComponent<PlantActionBase>();
+    plant->root = go->GetTransform();
+    plant->ground = Child(plant->GetGameObject(), "Ground");
+    Trigger(go, {0.9f, 2, 0.9f});
+    auto* plot = go->AddComponent<CropStageEntity>();
+    plot->plantAction = plant;
+    plot->OperateTypes = operateTypes;
+    auto* i = go->AddComponent<Interactable>();
+    i->use_range = 0.5f;
+    i->actions = {ActionBasic::Find<ActionFarmSeeding>(), ActionBasic::Find<ActionFarmWatering>(),
+                  ActionBasic::Find<ActionFarmHarvesting>()};
+    return plot;
+}
+
+EleEntity* ResourceNode(engine::GameObject* go, bool broken) {
+    Trigger(go, {4, 2, 4});
+    auto* node = go->AddComponent<CropResProgressEntity>();
+    if (broken) {
+        auto* look = go->AddComponent<CropResProgressAnimBroken>();
+        look->shakeRoot = Child(go, "Shake", {0, 1, 0});
+        for (int k = 1; k <= 3; ++k) look->produceStates.push_back(Child(go, "Produce_" + std::to_string(k)));
+        look->emptyRoot = Child(go, "EmptyRoot");
+        look->obsCollider = Box(go, {0, 1, 0}, {1, 2, 1}, "Obstacle");
+        node->anim = look;
+    } else {
+        auto* look = go->AddComponent<CropResProgressAnimDrop>();
+        look->fruitsRoot = Child(go, "Fruits", {0, 1.5f, 0});
+        for (int k = 0; k < 5; ++k)
+            Child(look->fruitsRoot->GetGameObject(), "Slot_" + std::to_string(k), {0.3f * static_cast<float>(k - 2), 0, 0.4f});
+        look->fruitDropRoot = Child(go, "DropRoot", {0, 1, 0});
+        look->treeRoot = Child(go, "Tree");
+        node->anim = look;
+    }
+    auto* g = go->AddComponent<Gatherable>();
+    g->harvest_tool = 703;
+    g->harvest_anim = "Collection";
+    auto* i = go->AddComponent<Interactable>();
+    i->use_range = 1.5f;
+    i->actions = {ActionBasic::Find<ActionGather>()};
+    return node;
+}
+
+EleEntity* Warehouse(engine::GameObject* go) {
+    Trigger(go, {3, 2, 3});
+    auto* storage = go->AddComponent<BuildingStorage>();
+    storage->triggerPoint = Child(go, "TriggerPoint", {0, 0, -1.5f})->GetGameObject();
+    storage->headInfo = AddWarehouseHeadInfo(*Child(go, "HeadInfo", {0, 3, 0})->GetGameObject());
+    engine::GameObject* states = Child(go, "States")->GetGameObject();
+    storage->stateSwitcher = states->AddComponent<StorageStateSwitcher>();
+    for (const char* look : {"Empty", "Half", "Full"}) {
+        engine::GameObject* mesh = Child(states, look)->GetGameObject();
+        mesh->SetActive(false);
+        storage->stateSwitcher->stateSwitcherVMs.push_back({mesh, {}});
+    }
+    for (auto [field, name] : {std::pair{&StorageStateSwitcher::upgradeEffect, "UpgradeEffect"},
+                               std::pair{&StorageStateSwitcher::upgradeRedDot, "UpgradeRedDot"},
+                               std::pair{&StorageStateSwitcher::quickAssignRedDot, "QuickAssignRedDot"}}) {
+        engine::GameObject* dot = Child(states, name)->GetGameObject();
+        dot->SetActive(false);
+        storage->stateSwitcher->*field = dot;
+    }
+    auto* buttons = Child(go, "ButtonInfo", {0, 2, 0})->GetGameObject()->AddComponent<WareHouseButtonInfo>();
+    const char* names[] = {"Upgrade", "SlotOpt", "SpeedUp"};
+    for (size_t k = 0; k < buttons->buttons.size(); ++k) {
+        engine::Transform* holder = Child(buttons->GetGameObject(), names[k]);
+        buttons->buttons[k] = engine::Ref<PointBubbleBase>(
+            Child(holder->GetGameObject(), "Button")->GetGameObject()->AddComponent<PointBubbleBase>());
+    }
+    storage->buttonInfo = buttons;
+    return storage;
+}
+
+}  // namespace
+
+MapEntity* SurvivalScene::BuildMap(int32_t landId) {
+    std::shared_ptr<LandRegistry::LandInfo> land;
+    if (!LandRegistry::TryGetLandInfo(landId, land) || !land) {
+        engine::Log::Error("survival scene: land " + std::to_string(landId) + " has no configuration");
+        return nullptr;
+    }
+    const auto description = Description();
+    if (!description) return nullptr;
+    const Json& d = *description;
+    const float scale = land->scaleFactor > 0 ? land->scaleFactor : 1.0f;
+    ActionBasic::LoadAll("Actions");
+
+    auto* mapObject = engine::GameObject::Create("Map");
+    auto* map = mapObject->AddComponent<MapEntity>();
+    auto* surface = mapObject->AddComponent<engine::NavSurface>();
+    surface->settings.agentRadius = 0.3f;
+    map->surface = surface;
+    const Json& tiles = d.contains("tiles") ? d["tiles"] : Json::object();
+    for (const auto& [id, tile] : land->tileMap) {
+        if (!tile) continue;
+        const std::string key = std::to_string(id);
+        const float yaw = tiles.contains(key) ? tiles[key].value("yaw", 0.0f) : 0.0f;
+        auto* go = engine::GameObject::Create("Tile_" + key);
+        go->GetTransform()->SetParent(mapObject->GetTransform());
+        go->GetTransform()->SetPosition(Scaled(tile->worldPos, scale));
+        go->GetTransform()->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+        auto* t = go->AddComponent<TileEntity>();
+        t->id = id;
+        constexpr float h = kTileSize / 2 - 0.1f;
+        t->edgeWalls = {Box(go, {0, 1, h}, {kTileSize, 2, 0.2f}, "WallUp"), Box(go, {h, 1, 0}, {0.2f, 2, kTileSize}, "WallRight"),
+                        Box(go, {0, 1, -h}, {kTileSize, 2, 0.2f}, "WallDown"), Box(go, {-h, 1, 0}, {0.2f, 2, kTileSize}, "WallLeft")};
+        map->tileEntities.push_back(t);
+    }
+    // The ground: one box per island (no seams for the character to catch on) and the bridges
+    // between them, which only walls separate.
+    for (const auto& g : d.value("ground", Json::array()))
+        Box(mapObject, Vec(g.value("pos", Json())), Vec(g.value("size", Json())), g.value("name", std::string("Ground")));
+
+    std::vector<FarmOperateType> operateTypes;
+    for (const auto& o : d.value("plotOperateTypes", Json::array())) operateTypes.push_back(static_cast<FarmOperateType>(o.get<int32_t>()));
+    const Json& kinds = d.contains("elements") ? d["elements"] : Json::object();
+    // The player's own element is the character, which has no element view.
+    const int32_t playerId = d.contains("player") ? d["player"].value("id", 0) : 0;
+    std::map<int32_t, std::vector<EleEntity*>> members;
+    for (const auto& [id, element] : land->elementMap) {
+        if (!element || (playerId && id == playerId)) continue;
+        const std::string key = std::to_string(id);
+        const std::string kind = kinds.contains(key) ? kinds[key].value("kind", std::string()) : std::string();
+        auto* go = engine::GameObject::Create("Ele_" + key);
+        go->GetTransform()->SetParent(mapObject->GetTransform());
+        go->GetTransform()->SetPosition(Scaled(element->worldPos, scale));
+        EleEntity* entity = nullptr;
+        if (kind == "plot")
+            entity = Plot(go, operateTypes);
+        else if (kind == "node_broken" || kind == "node_drop")
+            entity = ResourceNode(go, kind == "node_broken");
+        else if (kind == "warehouse")
+            entity = Warehouse(go);
+        else
+            entity = go->AddComponent<EleEntity>();
+        entity->id = id;
+        map->eleEntities.push_back(entity);
+        if (element->groupId) members[element->groupId].push_back(entity);
+    }
+    std::vector<int32_t> fields;
+    for (const auto& f : d.value("fieldGroups", Json::array())) fields.push_back(f.get<int32_t>());
+    for (const auto& [gid, list] : members) {
+        auto* go = engine::GameObject::Create("Group_" + std::to_string(gid));
+        go->GetTransform()->SetParent(mapObject->GetTransform());
+        ElementGroupEntity* group = nullptr;
+        if (std::find(fields.begin(), fields.end(), gid) != fields.end()) {
+            auto* field = go->AddComponent<CropStageGroupEntity>();
+            field->entities = list;
+            field->landIcon = AddLandIcon(*Child(go, "LandIcon", {0, 2, 0})->GetGameObject());
+            group = field;
+        } else {
+            group = go->AddComponent<ElementGroupEntity>();
+        }
+        group->groupId = gid;
+        map->eleGroupEntities.push_back(group);
+    }
+    return map;
+}
+
+CharacterPlayer* SurvivalScene::CreatePlayer() {
+    const auto description = Description();
+    const Json player = description ? description->value("player", Json::object()) : Json::object();
+    auto* go = engine::GameObject::Create("Player");
+    go->SetActive(false);
+    go->GetTransform()->SetPosition(Vec(player.value("pos", Json())));
+    auto* cc = go->AddComponent<engine::CharacterController>();
+    cc->radius = 0.4f;
+    cc->height = 1.8f;
+    cc->center = {0, 0.9f, 0};
+    go->AddComponent<engine::CharacterMotor>()->movementThreshold = 0.1f;
+    auto* model = engine::GameObject::Create("Model", go->GetTransform());
+    model->AddComponent<engine::Animator>()->SetController(SurvivalAssets::CharacterController());
+    model->AddComponent<CharacterAnim>();
+    auto* hand = engine::GameObject::Create("HandLeft", model->GetTransform());
+    go->AddComponent<CharacterToolHolder>()->handLeft = hand->GetTransform();
+    auto* det = engine::GameObject::Create("Detector", go->GetTransform())->AddComponent<Detector>();
+    det->sectorRadius = 1.5f;
+    det->sectorAngle = 90;
+    auto* character = go->AddComponent<CharacterPlayer>();
+    character->id = player.value("id", 0);
+    go->SetActive(true);
+    auto& attrs = character->Data().BaseAttributes;
+    attrs[static_cast<int32_t>(BasicAttr::MoveSpeed)] = player.value("moveSpeed", 0.0f);
+    attrs[static_cast<int32_t>(BasicAttr::AttackSpeed)] = player.value("attackSpeed", 0.0f);
+    attrs[static_cast<int32_t>(BasicAttr::HarvestCoefficient)] = player.value("harvestCoefficient", 0.0f);
+    return character;
+}
+
+AdventureGame* SurvivalScene::Create() {
+    MapEntity* map = BuildMap(LandRegistry::CurrentLandId(kAdventureLand));
+    if (!map) return nullptr;
+    if (!engine::Joystick::TryFind("Movement"))
+        engine::GameObject::Create("Movement")->AddComponent<engine::Joystick>()->joystickName = "Movement";
+    CharacterPlayer* player = CreatePlayer();
+    auto* root = engine::GameObject::Create("SurvivalScene");
+    root->SetTag("SceneLifecycle");
+    auto* game = root->AddComponent<AdventureGame>();
+    game->mapEntity = map;
+    game->mapCreator = root->AddComponent<MapCreator>();
+    game->mapCreator->map = map;
+    game->mapManager = root->AddComponent<MapManager>();
+    game->envManager = root->AddComponent<EnvironmentManager>();
+    game->eleManager = root->AddComponent<ElementManager>();
+    game->roleManager = AddRoleManager(*root, player);
+    game->summonedManager = root->AddComponent<SummonedManager>();
+    game->exposureManager = root->AddComponent<ExposureManager>();
+    game->interactBubbleManager = root->AddComponent<InteractBubbleManager>();
+    game->targetIndicatorController = root->AddComponent<TargetIndicatorController>();
+    game->gameCanvas = root->AddComponent<CoreGameCanvas>();
+    return game;
+}
