@@ -15,26 +15,15 @@
 #include "engine/msgpack/MessagePackSerializer.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Physics.h"
-#include "game/survival/TriggerRelay.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/MapGrid.h"
 #include "game/homeland/ui/LandIcons.h"
 #include "game/homeland/EleEntity.h"
-#include "game/storage/WareHouseButtonInfo.h"
-#include "game/survival/ui/PointBubbleBase.h"
 #include "game/survival/ActionBasic.h"
-#include "game/survival/ui/CharacterActions.h"
-#include "game/survival/FarmActions.h"
-#include "game/survival/Interactable.h"
-#include "game/survival/PlantActionBase.h"
-#include "engine/ui/Text.h"
-#include "game/survival/ui/BuildingStorage.h"
-#include "game/storage/ui/WareHouseTopInfo.h"
 #include "game/survival/ui/CropEntity.h"
-#include "game/survival/CropResProgressEntity.h"
+#include "game/survival/ui/SurvivalScene.h"
 #include "game/survival/MapEntity.h"
-#include "game/survival/StorageStateSwitcher.h"
 #include "game/survival/TileEntity.h"
 #include "model/ElementConfig.h"
 #include "model/UserData.h"
@@ -151,15 +140,6 @@ engine::Transform* Child(engine::GameObject* parent, const std::string& name, en
     return go->GetTransform();
 }
 
-// A trigger volume on the element's own object that relays characters to its listeners.
-void Trigger(engine::GameObject* go, engine::Vector3 size) {
-    auto* b = go->AddComponent<engine::BoxCollider>();
-    b->size = size;
-    b->center = {0, size.y / 2, 0};
-    b->isTrigger = true;
-    go->AddComponent<TriggerRelay>();
-}
-
 SurvivalScenario::Stage NewStage(const AttrCfg& c) {
     SurvivalScenario::Stage s;
     s.stage = c.initStage;
@@ -216,78 +196,7 @@ MapEntity* SurvivalScenario::Build() {
         auto* go = engine::GameObject::Create("Ele_" + std::to_string(e.id));
         go->GetTransform()->SetParent(mapObject->GetTransform());
         go->GetTransform()->SetPosition({e.x, e.y, e.z});
-        EleEntity* entity = nullptr;
-        if (e.kind == "plot") {
-            auto* plant = Child(go, "Plant")->GetGameObject()->AddComponent<PlantActionBase>();
-            plant->root = go->GetTransform();
-            plant->ground = Child(plant->GetGameObject(), "Ground");
-            Trigger(go, {0.9f, 2, 0.9f});
-            auto* plot = go->AddComponent<CropStageEntity>();
-            plot->plantAction = plant;
-            plot->OperateTypes = operateTypes;
-            auto* i = go->AddComponent<Interactable>();
-            i->use_range = 0.5f;
-            i->actions = {ActionBasic::Find<ActionFarmSeeding>(), ActionBasic::Find<ActionFarmWatering>(),
-                          ActionBasic::Find<ActionFarmHarvesting>()};
-            entity = plot;
-        } else if (e.kind == "node_broken" || e.kind == "node_drop") {
-            Trigger(go, {4, 2, 4});
-            auto* node = go->AddComponent<CropResProgressEntity>();
-            if (e.kind == "node_broken") {
-                auto* look = go->AddComponent<CropResProgressAnimBroken>();
-                look->shakeRoot = Child(go, "Shake", {0, 1, 0});
-                for (int k = 1; k <= 3; ++k) look->produceStates.push_back(Child(go, "Produce_" + std::to_string(k)));
-                look->emptyRoot = Child(go, "EmptyRoot");
-                look->obsCollider = Box(go, {0, 1, 0}, {1, 2, 1}, "Obstacle");
-                node->anim = look;
-            } else {
-                auto* look = go->AddComponent<CropResProgressAnimDrop>();
-                look->fruitsRoot = Child(go, "Fruits", {0, 1.5f, 0});
-                for (int k = 0; k < 5; ++k)
-                    Child(look->fruitsRoot->GetGameObject(), "Slot_" + std::to_string(k), {0.3f * (k - 2), 0, 0.4f});
-                look->fruitDropRoot = Child(go, "DropRoot", {0, 1, 0});
-                look->treeRoot = Child(go, "Tree");
-                node->anim = look;
-            }
-            auto* g = go->AddComponent<Gatherable>();
-            g->harvest_tool = 703;
-            g->harvest_anim = "Collection";
-            auto* i = go->AddComponent<Interactable>();
-            i->use_range = 1.5f;
-            i->actions = {ActionBasic::Find<ActionGather>()};
-            entity = node;
-        } else if (e.kind == "warehouse") {
-            Trigger(go, {3, 2, 3});
-            auto* storage = go->AddComponent<BuildingStorage>();
-            storage->triggerPoint = Child(go, "TriggerPoint", {0, 0, -1.5f})->GetGameObject();
-            engine::GameObject* head = Child(go, "HeadInfo", {0, 3, 0})->GetGameObject();
-            storage->headInfo = head->AddComponent<WareHouseTopInfo>();
-            storage->headInfo->careerRevenue = Child(head, "Revenue")->GetGameObject()->AddComponent<engine::ui::Text>();
-            engine::GameObject* states = Child(go, "States")->GetGameObject();
-            storage->stateSwitcher = states->AddComponent<StorageStateSwitcher>();
-            for (const char* look : {"Empty", "Half", "Full"}) {
-                engine::GameObject* mesh = Child(states, look)->GetGameObject();
-                mesh->SetActive(false);
-                storage->stateSwitcher->stateSwitcherVMs.push_back({mesh, {}});
-            }
-            for (auto [field, name] : {std::pair{&StorageStateSwitcher::upgradeEffect, "UpgradeEffect"},
-                                       std::pair{&StorageStateSwitcher::upgradeRedDot, "UpgradeRedDot"},
-                                       std::pair{&StorageStateSwitcher::quickAssignRedDot, "QuickAssignRedDot"}}) {
-                engine::GameObject* dot = Child(states, name)->GetGameObject();
-                dot->SetActive(false);
-                storage->stateSwitcher->*field = dot;
-            }
-            auto* buttons = Child(go, "ButtonInfo", {0, 2, 0})->GetGameObject()->AddComponent<WareHouseButtonInfo>();
-            const char* names[] = {"Upgrade", "SlotOpt", "SpeedUp"};
-            for (size_t k = 0; k < buttons->buttons.size(); ++k) {
-                engine::Transform* holder = Child(buttons->GetGameObject(), names[k]);
-                buttons->buttons[k] = engine::Ref<PointBubbleBase>(Child(holder->GetGameObject(), "Button")->GetGameObject()->AddComponent<PointBubbleBase>());
-            }
-            storage->buttonInfo = buttons;
-            entity = storage;
-        } else {
-            entity = go->AddComponent<EleEntity>();
-        }
+        EleEntity* entity = SurvivalScene::AddElementView(*go, e.kind, operateTypes);
         entity->id = e.id;
         map->eleEntities.push_back(entity);
         if (e.group) members[e.group].push_back(entity);

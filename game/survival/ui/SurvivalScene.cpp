@@ -185,6 +185,14 @@ EleEntity* Warehouse(engine::GameObject* go) {
 
 }  // namespace
 
+EleEntity* SurvivalScene::AddElementView(engine::GameObject& go, const std::string& kind,
+                                         const std::vector<FarmOperateType>& plotOperations) {
+    if (kind == "plot") return Plot(&go, plotOperations);
+    if (kind == "node_broken" || kind == "node_drop") return ResourceNode(&go, kind == "node_broken");
+    if (kind == "warehouse") return Warehouse(&go);
+    return go.AddComponent<EleEntity>();
+}
+
 MapEntity* SurvivalScene::BuildMap(int32_t landId) {
     std::shared_ptr<LandRegistry::LandInfo> land;
     if (!LandRegistry::TryGetLandInfo(landId, land) || !land) {
@@ -236,15 +244,7 @@ MapEntity* SurvivalScene::BuildMap(int32_t landId) {
         auto* go = engine::GameObject::Create("Ele_" + key);
         go->GetTransform()->SetParent(mapObject->GetTransform());
         go->GetTransform()->SetPosition(Scaled(element->worldPos, scale));
-        EleEntity* entity = nullptr;
-        if (kind == "plot")
-            entity = Plot(go, operateTypes);
-        else if (kind == "node_broken" || kind == "node_drop")
-            entity = ResourceNode(go, kind == "node_broken");
-        else if (kind == "warehouse")
-            entity = Warehouse(go);
-        else
-            entity = go->AddComponent<EleEntity>();
+        EleEntity* entity = AddElementView(*go, kind, operateTypes);
         entity->id = id;
         map->eleEntities.push_back(entity);
         if (element->groupId) members[element->groupId].push_back(entity);

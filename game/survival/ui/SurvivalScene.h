@@ -6,10 +6,19 @@
 // plain element), the tiles' turns, the ground and bridge boxes, the field groups, the plots'
 // operations and the player's start (the player's own element of the land gets no element view).
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/survival/ui/CropEntity.h"
 
 class AdventureGame;
 class CharacterPlayer;
+class EleEntity;
 class MapEntity;
+
+namespace engine {
+class GameObject;
+}
 
 class SurvivalScene {
 public:
@@ -19,6 +28,11 @@ public:
     // with a walkable surface. Nullptr (logged) when the land's configuration or the description
     // is missing.
     static MapEntity* BuildMap(int32_t landId);
+    // The view of one element of `kind` on its object ("plot": a crop plot taking
+    // `plotOperations`; "node_broken", "node_drop": a resource node of that look; "warehouse";
+    // else a plain element); its id is left to the caller.
+    static EleEntity* AddElementView(engine::GameObject& go, const std::string& kind,
+                                     const std::vector<FarmOperateType>& plotOperations);
     // The player rig (controller, motor, animated model, tool hand, detector) at the
     // description's start, active, with its walking and work attributes.
     static CharacterPlayer* CreatePlayer();
