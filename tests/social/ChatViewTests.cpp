@@ -80,6 +80,18 @@ protected:
     void Tick(int frames = 1) {
         for (int i = 0; i < frames; ++i) player.Tick(1.0f / 60.0f);
     }
+    // The chat translated through the service on `server`, and the shown row of user B's
+    // message "tr" ("hello").
+    ChatContent* TranslatableRow(sandbox::HttpServer& server) {
+        auto settings = std::make_shared<TranslationClient::Settings>();
+        settings->baseUrl = server.BaseUrl();
+        ChatTranslation::SetClient(std::make_unique<TranslationClient>(settings));
+        engine::Localization::SetTranslationCode(engine::Localization::CurrentLanguage(), "fr");
+        field->Enter("B", 1);
+        list->AddOrUpdate(Item(Msg("tr", "B", 101, "hello")));
+        Tick();
+        return list->VisibleRow("tr");
+    }
     static void AddFriend(const std::string& id) {
         kit::LocalFriend f;
         f.FriendUserID = id;
@@ -374,15 +386,7 @@ TEST_F(ChatViewTest, TranslationBlockLooksAndDotsLoop) {
 TEST_F(ChatViewTest, TranslateTapsAskOnceAndToggleTheShownTranslation) {
     sandbox::HttpServer server;
     sandbox::TranslateService service{server};
-    auto settings = std::make_shared<TranslationClient::Settings>();
-    settings->baseUrl = server.BaseUrl();
-    ChatTranslation::SetClient(std::make_unique<TranslationClient>(settings));
-    engine::Localization::SetTranslationCode(engine::Localization::CurrentLanguage(), "fr");
-
-    field->Enter("B", 1);
-    list->AddOrUpdate(Item(Msg("tr", "B", 101, "hello")));
-    Tick();
-    ChatContent* row = list->VisibleRow("tr");
+    ChatContent* row = TranslatableRow(server);
     ASSERT_TRUE(row->CanTranslate());
     ChatTranslateAnim& block = row->chatContentChat->leftChatItem.TranslateAnim();
     const float before = list->ItemSize(0);
@@ -422,15 +426,7 @@ TEST_F(ChatViewTest, TranslateTapsAskOnceAndToggleTheShownTranslation) {
 TEST_F(ChatViewTest, AnUntranslatedMessageLeavesTheLoadingLookAndCanBeAskedAgain) {
     sandbox::HttpServer server;
     sandbox::TranslateService service{server};
-    auto settings = std::make_shared<TranslationClient::Settings>();
-    settings->baseUrl = server.BaseUrl();
-    ChatTranslation::SetClient(std::make_unique<TranslationClient>(settings));
-    engine::Localization::SetTranslationCode(engine::Localization::CurrentLanguage(), "fr");
-
-    field->Enter("B", 1);
-    list->AddOrUpdate(Item(Msg("tr", "B", 101, "hello")));
-    Tick();
-    ChatContent* row = list->VisibleRow("tr");
+    ChatContent* row = TranslatableRow(server);
     ChatTranslateAnim& block = row->chatContentChat->leftChatItem.TranslateAnim();
     const float before = list->ItemSize(0);
     const auto tapAndWait = [&] {
