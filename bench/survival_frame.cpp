@@ -39,9 +39,9 @@
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/FarmActions.h"
 #include "game/survival/Interactable.h"
-#include "game/survival/PlantActionBase.h"
 #include "game/survival/SurvivalAssets.h"
 #include "game/survival/ui/CropEntity.h"
+#include "game/survival/ui/SurvivalScene.h"
 #include "game/survival/CropResProgressEntity.h"
 #include "sandbox/game/SurvivalScenario.h"
 
@@ -198,18 +198,8 @@ Scene& TheScene() {
                 land->LocalData->eleProduct->productMap.SetItem(id, StageRecord(1, 1101, 1));
                 auto* go = engine::GameObject::Create("Plot");
                 go->GetTransform()->SetPosition({fx + static_cast<float>(k % 5), 0, fz + static_cast<float>(k / 5)});
-                auto* plant = Child(go, "Plant")->GetGameObject()->AddComponent<PlantActionBase>();
-                plant->root = go->GetTransform();
-                plant->ground = Child(plant->GetGameObject(), "Ground");
-                Trigger(go, {0.9f, 2, 0.9f});
-                auto* plot = go->AddComponent<CropStageEntity>();
+                auto* plot = static_cast<CropStageEntity*>(SurvivalScene::AddElementView(*go, "plot", operateTypes));
                 plot->id = id;
-                plot->plantAction = plant;
-                plot->OperateTypes = operateTypes;
-                auto* i = go->AddComponent<Interactable>();
-                i->use_range = 0.5f;
-                i->actions = {ActionBasic::Find<ActionFarmSeeding>(), ActionBasic::Find<ActionFarmWatering>(),
-                              ActionBasic::Find<ActionFarmHarvesting>()};
                 plot->Init();
                 field->entities.push_back(plot);
             }
