@@ -9,6 +9,7 @@
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/homeland/ui/LandIcons.h"
 #include "game/kit/ViewCameraManager.h"
+#include "game/survival/ActionBasic.h"
 #include "game/survival/TriggerRelay.h"
 #include "game/survival/ui/CropEntity.h"
 
@@ -80,11 +81,17 @@ TEST_F(CropFieldBubbleTest, TheBubbleShowsTheRipeProductAndHidesWhileThePlayerFa
     EXPECT_EQ(prompt->GroupId(), kFieldGroup);
     EXPECT_FALSE(Bubble()->Shown());
     EXPECT_FALSE(Bubble()->canvasGroup->blocksRaycasts);
+    // Confirming starts the harvest on the plot: the bubble stays hidden while it runs.
+    prompt->dialogContext->onConfirm();
     Seconds(0.3f);
+    EXPECT_NE(dynamic_cast<IFarmOperation*>(player->CurrentAction()), nullptr);
+    EXPECT_FALSE(Bubble()->Shown());
     EXPECT_FLOAT_EQ(Alpha(), 0);
 
+    // Walking off ends the harvest and shows the bubble again.
     DialogUtil::CloseAll();
     relay->Exit(player);
+    EXPECT_EQ(dynamic_cast<IFarmOperation*>(player->CurrentAction()), nullptr);
     Seconds(0.3f);
     EXPECT_TRUE(Bubble()->Shown());
     EXPECT_FLOAT_EQ(Alpha(), 1);
