@@ -13,6 +13,7 @@
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/ElementGroupEntity.h"
+#include "game/survival/ElementManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/arena/ArenaNpcBehavior.h"
@@ -50,6 +51,8 @@ bool ArenaGame::StartGame() {
     logic_->Init();
     HomelandContext::Logic = logic_;
     for (const auto& [id, profile] : land_->ElementProfiles) logic_->InitElement(id);
+    // The views over the data just set up; the rules have every element already, views or not.
+    if (auto* elements = eleManager.Get()) elements->Init(nullptr);
     dispatcher_ = std::make_shared<ElementOperateDispatcher>();
     dispatcher_->Attach(logic_.get());
     HomelandContext::Dispatcher = dispatcher_;
@@ -133,6 +136,7 @@ void ArenaGame::OnLocalResult(const LocalOperateResultEvent& e) {
 
 void ArenaGame::OnOperateResp(const response::ElementOperateResp& resp) {
     if (!running_) return;
+    if (auto* elements = eleManager.Get()) elements->HandleOperateResp(resp);
     scoreKeeper_.OnAfterOperate(resp);
     matchFlow_.OnAfterOperate(resp);
 }
@@ -140,6 +144,7 @@ void ArenaGame::OnOperateResp(const response::ElementOperateResp& resp) {
 void ArenaGame::StopGame() {
     if (!running_) return;
     running_ = false;
+    if (auto* elements = eleManager.Get()) elements->Shutdown();
     if (dispatcher_) dispatcher_->Detach();
     if (bus_)
         bus_->Unsubscribe<LocalOperateResultEvent>(EventHandler<LocalOperateResultEvent>(this, &ArenaGame::OnLocalResult));

@@ -6,7 +6,9 @@
 // field's exhaustion (in that order, so the finish carries the last operation's points). Stop
 // undoes it in the reverse order and drops the arena's land, entity store, dispatcher, rule
 // engine, roster and battle references. The field's views (island, tiles, elements, groups with
-// their land icons hidden) are built by the scene's map creator and cleared at the stop.
+// their land icons hidden) are built by the scene's map creator, follow each operation result
+// through the element manager (before the score and the end check see it) and are cleared at the
+// stop.
 #include <memory>
 
 #include "engine/core/Ref.h"
@@ -19,6 +21,7 @@ class ArenaBattleStartResp;
 class ElementOperateResp;
 }  // namespace response
 class ArenaLandData;
+class ElementManager;
 class ElementOperateDispatcher;
 class EnvironmentManager;
 class MapCreator;
@@ -43,6 +46,9 @@ public:
     // The scene's map and the creator of the field's views (none: the field has no views).
     engine::Ref<MapEntity> mapEntity;
     engine::Ref<MapCreator> mapCreator;
+    // The field's element views: initialised over the built field and told of every operation
+    // result, so that a harvested crop's view follows it (none: the views stay as built).
+    engine::Ref<ElementManager> eleManager;
 
     ~ArenaGame();
     // False (logged) without a playable start response.

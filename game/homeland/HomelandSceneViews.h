@@ -9,5 +9,6 @@ class RoleManager;
 
 // The scene's role manager on `root`, for `player`.
 RoleManager* AddRoleManager(engine::GameObject& root, CharacterPlayer* player);
-// A group's land icon on `holder`.
+// A group's land icon on `holder`: the camera-facing holder of a faded-out product bubble ("Bubble",
+// its icon "Icon").
 LandIconCustom* AddLandIcon(engine::GameObject& holder);

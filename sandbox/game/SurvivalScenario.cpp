@@ -18,7 +18,7 @@
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/MapGrid.h"
-#include "game/homeland/ui/LandIcons.h"
+#include "game/survival/CropViews.h"
 #include "game/homeland/EleEntity.h"
 #include "game/survival/ActionBasic.h"
 #include "game/survival/ui/CropEntity.h"
@@ -134,12 +134,6 @@ engine::BoxCollider* Box(engine::GameObject* parent, engine::Vector3 local, engi
     return b;
 }
 
-engine::Transform* Child(engine::GameObject* parent, const std::string& name, engine::Vector3 local = {}) {
-    auto* go = engine::GameObject::Create(name, parent->GetTransform());
-    go->GetTransform()->SetLocalPosition(local);
-    return go->GetTransform();
-}
-
 SurvivalScenario::Stage NewStage(const AttrCfg& c) {
     SurvivalScenario::Stage s;
     s.stage = c.initStage;
@@ -206,10 +200,8 @@ MapEntity* SurvivalScenario::Build() {
         go->GetTransform()->SetParent(mapObject->GetTransform());
         ElementGroupEntity* group = nullptr;
         if (gid == kFieldGroup) {
-            auto* field = go->AddComponent<CropStageGroupEntity>();
-            field->entities = list;
-            field->landIcon = Child(go, "LandIcon", {0, 2, 0})->GetGameObject()->AddComponent<LandIconCustom>();
-            group = field;
+            group = CropViews::AddField(*go, 2);
+            group->entities = list;
         } else {
             group = go->AddComponent<ElementGroupEntity>();
         }

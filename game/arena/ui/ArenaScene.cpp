@@ -14,6 +14,8 @@
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/EnvironmentManager.h"
 #include "game/homeland/MapCreator.h"
+#include "game/survival/CropResProgressEntity.h"
+#include "game/survival/ElementManager.h"
 #include "game/survival/IslandEntity.h"
 #include "game/survival/MapEntity.h"
 #include "game/survival/TileEntity.h"
@@ -42,6 +44,14 @@ void RegisterTypes() {
         if (!TemplateData::IsRegistered("EleEntity")) TemplateData::RegisterComponent<EleEntity>("EleEntity");
         if (!TemplateData::IsRegistered("ElementGroupEntity"))
             TemplateData::RegisterComponent<ElementGroupEntity>("ElementGroupEntity");
+        // A crop that shows its units left as hanging fruits, one dropping per unit harvested.
+        if (!TemplateData::IsRegistered("CropResProgressEntity"))
+            TemplateData::RegisterComponent<CropResProgressEntity>("CropResProgressEntity").Ptr("anim", &CropResProgressEntity::anim);
+        if (!TemplateData::IsRegistered("CropResProgressAnimDrop"))
+            TemplateData::RegisterComponent<CropResProgressAnimDrop>("CropResProgressAnimDrop")
+                .Ptr("fruitsRoot", &CropResProgressAnimDrop::fruitsRoot)
+                .Ptr("fruitDropRoot", &CropResProgressAnimDrop::fruitDropRoot)
+                .Ptr("treeRoot", &CropResProgressAnimDrop::treeRoot);
         return true;
     }();
     (void)done;
@@ -54,6 +64,8 @@ void ArenaSceneRoot::OnEnter() {
     game_.envManager = engine::Ref<EnvironmentManager>(env ? env : GetGameObject()->AddComponent<EnvironmentManager>());
     game_.mapEntity = engine::Ref<MapEntity>(GetComponentInChildren<MapEntity>(true));
     game_.mapCreator = engine::Ref<MapCreator>(GetComponentInChildren<MapCreator>(true));
+    auto* elements = GetComponent<ElementManager>();
+    game_.eleManager = engine::Ref<ElementManager>(elements ? elements : GetGameObject()->AddComponent<ElementManager>());
     if (!game_.StartGame()) {
         engine::Log::Error("arena: the battle cannot start; back to the land");
         ArenaBattleService::ExitBattle().Forget();

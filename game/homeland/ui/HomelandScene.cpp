@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,6 +38,7 @@
 #include "game/survival/CharacterNPC.h"
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CharacterToolHolder.h"
+#include "game/survival/CropViews.h"
 #include "game/survival/ui/ConstructionTopInfo.h"
 #include "game/homeland/ui/BuildingWorkshop.h"
 #include "game/animals/BuildingAnimalPen.h"
@@ -396,6 +398,10 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
                 root.AddComponent<VisualOnlyEntity>();
                 Child(root, "Mesh");
             };
+        } else if (kind == "CropStageEntity") {
+            std::vector<FarmOperateType> operations;  // entry i: the operation stage i + 1 needs
+            for (const auto& o : e.value("operateTypes", Json::array())) operations.push_back(static_cast<FarmOperateType>(o.get<int32_t>()));
+            recipe = [operations](engine::GameObject& root) { CropViews::AddPlot(root, operations); };
         } else if (kind == "CropBirdEntity") {
             recipe = [](engine::GameObject& root) { root.AddComponent<CropBirdEntity>(); };
         } else if (kind == "CropFishPondEntity") {
@@ -489,10 +495,17 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     for (const auto& g : doc.value("groups", Json::array())) {
         const int type = g.value("groupType", 0);
         const std::string name = g.value("name", std::string());
-        if (g.value("kind", std::string()) == "CropBirdPointGroupEntity")
+        const std::string kind = g.value("kind", std::string());
+        if (kind == "CropBirdPointGroupEntity") {
             engine::Template::Register(name, [type](engine::GameObject& root) { root.AddComponent<CropBirdPointGroupEntity>()->templateGroupType = type; });
-        else
+        } else if (kind == "CropStageGroupEntity") {
+            const float iconHeight = g.value("iconHeight", 2.0f);
+            engine::Template::Register(name, [type, iconHeight](engine::GameObject& root) {
+                CropViews::AddField(root, iconHeight)->templateGroupType = type;
+            });
+        } else {
             engine::Template::Register(name, [type](engine::GameObject& root) { root.AddComponent<ElementGroupEntity>()->templateGroupType = type; });
+        }
         assets.eleGroupEntityPres.push_back({type, engine::Template::Get(name)});
     }
     for (const auto& b : doc.value("birds", Json::array()))

@@ -35,12 +35,12 @@
 #include "game/survival/CharacterPlayer.h"
 #include "game/survival/CharacterToolHolder.h"
 #include "game/survival/CropResProgressEntity.h"
+#include "game/survival/CropViews.h"
 #include "game/survival/ElementManager.h"
 #include "game/survival/FarmActions.h"
 #include "game/survival/Interactable.h"
 #include "game/survival/MapEntity.h"
 #include "game/survival/MapManager.h"
-#include "game/survival/PlantActionBase.h"
 #include "game/survival/StorageStateSwitcher.h"
 #include "game/survival/SummonedManager.h"
 #include "game/survival/SurvivalAssets.h"
@@ -110,21 +110,6 @@ void Trigger(engine::GameObject* go, engine::Vector3 size) {
     go->AddComponent<TriggerRelay>();
 }
 
-EleEntity* Plot(engine::GameObject* go, const std::vector<FarmOperateType>& operateTypes) {
-    auto* plant = Child(go, "Plant")->GetGameObject()->AddComponent<PlantActionBase>();
-    plant->root = go->GetTransform();
-    plant->ground = Child(plant->GetGameObject(), "Ground");
-    Trigger(go, {0.9f, 2, 0.9f});
-    auto* plot = go->AddComponent<CropStageEntity>();
-    plot->plantAction = plant;
-    plot->OperateTypes = operateTypes;
-    auto* i = go->AddComponent<Interactable>();
-    i->use_range = 0.5f;
-    i->actions = {ActionBasic::Find<ActionFarmSeeding>(), ActionBasic::Find<ActionFarmWatering>(),
-                  ActionBasic::Find<ActionFarmHarvesting>()};
-    return plot;
-}
-
 EleEntity* ResourceNode(engine::GameObject* go, bool broken) {
     Trigger(go, {4, 2, 4});
     auto* node = go->AddComponent<CropResProgressEntity>();
@@ -187,7 +172,7 @@ EleEntity* Warehouse(engine::GameObject* go) {
 
 EleEntity* SurvivalScene::AddElementView(engine::GameObject& go, const std::string& kind,
                                          const std::vector<FarmOperateType>& plotOperations) {
-    if (kind == "plot") return Plot(&go, plotOperations);
+    if (kind == "plot") return CropViews::AddPlot(go, plotOperations);
     if (kind == "node_broken" || kind == "node_drop") return ResourceNode(&go, kind == "node_broken");
     if (kind == "warehouse") return Warehouse(&go);
     return go.AddComponent<EleEntity>();
@@ -256,10 +241,8 @@ MapEntity* SurvivalScene::BuildMap(int32_t landId) {
         go->GetTransform()->SetParent(mapObject->GetTransform());
         ElementGroupEntity* group = nullptr;
         if (std::find(fields.begin(), fields.end(), gid) != fields.end()) {
-            auto* field = go->AddComponent<CropStageGroupEntity>();
-            field->entities = list;
-            field->landIcon = AddLandIcon(*Child(go, "LandIcon", {0, 2, 0})->GetGameObject());
-            group = field;
+            group = CropViews::AddField(*go, 2);
+            group->entities = list;
         } else {
             group = go->AddComponent<ElementGroupEntity>();
         }

@@ -42,6 +42,10 @@
 #include "game/app/SceneLoader.h"
 #include "game/arena/ArenaGame.h"
 #include "game/arena/ui/ArenaScene.h"
+#include "game/homeland/MapCreator.h"
+#include "game/survival/CropResProgressEntity.h"
+#include "game/survival/ElementManager.h"
+#include "game/survival/MapEntity.h"
 #include "game/arena/ui/ArenaRoad.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/arena/ui/ArenaCompleteDialog.h"
@@ -699,6 +703,53 @@ TEST_F(ArenaWholeBattleTest, TheAthletesHarvestTheFieldUntilItIsExhaustedAndTheS
     EXPECT_EQ(HomelandContext::Dispatcher, nullptr);
     EXPECT_EQ(HomelandContext::Logic, nullptr);
     EXPECT_FALSE(game.Roster().Npcs().Find(105)->Character);
+}
+
+// The field's crop views follow the harvests through the scene's element manager: each unit an
+// athlete takes drops one hanging fruit of that crop's view, an exhausted crop hangs none, the
+// other crops keep theirs; the stop clears the views.
+TEST_F(ArenaWholeBattleTest, EachHarvestTakesOneFruitOffItsCropsView) {
+    HomelandContext::Canvas = nullptr;
+    ASSERT_TRUE(ArenaBattleService::StartBattle("901"));
+    Answer();
+    ASSERT_TRUE(ArenaSceneRoot::LoadPackaged());
+    auto* scene = engine::Instantiate(ArenaBattleService::kScene);
+    ArenaGame game;
+    game.mapEntity = engine::Ref<MapEntity>(scene->GetComponentInChildren<MapEntity>(true));
+    game.mapCreator = engine::Ref<MapCreator>(scene->GetComponentInChildren<MapCreator>(true));
+    game.eleManager = engine::Ref<ElementManager>(scene->AddComponent<ElementManager>());
+    ASSERT_TRUE(game.StartGame());
+    const auto& crops = game.MatchFlow().CropIds();
+    ASSERT_GE(crops.size(), 2u);
+    auto view = [](int32_t id) {
+        const auto* found = HomelandContext::MapData->Elements().Find(id);
+        return found ? dynamic_cast<CropResProgressEntity*>(found->Get()) : nullptr;
+    };
+    auto hanging = [&](int32_t id) {
+        int n = 0;
+        for (engine::GameObject* fruit : dynamic_cast<CropResProgressAnimDrop*>(view(id)->anim)->fruits) n += fruit->ActiveSelf();
+        return n;
+    };
+    for (int32_t id : crops) {
+        ASSERT_NE(view(id), nullptr) << id;
+        ASSERT_TRUE(view(id)->IsInitialised()) << id;
+        ASSERT_NE(dynamic_cast<CropResProgressAnimDrop*>(view(id)->anim), nullptr) << id;
+        EXPECT_EQ(hanging(id), 3) << id;
+    }
+    const int32_t athlete = game.Roster().Npcs().begin()->first, crop = crops[0];
+    for (int left : {2, 1, 0}) {
+        game.HarvestAs(athlete, crop);
+        EXPECT_EQ(view(crop)->Remaining(), left);
+        EXPECT_EQ(hanging(crop), left);
+    }
+    EXPECT_FALSE(game.MatchFlow().IsCropOpen(crop));
+    EXPECT_EQ(hanging(crops[1]), 3);
+    Run(2);  // the dropped fruits land and go
+    EXPECT_EQ(hanging(crop), 0);
+    const engine::Ref<CropResProgressEntity> kept(view(crop));
+    game.StopGame();
+    EXPECT_FALSE(kept.Get());
+    engine::DestroyImmediate(scene);
 }
 
 }  // namespace

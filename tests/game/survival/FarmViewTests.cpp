@@ -154,15 +154,21 @@ TEST_F(FarmViewTest, PromptsOnceForTheFieldAndNotWhileFarming) {
     LandIconCustom* icon = Field()->landIcon;
     EXPECT_TRUE(icon->visible);
     EXPECT_EQ(icon->icon, 1101);
+    BubbleTipDisplay* bubble = icon->bubbleTipDisplay;
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->Shown());
+    EXPECT_EQ(bubble->IconId(), 1101);
     a->OnActorEnter(p);
     EXPECT_EQ(prompts(), 1);
     EXPECT_FALSE(icon->visible);
+    EXPECT_FALSE(bubble->Shown());
     b->OnActorEnter(p);  // a second plot of the same field
     EXPECT_EQ(prompts(), 1);
     a->OnActorExit(p);  // still inside b: nothing
     EXPECT_EQ(Field()->ActorsInside().at(p), 1);
     b->OnActorExit(p);
     EXPECT_TRUE(Field()->ActorsInside().empty());
+    EXPECT_TRUE(bubble->Shown());
     DialogUtil::CloseDialog<FarmEnterDialog>();
     // Entering while a farm action runs: the icon hides, no prompt.
     auto* seeding = ActionBasic::Find<ActionFarmSeeding>();

@@ -86,6 +86,9 @@ TEST_F(SurvivalSceneTest, TheServedLandBuildsTheFixturesScene) {
     EXPECT_NE(dump.find("/Map/Ele_500/HeadInfo at (3.00 3.00 9.00) turn (0.00 0.00 0.00) engine::Transform WareHouseTopInfo"), std::string::npos);
     EXPECT_NE(dump.find("/Map/Ele_500/ButtonInfo at (3.00 2.00 9.00) turn (0.00 0.00 0.00) engine::Transform WareHouseButtonInfo"), std::string::npos);
     EXPECT_NE(dump.find("/Map/Group_101/LandIcon at"), std::string::npos);
+    EXPECT_NE(dump.find("/Map/Group_101/LandIcon/Bubble at (0.00 2.00 0.00) turn (0.00 0.00 0.00) engine::Transform BubbleTipDisplay engine::ui::CanvasGroup"),
+              std::string::npos)
+        << dump;
     EXPECT_NE(dump.find("/Map/Tile_5 at (9.00 0.00 9.00) turn (0.00 90.00 0.00)"), std::string::npos);
     EXPECT_NE(dump.find("g101.300.301.302.303.304.305.306.307.308.309"), std::string::npos);
 }
