@@ -341,7 +341,9 @@ TEST_F(ClanHallTest, TheClanButtonsHallLeadsToTheClansMainDialog) {
     // Closed: the dots no longer reach the hall or its badges.
     engine::Ref<GameObject> orderDotLeft(orderDot);
     dots.SetCount(RedDotPaths::ClanOrderTaskReward, 1, false);
-    if (orderDotLeft) EXPECT_FALSE(orderDotLeft->ActiveSelf());
+    if (orderDotLeft) {
+        EXPECT_FALSE(orderDotLeft->ActiveSelf());
+    }
     dots.Reset();
 }
 
