@@ -378,7 +378,8 @@ ClanOrderMainDialog* ClanOrderMainDialog::Build(engine::GameObject& root) {
     dialog->orderView = engine::Ref<ClanOrderMainView>(ClanOrderMainView::Build(*order));
     engine::GameObject* ranking = Node("Ranking", root);
     dialog->rankView = engine::Ref<ClanOrderRankView>(ClanOrderRankView::Build(*ranking));
-    const std::pair<const char*, ClanOrderTab> buttons[] = {{"OrderTab", ClanOrderTab::OrderMain}, {"RankingTab", ClanOrderTab::Ranking}};
+    const std::pair<const char*, ClanOrderTab> buttons[] = {{"OrderTab", ClanOrderTab::OrderMain},
+                                                            {"RankingTab", ClanOrderTab::Ranking}};
     engine::GameObject* contents[] = {order, ranking};
     for (size_t i = 0; i < 2; ++i) {
         engine::GameObject* content = contents[i];

@@ -146,7 +146,8 @@ void RewardListDisplayDialog::Show() {
     // Each popping view carries the item's icon and count.
     const auto& views = list->Views();
     for (size_t i = 0; i < views.size() && i < dialogContext->Items.size(); ++i)
-        if (engine::GameObject* view = views[i].Get()) RewardDisplayItem::Build(view->GetTransform())->SetItem(dialogContext->Items[i]);
+        if (engine::GameObject* view = views[i].Get())
+            RewardDisplayItem::Build(view->GetTransform())->SetItem(dialogContext->Items[i]);
 }
 
 void RewardListDisplayDialog::FadeBackground(bool in) {

@@ -71,9 +71,11 @@ AvatarSelectDialog* AvatarSelectDialog::Build(engine::GameObject& root, bool cla
     if (!engine::Template::IsRegistered(kClanCell)) RegisterTemplates();
     root.GetOrAddComponent<engine::ui::RectTransform>();
     auto* dialog = root.AddComponent<AvatarSelectDialog>();
-    dialog->saveBtn = engine::Ref<engine::GameObject>(ui::AddButton(root, "Save", dialog, &AvatarSelectDialog::SaveBtnClick)->GetGameObject());
-    dialog->saveCloseBtn =
-        engine::Ref<engine::GameObject>(ui::AddButton(root, "SaveClose", dialog, &AvatarSelectDialog::SaveCloseBtnClick)->GetGameObject());
+    auto button = [&root, dialog](const char* name, void (AvatarSelectDialog::*click)()) {
+        return engine::Ref<engine::GameObject>(ui::AddButton(root, name, dialog, click)->GetGameObject());
+    };
+    dialog->saveBtn = button("Save", &AvatarSelectDialog::SaveBtnClick);
+    dialog->saveCloseBtn = button("SaveClose", &AvatarSelectDialog::SaveCloseBtnClick);
     dialog->avatarContent = engine::Ref<engine::GameObject>(Node("Avatars", root));
     dialog->cellTemplate = engine::Template::Get(clanCells ? kClanCell : kPlayerCell);
     return dialog;

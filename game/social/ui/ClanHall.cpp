@@ -1,5 +1,7 @@
 #include "game/social/ui/ClanHall.h"
 
+#include <utility>
+
 #include "engine/anim/Animator.h"
 #include "engine/assets/TemplateData.h"
 #include "engine/core/GameObject.h"
@@ -187,8 +189,8 @@ void ClanHallDialog::Show() {
         dotsBound_ = true;
         auto& dots = RedDotService::Instance();
         dots.Bind(RedDotPaths::ClanHall, nullptr, hallRedDot.Get());
-        dots.Bind(RedDotPaths::ClanOrder, RedDotManager::OnPointNumChange([this](RedDotNode& node) { OnOrderDotChanged(node.DotNum()); }),
-                  orderRedDot.Get());
+        auto onOrder = RedDotManager::OnPointNumChange([this](RedDotNode& node) { OnOrderDotChanged(node.DotNum()); });
+        dots.Bind(RedDotPaths::ClanOrder, std::move(onOrder), orderRedDot.Get());
     }
     ShowClanInfo();
 }
