@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/CameraBrain.h"
 #include "engine/ui/Canvas.h"
 
 void ViewCameraManager::Register(CameraEntity* entity) {
@@ -59,6 +60,7 @@ engine::Camera* CameraEntity::Camera() {
 void CameraEntity::SetActive(bool active) {
     onActive.Invoke(active);
     if (auto* camera = Camera()) camera->SetEnabled(active);
+    if (auto* brain = GetGameObject()->GetComponent<engine::CameraBrain>()) brain->SetEnabled(active);
 }
 
 void CameraEntity::AddToStack(engine::Camera* camera) {

@@ -44,6 +44,7 @@ public:
     std::vector<engine::Ref<engine::Camera>> cameraStack;
 
     engine::Camera* Camera();
+    // Tells `onActive`, then switches the camera and the object's camera brain, when it has one.
     void SetActive(bool active);
     void AddToStack(engine::Camera* camera);
     void RemoveFromStack(engine::Camera* camera);

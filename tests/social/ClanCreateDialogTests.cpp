@@ -23,6 +23,7 @@
 #include "social/SocialStoreFixture.h"
 #include "social/clan/ClanConfig.h"
 #include "game/kit/ui/OptionDialog.h"
+#include "game/settings/ui/AvatarSelectDialog.h"
 #include "tests/ui/TapButton.h"
 
 namespace {
@@ -281,6 +282,38 @@ TEST_F(ClanCreateDialogTest, TheChoiceRowsOpenTheChoiceDialog) {
         EXPECT_EQ(options->titleText->text, c.title);
         options->Close();
         EXPECT_EQ(DialogUtil::GetTopMostDialog(), shown);
+    }
+}
+
+// The editor's avatar opens the product's emblem choice on the configured faces, starting at the
+// face the editor began with; a tapped emblem and Save hand it back to the editor.
+TEST_F(ClanCreateDialogTest, TheAvatarOpensTheEmblemChoiceAndASaveSetsTheEditedFace) {
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    for (const char* face : {"face://a", "face://b"}) config->clanDefaultProfile.push_back({face});
+    GameObject::Create("ClanRec")->AddComponent<ClanRecPanel>()->OnClickCreate();
+    auto* shown = dynamic_cast<ClanCreateDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(shown, nullptr);
+    const std::string initial = shown->settingView.Initial.FaceURL;  // one of the two, at random
+    const size_t other = initial == "face://a" ? 1 : 0;
+    const std::string otherFace = config->clanDefaultProfile[other].profile;
+    // Picked and saved; opened again, the choice starts at the initial face; closing keeps the pick.
+    for (const char* last : {"Save", "SaveClose"}) {
+        ASSERT_TRUE(TapButton(shown->GetGameObject(), "Settings/Avatar"));
+        auto* choice = dynamic_cast<AvatarSelectDialog*>(DialogUtil::GetTopMostDialog());
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->selectedAvatar, initial) << last;
+        ASSERT_EQ(choice->Cells().size(), 2u);
+        auto* emblem = dynamic_cast<AvatarSelectItemClan*>(choice->Cells()[other].Get());
+        ASSERT_NE(emblem, nullptr);
+        EXPECT_EQ(emblem->clanAvatarFrame->Face(), otherFace);
+        EXPECT_FALSE(TapButton(choice->GetGameObject(), "Save"));  // nothing else picked yet
+        if (std::string(last) == "Save") {
+            ASSERT_TRUE(TapButton(emblem->GetGameObject(), ""));
+        }
+        ASSERT_TRUE(TapButton(choice->GetGameObject(), last));
+        EXPECT_EQ(DialogUtil::GetTopMostDialog(), shown) << last;
+        EXPECT_EQ(shown->settingView.Edited.FaceURL, otherFace) << last;
+        EXPECT_EQ(shown->settingView.clanAvatar->Face(), otherFace) << last;
     }
 }
 

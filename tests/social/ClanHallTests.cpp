@@ -1,4 +1,5 @@
 // The clan hall scene and dialog, and the clan entry's pulse.
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
@@ -14,6 +15,7 @@
 #include "game/app/RedDotService.h"
 #include "game/app/GameData.h"
 #include "game/kit/ViewCameraManager.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/social/ui/ClanHall.h"
 #include "model/Social.h"
 #include "model/UserData.h"
@@ -31,6 +33,7 @@
 #include "game/social/ui/ClanMainDialog.h"
 #include "game/social/ui/SocialDialogTemplates.h"
 #include "social/group/GroupTypes.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -44,6 +47,7 @@ protected:
         sdk::LocalGroup clan;
         clan.GroupID = "C";
         clan.GroupName = "Oaks";
+        clan.FaceURL = "face://oak";
         clan.GroupType = int32_t(sdk::GroupType::Clan);
         sdk::GroupDB::InsertOrReplace(clan);
         auto* root = GameObject::Create("ClanHall");
@@ -55,6 +59,9 @@ protected:
         board = GameObject::Create("Board", sceneObject->GetTransform());
         scene->clanHallObj = engine::Ref<GameObject>(hall);
         scene->clanOrderObj = engine::Ref<GameObject>(board);
+        auto* animator = board->AddComponent<engine::Animator>();
+        animator->AddParameter("Open", engine::AnimatorControllerParameterType::Bool);
+        scene->clanOrderAnimator = engine::Ref<engine::Animator>(animator);
         dialog->scene = engine::Ref<ClanHallScene>(scene);
         dialog->openDialog = [this](const std::string& name, std::function<void()> onClosed) {
             opened.push_back(name);
@@ -308,6 +315,20 @@ TEST_F(ClanHallTest, TheClanButtonsHallLeadsToTheClansMainDialog) {
     ClanHallScene* made = hallDialog->scene.Get();
     ASSERT_NE(made, nullptr);
     ASSERT_NE(made->mainCamera.Get(), nullptr);
+    EXPECT_EQ(hallDialog->clanIcon->Face(), "face://oak");
+    // The red dots: the hall's badge and the order board's badge and "Open" state.
+    auto& dots = RedDotService::Instance();
+    GameObject* hallDot = hallDialog->GetTransform()->Find("HallRedDot")->GetGameObject();
+    GameObject* orderDot = hallDialog->GetTransform()->Find("OrderRedDot")->GetGameObject();
+    EXPECT_FALSE(made->OrderOpen());
+    dots.SetCount(RedDotPaths::ClanHallApplication, 2, false);
+    dots.SetCount(RedDotPaths::ClanOrderTaskReward, 1, false);
+    EXPECT_TRUE(hallDot->ActiveSelf());
+    EXPECT_TRUE(orderDot->ActiveSelf());
+    EXPECT_TRUE(made->OrderOpen());
+    dots.SetCount(RedDotPaths::ClanOrderTaskReward, 0, false);
+    EXPECT_FALSE(orderDot->ActiveSelf());
+    EXPECT_FALSE(made->OrderOpen());
     made->OnPointerDown(made->clanHallObj.Get());
     made->OnPointerUp();
     auto* main = dynamic_cast<ClanMainDialog*>(DialogUtil::GetTopMostDialog());
@@ -315,8 +336,15 @@ TEST_F(ClanHallTest, TheClanButtonsHallLeadsToTheClansMainDialog) {
     EXPECT_TRUE(made->inputBlocked);
     main->Close();
     EXPECT_FALSE(made->inputBlocked);
-    hallDialog->GetTransform()->Find("Close")->GetGameObject()->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    EXPECT_TRUE(TapButton(hallDialog->GetGameObject(), "Close"));
     EXPECT_FALSE(DialogUtil::IsDialogShowing<ClanHallDialog>());
+    // Closed: the dots no longer reach the hall or its badges.
+    engine::Ref<GameObject> orderDotLeft(orderDot);
+    dots.SetCount(RedDotPaths::ClanOrderTaskReward, 1, false);
+    if (orderDotLeft) {
+        EXPECT_FALSE(orderDotLeft->ActiveSelf());
+    }
+    dots.Reset();
 }
 
 // Without a scene the hall makes one from its template and drops it on close; a missing template

@@ -20,6 +20,7 @@
 #include "social/SocialStoreFixture.h"
 #include "social/group/Group.h"
 #include "social/group/GroupTypes.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -159,12 +160,12 @@ TEST_F(ClanJoinDetailDialogTest, TheMembersTabShowsTheReplysMembersOfThisClan) {
     list[1].UserID = "u2";
     listener().OnGroupInfoReq.Invoke(reply, list);  // the tab is hidden: kept for later
     EXPECT_TRUE(members->Rows().empty());
-    dialog->tabPanel->SelectTab(ClanDetailTabType::Members);
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "Tabs/MembersTab"));
     EXPECT_TRUE(members->GetGameObject()->GetComponent<TabContent>()->Shown());
     EXPECT_FALSE(dialog->detailPanel->GetGameObject()->GetComponent<TabContent>()->Shown());
     ASSERT_EQ(members->Rows().size(), 2u);
     EXPECT_EQ(members->Rows()[1]->User().UserID, "u2");
-    dialog->tabPanel->SelectTab(ClanDetailTabType::Info);
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "Tabs/InfoTab"));
     EXPECT_FALSE(members->shown());
 }
 

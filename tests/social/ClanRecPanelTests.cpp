@@ -133,6 +133,15 @@ TEST_F(ClanRecPanelTest, ClearingTheFieldReloadsOnlyAfterASearch) {
     EXPECT_EQ(Requests("group.recommend.clan"), 2u);
     ASSERT_TRUE(TapButton(panel->GetGameObject(), "Refresh"));
     EXPECT_EQ(Requests("group.recommend.clan"), 3u);
+    // The cancel control shows with text only; its tap empties the field like the player would.
+    EXPECT_FALSE(TapButton(bar->GetGameObject(), "Cancel"));
+    field->SetText("oak");
+    ASSERT_TRUE(TapButton(bar->GetGameObject(), "Search"));
+    ASSERT_TRUE(TapButton(bar->GetGameObject(), "Cancel"));
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(bar->cancelSearchButton->ActiveSelf());
+    EXPECT_FALSE(bar->SearchPressable());
+    EXPECT_EQ(Requests("group.recommend.clan"), 4u);
 }
 
 TEST_F(ClanRecPanelTest, RepliesWhileHiddenAreNotShown) {

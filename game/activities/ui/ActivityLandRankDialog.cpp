@@ -165,11 +165,16 @@ void ActivityLandRankDialog::Build(engine::GameObject& root) {
     dialog->tabButtonHub = engine::Ref<TabButtonHub>(hub);
     ActivityRankBasePanel* panels[] = {dialog->world_.get(), dialog->player_.get()};
     const char* names[] = {"World", "Player"};
+    const char* buttons[] = {"WorldTab", "PlayerTab"};
     for (int i = 0; i < 2; ++i) {
         ActivityRankBasePanel* panel = panels[i];
         engine::GameObject* content = Node(names[i], root);
         BuildPage(*content, *panel);
-        hub->tabs.emplace_back(Node("TabButton", *tabs)->AddComponent<TabButton>());
+        engine::GameObject* button = Node(buttons[i], *tabs);
+        hub->tabs.emplace_back(button->AddComponent<TabButton>());
+        button->AddComponent<engine::ui::Button>()->onClick.Add([ref = engine::Ref<TabButtonHub>(hub), i] {
+            if (ref) ref->Select(i);
+        });
         auto* page = content->AddComponent<TabContent>();
         page->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(content->GetOrAddComponent<engine::ui::CanvasGroup>());
         // The panels live as long as the dialog that owns them and its pages.

@@ -17,6 +17,11 @@
 
 ActivityRankBasePanel::ActivityRankBasePanel() { Subscribe(); }
 
+bool ActivityRankBasePanel::BindList(engine::Transform* list, const engine::Template& row, float rowHeight) {
+    osaPanel = RankOsaPanel<ActivityRankRecord>::MakeOn(list, row, rowHeight);
+    return osaPanel != nullptr;
+}
+
 ActivityRankBasePanel::~ActivityRankBasePanel() {
     if (subscription_) GameMessageRouter::Instance().Unsubscribe(subscribedEvent_, subscription_);
 }

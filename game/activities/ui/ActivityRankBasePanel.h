@@ -13,6 +13,8 @@
 
 namespace engine {
 class GameObject;
+class Template;
+class Transform;
 }
 class ActivityRankInfoItem;
 template <class T>
@@ -53,6 +55,8 @@ public:
     ws_proto::Req BuildPageRequest() override;
     virtual void OnRankResp(const ws_proto::GeneralMsgData& message);
 
+    // Makes the list on the object `list` (rows of `row` in its child "Viewport"); false without them.
+    bool BindList(engine::Transform* list, const engine::Template& row, float rowHeight);
     // The activity by its template; the list's slide-in; the own row marked.
     void OnInit();
     // The own row shown; the first selection asks for page 1.

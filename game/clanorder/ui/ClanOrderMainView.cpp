@@ -349,10 +349,19 @@ void ClanOrderMainDialog::SelectTab(ClanOrderTab tab) {
         view->Init();
         viewInitialized_ = true;
     }
-    if (view && selected_ == ClanOrderTab::OrderMain && tab != ClanOrderTab::OrderMain) view->OnUnSelect();
+    auto* ranks = rankView.Get();
+    if (ranks && !rankInitialized_) {
+        ranks->Init();
+        rankInitialized_ = true;
+    }
+    if (selected_ != tab) {
+        if (view && selected_ == ClanOrderTab::OrderMain) view->OnUnSelect();
+        if (ranks && selected_ == ClanOrderTab::Ranking) ranks->OnUnSelect();
+    }
     selected_ = tab;
     if (auto* hub = tabButtonHub.Get()) hub->Select(int32_t(tab));
     if (view && tab == ClanOrderTab::OrderMain) view->OnSelect();
+    if (ranks && tab == ClanOrderTab::Ranking) ranks->OnSelect();
 }
 
 void ClanOrderMainDialog::OnButtonShowGuide() {
@@ -368,8 +377,17 @@ ClanOrderMainDialog* ClanOrderMainDialog::Build(engine::GameObject& root) {
     engine::GameObject* order = Node("Order", root);
     dialog->orderView = engine::Ref<ClanOrderMainView>(ClanOrderMainView::Build(*order));
     engine::GameObject* ranking = Node("Ranking", root);
-    for (engine::GameObject* content : {order, ranking}) {
-        hub->tabs.emplace_back(Node("TabButton", *tabs)->AddComponent<TabButton>());
+    dialog->rankView = engine::Ref<ClanOrderRankView>(ClanOrderRankView::Build(*ranking));
+    const std::pair<const char*, ClanOrderTab> buttons[] = {{"OrderTab", ClanOrderTab::OrderMain},
+                                                            {"RankingTab", ClanOrderTab::Ranking}};
+    engine::GameObject* contents[] = {order, ranking};
+    for (size_t i = 0; i < 2; ++i) {
+        engine::GameObject* content = contents[i];
+        engine::GameObject* button = Node(buttons[i].first, *tabs);
+        hub->tabs.emplace_back(button->AddComponent<TabButton>());
+        ui::MakeButton(*button)->onClick.Add([d = engine::Ref<ClanOrderMainDialog>(dialog), tab = buttons[i].second] {
+            if (d) d->SelectTab(tab);
+        });
         auto* page = content->AddComponent<TabContent>();
         page->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(content->GetOrAddComponent<engine::ui::CanvasGroup>());
         hub->contents.emplace_back(page);

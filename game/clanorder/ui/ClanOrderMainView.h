@@ -32,6 +32,7 @@ namespace ws_proto {
 class GeneralMsgData;
 }
 struct ActivityChange;
+class ClanOrderRankView;
 class ClanOrderRewardAdapter;
 class ResourceCostItem;
 class TabButtonHub;
@@ -113,6 +114,7 @@ public:
 
     engine::Ref<TabButtonHub> tabButtonHub;
     engine::Ref<ClanOrderMainView> orderView;
+    engine::Ref<ClanOrderRankView> rankView;
 
     void Init();
     void SelectTab(ClanOrderTab tab);
@@ -128,4 +130,5 @@ protected:
 private:
     ClanOrderTab selected_ = ClanOrderTab::OrderMain;
     bool viewInitialized_ = false;
+    bool rankInitialized_ = false;
 };

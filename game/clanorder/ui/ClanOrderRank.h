@@ -1,6 +1,7 @@
 #pragma once
 // The clan order's rankings: the list between clans ("guild.order.rank", for the period of the
 // member-ranking activity) and the clan-order details of the shared rank rows.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,25 +17,6 @@ class Image;
 class Text;
 }  // namespace engine::ui
 class TabButtonHub;
-
-// The ranking tab of the clan order dialog: two sub-tabs (between clans, within the own clan)
-// and the time left of the ranking period, counted only while the tab is selected.
-class ClanOrderRankView : public engine::Behaviour {
-public:
-    static constexpr const char* kCountDownKey = "ClanOrderRankViewCountDown";
-
-    engine::Ref<TabButtonHub> tabButtonHub;
-    engine::Ref<engine::ui::Text> countDown;
-    std::shared_ptr<Core::Model::Activity::LocalActivityData> rankActivity;
-
-    void Init();
-    void OnSelect();
-    void OnUnSelect();
-    void OnTick(int32_t secondsLeft);
-
-private:
-    void StartCountdown();
-};
 
 // The ranking of the player's fellow members by clan tokens.
 class ClanOrderPlayerRankListPanel : public ActivityRankBasePanel {
@@ -52,6 +34,35 @@ public:
     std::string GetEventName() const override { return "guild.order.rank"; }
     // sid = the member-ranking activity's period (0 without one).
     ws_proto::Req BuildPageRequest() override;
+};
+
+// The ranking tab of the clan order dialog: two sub-tabs (between clans, within the own clan)
+// and the time left of the ranking period, counted only while the tab is selected.
+class ClanOrderRankView : public engine::Behaviour {
+public:
+    static constexpr const char* kCountDownKey = "ClanOrderRankViewCountDown";
+    static constexpr const char* kClanRowTemplate = "ClanOrder/ClanRankRow";
+    static constexpr const char* kMemberRowTemplate = "ClanOrder/MemberRankRow";
+
+    engine::Ref<TabButtonHub> tabButtonHub;
+    engine::Ref<engine::ui::Text> countDown;
+    std::shared_ptr<Core::Model::Activity::LocalActivityData> rankActivity;
+    // The sub-tabs' lists, made by Build.
+    std::unique_ptr<ClanOrderClanRankListPanel> clanPanel;
+    std::unique_ptr<ClanOrderPlayerRankListPanel> playerPanel;
+
+    // The tab under `root`: the countdown, the sub-tab buttons and their two lists, each row with
+    // its clan-order widget.
+    static ClanOrderRankView* Build(engine::GameObject& root);
+    static void RegisterRowTemplates();
+
+    void Init();
+    void OnSelect();
+    void OnUnSelect();
+    void OnTick(int32_t secondsLeft);
+
+private:
+    void StartCountdown();
 };
 
 // Beside a clan row: the clan token's score icon and the row's reward box.

@@ -8,7 +8,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace tw = engine::tween;
 
@@ -101,6 +103,13 @@ RewardListDisplayDialog* RewardListDisplayDialog::Build(engine::GameObject& root
     root.GetOrAddComponent<engine::ui::RectTransform>();
     auto* dialog = root.AddComponent<RewardListDisplayDialog>();
     dialog->bgExit = engine::Ref<engine::ui::Image>(DialogNode("Bg", root)->AddComponent<engine::ui::Image>());
+    // The whole screen takes the tap that closes the list.
+    engine::ui::Button* tapArea = ui::AddButton(root, "TapArea", dialog, &RewardListDisplayDialog::OnClickNext);
+    if (auto* rect = tapArea->GetGameObject()->GetComponent<engine::ui::RectTransform>()) {
+        rect->anchorMin = {0, 0};
+        rect->anchorMax = {1, 1};
+        rect->sizeDelta = {0, 0};
+    }
     engine::GameObject* title = DialogNode("Title", root);
     dialog->titleRoot = engine::Ref<engine::GameObject>(title);
     dialog->titleText = engine::Ref<engine::ui::Text>(DialogNode("Text", *title)->AddComponent<engine::ui::Text>());
@@ -129,7 +138,16 @@ void RewardListDisplayDialog::Show() {
     list->onClosed = [self] {
         if (auto* d = self.Get()) d->Close();
     };
-    list->ShowItems(dialogContext ? ItemNames(dialogContext->Items) : std::vector<std::string>{});
+    if (!dialogContext) {
+        list->ShowItems({});
+        return;
+    }
+    list->ShowItems(ItemNames(dialogContext->Items));
+    // Each popping view carries the item's icon and count.
+    const auto& views = list->Views();
+    for (size_t i = 0; i < views.size() && i < dialogContext->Items.size(); ++i)
+        if (engine::GameObject* view = views[i].Get())
+            RewardDisplayItem::Build(view->GetTransform())->SetItem(dialogContext->Items[i]);
 }
 
 void RewardListDisplayDialog::FadeBackground(bool in) {

@@ -65,9 +65,9 @@ private:
     bool closing_ = false;
 };
 
-// The dialog of the reward list: its title over the popping items; a tap once they are shown
-// dims the background away, shrinks the items, the hint and the title, and closes the dialog,
-// which runs the context's close action.
+// The dialog of the reward list: its title over the popping items (each view shows the item's
+// icon and count); a tap anywhere once they are shown dims the background away, shrinks the
+// items, the hint and the title, and closes the dialog, which runs the context's close action.
 class RewardListDisplayDialog : public Dialog<RewardListContext> {
 public:
     static constexpr const char* kTemplate = "Dialog/RewardListDisplayDialog";

@@ -1,6 +1,7 @@
 #pragma once
-// The stage icon of a stage configuration ("{iconAsset}_{normal|outline}"), with its mark text
-// and colour when the stage has a mark and the item shows marks.
+// The stage icon of a stage configuration (the picture "{iconAsset}_{normal|outline}", the
+// default picture when there is none), with its mark text and colour when the stage has a mark
+// and the item shows marks.
 #include <memory>
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/SocialWidgets.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 engine::GameObject* Node(const char* name, engine::GameObject& parent) {
@@ -50,25 +51,31 @@ void AvatarSelectDialog::RegisterTemplates() {
     engine::Template::Register(kClanCell, [](engine::GameObject& root) {
         root.GetOrAddComponent<engine::ui::RectTransform>();
         auto* cell = root.AddComponent<AvatarSelectItemClan>();
+        ui::MakeButton(root, cell, &AvatarSelectItem::OnItemClick);
         cell->clanAvatarFrame = engine::Ref<ClanAvatarFrame>(Node("Emblem", root)->AddComponent<ClanAvatarFrame>());
         cell->selected = engine::Ref<engine::GameObject>(Node("Selected", root));
     });
     engine::Template::Register(kPlayerCell, [](engine::GameObject& root) {
         root.GetOrAddComponent<engine::ui::RectTransform>();
         auto* cell = root.AddComponent<AvatarSelectItemPlayer>();
+        ui::MakeButton(root, cell, &AvatarSelectItem::OnItemClick);
         cell->playerHeadItem = engine::Ref<PlayerHeadItem>(Node("Head", root)->AddComponent<PlayerHeadItem>());
         cell->selected = engine::Ref<engine::GameObject>(Node("Selected", root));
         cell->locked = engine::Ref<engine::GameObject>(Node("Locked", root));
     });
-    engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root, false); });
+    // The dialog's one opener is the clan settings editor: the grid shows clan emblems.
+    engine::Template::Register(kTemplate, [](engine::GameObject& root) { Build(root, true); });
 }
 
 AvatarSelectDialog* AvatarSelectDialog::Build(engine::GameObject& root, bool clanCells) {
     if (!engine::Template::IsRegistered(kClanCell)) RegisterTemplates();
     root.GetOrAddComponent<engine::ui::RectTransform>();
     auto* dialog = root.AddComponent<AvatarSelectDialog>();
-    dialog->saveBtn = engine::Ref<engine::GameObject>(Node("Save", root));
-    dialog->saveCloseBtn = engine::Ref<engine::GameObject>(Node("SaveClose", root));
+    auto button = [&root, dialog](const char* name, void (AvatarSelectDialog::*click)()) {
+        return engine::Ref<engine::GameObject>(ui::AddButton(root, name, dialog, click)->GetGameObject());
+    };
+    dialog->saveBtn = button("Save", &AvatarSelectDialog::SaveBtnClick);
+    dialog->saveCloseBtn = button("SaveClose", &AvatarSelectDialog::SaveCloseBtnClick);
     dialog->avatarContent = engine::Ref<engine::GameObject>(Node("Avatars", root));
     dialog->cellTemplate = engine::Template::Get(clanCells ? kClanCell : kPlayerCell);
     return dialog;

@@ -68,8 +68,10 @@ public:
     engine::Template cellTemplate;
     std::string selectedAvatar;
 
-    // Builds the dialog under `root` with the clan (emblem) or player (head) cells.
+    // Builds the dialog under `root` with the clan (emblem) or player (head) cells, its save and
+    // close buttons.
     static AvatarSelectDialog* Build(engine::GameObject& root, bool clanCells);
+    // The two cells (each a button picking its face) and the dialog with clan emblems.
     static void RegisterTemplates();
 
     void SaveBtnClick();

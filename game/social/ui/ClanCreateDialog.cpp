@@ -156,6 +156,7 @@ void ClanSettingView::OnAvatarClick() {
     if (auto config = Config())
         for (const auto& profile : config->clanDefaultProfile) context->Faces.push_back(profile.profile);
     context->OnSave = [this](const std::string& face) { SetAvatar(face); };
+    if (!engine::Template::IsRegistered(AvatarSelectDialog::kTemplate)) AvatarSelectDialog::RegisterTemplates();
     DialogUtil::ShowDialog<AvatarSelectDialog>(context, DialogShowOption::kStack);
 }
 

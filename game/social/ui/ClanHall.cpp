@@ -1,5 +1,8 @@
 #include "game/social/ui/ClanHall.h"
 
+#include <utility>
+
+#include "engine/anim/Animator.h"
 #include "engine/assets/TemplateData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +21,7 @@
 #include "game/activities/ActivityEvents.h"
 #include "game/items/ResourceUIUpdater.h"
 #include "game/kit/ui/RedDotInstance.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/social/SocialQueries.h"
 #include "game/social/SocialRegistration.h"
 #include "game/app/RedDotService.h"
@@ -36,9 +40,25 @@ namespace tw = engine::tween;
 
 // ---- ClanHallScene ----
 
+namespace {
+constexpr const char* kOpenParameter = "Open";
+}
+
 void ClanHallScene::ScaleTo(engine::GameObject* building, float scale) {
     if (!building) return;
-    tw::DOScale(building->GetTransform(), {scale, scale, scale}, kPressSeconds)->SetLink(building);
+    auto& running = building == clanHallObj.Get() ? hallScale_ : orderScale_;
+    if (running) running->Kill();
+    running = tw::DOScale(building->GetTransform(), {scale, scale, scale}, kPressSeconds);
+    running->SetLink(building);
+}
+
+void ClanHallScene::SetOrderOpen(bool open) {
+    if (auto* animator = clanOrderAnimator.Get()) animator->SetBool(kOpenParameter, open);
+}
+
+bool ClanHallScene::OrderOpen() const {
+    const auto* animator = clanOrderAnimator.Get();
+    return animator && animator->GetBool(kOpenParameter);
 }
 
 ClanHallScene* ClanHallScene::Build(engine::GameObject& root) {
@@ -55,6 +75,9 @@ ClanHallScene* ClanHallScene::Build(engine::GameObject& root) {
     };
     scene->clanHallObj = target("Hall", -2.5f);
     scene->clanOrderObj = target("OrderBoard", 2.5f);
+    auto* animator = scene->clanOrderObj->AddComponent<engine::Animator>();
+    animator->AddParameter(kOpenParameter, engine::AnimatorControllerParameterType::Bool);
+    scene->clanOrderAnimator = engine::Ref<engine::Animator>(animator);
     return scene;
 }
 
@@ -113,14 +136,17 @@ ClanHallDialog* ClanHallDialog::Build(engine::GameObject& root) {
     root.GetOrAddComponent<engine::ui::RectTransform>();
     root.GetOrAddComponent<engine::ui::Canvas>();
     auto* dialog = root.AddComponent<ClanHallDialog>();
-    auto text = [&root](const char* name) {
+    auto node = [&root](const char* name) {
         auto* go = engine::GameObject::Create(name, root.GetTransform());
         go->AddComponent<engine::ui::RectTransform>();
-        return engine::Ref<engine::ui::Text>(go->AddComponent<engine::ui::Text>());
+        return go;
     };
-    dialog->clanIcon = text("Face");
+    auto text = [&node](const char* name) { return engine::Ref<engine::ui::Text>(node(name)->AddComponent<engine::ui::Text>()); };
+    dialog->clanIcon = engine::Ref<ClanAvatarFrame>(node("Face")->AddComponent<ClanAvatarFrame>());
     dialog->clanIDText = text("Id");
     dialog->clanNameText = text("Name");
+    dialog->hallRedDot = engine::Ref<engine::GameObject>(node("HallRedDot"));
+    dialog->orderRedDot = engine::Ref<engine::GameObject>(node("OrderRedDot"));
     dialog->mainScenePath = kSceneTemplate;
     auto* close = engine::GameObject::Create("Close", root.GetTransform());
     close->AddComponent<engine::ui::RectTransform>();
@@ -159,6 +185,13 @@ void ClanHallDialog::Show() {
             group->listener->OnJoinedGroupDeleted.Add(deleted_);
         }
     }
+    if (!dotsBound_) {
+        dotsBound_ = true;
+        auto& dots = RedDotService::Instance();
+        dots.Bind(RedDotPaths::ClanHall, nullptr, hallRedDot.Get());
+        auto onOrder = RedDotManager::OnPointNumChange([this](RedDotNode& node) { OnOrderDotChanged(node.DotNum()); });
+        dots.Bind(RedDotPaths::ClanOrder, std::move(onOrder), orderRedDot.Get());
+    }
     ShowClanInfo();
 }
 
@@ -175,7 +208,7 @@ void ClanHallDialog::CreateScene() {
 }
 
 void ClanHallDialog::ShowClanInfo() {
-    if (auto* t = clanIcon.Get()) t->text = clan_.FaceURL.value_or("");
+    if (auto* face = clanIcon.Get()) face->SetAvatar(clan_.FaceURL.value_or(""));
     if (auto* t = clanIDText.Get()) t->text = "ID: " + clan_.GroupID.value_or("");
     if (auto* t = clanNameText.Get()) t->text = clan_.GroupName.value_or("");
 }
@@ -213,6 +246,11 @@ void ClanHallDialog::OnJoinedGroupDeleted(const std::optional<sk::LocalGroup>&) 
 }
 
 void ClanHallDialog::Teardown() {
+    if (dotsBound_) {
+        dotsBound_ = false;
+        RedDotService::Instance().Unbind(RedDotPaths::ClanHall);
+        RedDotService::Instance().Unbind(RedDotPaths::ClanOrder);
+    }
     if (subscribed_) {
         subscribed_ = false;
         if (auto& group = sk::SocialController::Instance().group) {

@@ -19,13 +19,17 @@
 namespace engine {
 namespace tween {
 class Sequence;
+class Tween;
 }
 namespace ui {
 class Text;
 }
+class Animator;
 }  // namespace engine
 
 class CameraEntity;
+class ClanAvatarFrame;
+class RedDotNode;
 class ResourceUIUpdater;
 
 class ClanHallScene : public WrappedEngineBehaviour {
@@ -36,6 +40,8 @@ public:
     engine::Ref<CameraEntity> mainCamera;  // the scene's camera; the interface camera is stacked on it
     engine::Ref<engine::GameObject> clanHallObj;
     engine::Ref<engine::GameObject> clanOrderObj;
+    // Its "Open" state plays while something waits to be claimed on the board.
+    engine::Ref<engine::Animator> clanOrderAnimator;
     std::function<void()> OnHallClick;
     std::function<void()> OnOrderClick;
     bool inputBlocked = false;
@@ -50,17 +56,18 @@ public:
     // The primary pointer went down over `hit` (what the ray from the scene camera hit, or null).
     void OnPointerDown(engine::GameObject* hit);
     void OnPointerUp();
-    void SetOrderOpen(bool open) { orderOpen_ = open; }
+    void SetOrderOpen(bool open);
     // The hall's scene under `root`: its camera looking at the hall and the order board, each a
-    // tap target.
+    // tap target, the board with its animator.
     static ClanHallScene* Build(engine::GameObject& root);
-    bool OrderOpen() const { return orderOpen_; }
+    bool OrderOpen() const;
     engine::GameObject* Pressed() const { return pressed_.Get(); }
 
 private:
+    // Kills the building's running scale and scales it to `scale`.
     void ScaleTo(engine::GameObject* building, float scale);
     engine::Ref<engine::GameObject> pressed_;
-    bool orderOpen_ = false;
+    std::shared_ptr<engine::tween::Tween> hallScale_, orderScale_;
 };
 
 class ClanHallDialog : public Dialog<ClanHallContext> {
@@ -70,7 +77,10 @@ public:
     static constexpr const char* kSceneTemplate = "Scene/ClanHall";
     engine::Ref<engine::ui::Text> clanIDText;
     engine::Ref<engine::ui::Text> clanNameText;
-    engine::Ref<engine::ui::Text> clanIcon;
+    engine::Ref<ClanAvatarFrame> clanIcon;
+    // Badges of the hall's and the clan order's red dots.
+    engine::Ref<engine::GameObject> hallRedDot;
+    engine::Ref<engine::GameObject> orderRedDot;
     engine::Ref<ClanHallScene> scene;
     // The hall scene's template, made when the dialog shows without a scene.
     std::string mainScenePath;
@@ -78,8 +88,9 @@ public:
     // replaced.
     std::function<void(const std::string& dialog, std::function<void()> onClosed)> openDialog;
 
-    // The dialog's tree under `root` (the clan's face, id and name, a close button; the scene made
-    // from kSceneTemplate); RegisterTemplate registers both templates unless they are.
+    // The dialog's tree under `root` (the clan's face, id and name, the two red dots, a close
+    // button; the scene made from kSceneTemplate); RegisterTemplate registers both templates
+    // unless they are.
     static ClanHallDialog* Build(engine::GameObject& root);
     static void RegisterTemplate();
 
@@ -103,6 +114,7 @@ private:
     Com::Vantor::SocialSdk::LocalGroup clan_;
     engine::Ref<engine::GameObject> madeScene_;
     bool subscribed_ = false;
+    bool dotsBound_ = false;
     engine::Delegate<void(const std::optional<Com::Vantor::SocialSdk::LocalGroup>&)> infoChanged_, deleted_;
 };
 

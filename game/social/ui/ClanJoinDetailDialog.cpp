@@ -21,6 +21,7 @@
 #include "social/controller/SocialController.h"
 #include "social/group/Group.h"
 #include "social/group/GroupDB.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
@@ -106,9 +107,17 @@ ClanJoinDetailDialog* ClanJoinDetailDialog::Build(engine::GameObject& root) {
     dialog->detailPanel = engine::Ref<ClanTabJoinDetailView>(view);
     engine::GameObject* members = Node("Members", root);
     dialog->memberPanel = engine::Ref<ClanMemberSamplePanel>(ClanMemberSamplePanel::Build(*members));
-    for (engine::GameObject* content : {details, members}) {
-        auto* button = Node("TabButton", *tabs->GetGameObject())->AddComponent<TabButton>();
+    const std::pair<const char*, ClanDetailTabType> buttons[] = {{"InfoTab", ClanDetailTabType::Info},
+                                                                 {"MembersTab", ClanDetailTabType::Members}};
+    engine::GameObject* contents[] = {details, members};
+    for (size_t i = 0; i < 2; ++i) {
+        engine::GameObject* content = contents[i];
+        engine::GameObject* buttonObject = Node(buttons[i].first, *tabs->GetGameObject());
+        auto* button = buttonObject->AddComponent<TabButton>();
         hub->tabs.emplace_back(button);
+        ui::MakeButton(*buttonObject)->onClick.Add([panel = engine::Ref<ClanDetailTabPanel>(tabs), tab = buttons[i].second] {
+            if (panel) panel->SelectTab(tab);
+        });
         auto* page = content->AddComponent<TabContent>();
         page->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(content->GetOrAddComponent<engine::ui::CanvasGroup>());
         hub->contents.emplace_back(page);

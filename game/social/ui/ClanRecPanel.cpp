@@ -121,7 +121,12 @@ ClanRecPanel* ClanRecPanel::Build(engine::GameObject& root) {
     engine::GameObject* placeholder = Node("Placeholder", *bar);
     search->inputPlaceHolder = engine::Ref<engine::GameObject>(placeholder);
     search->placeholderText = engine::Ref<engine::ui::Text>(placeholder->AddComponent<engine::ui::Text>());
-    search->cancelSearchButton = engine::Ref<engine::GameObject>(Node("Cancel", *bar));
+    engine::ui::Button* cancel = ui::AddButton(*bar, "Cancel");
+    engine::Ref<engine::ui::InputField> typed(field);
+    cancel->onClick.Add([typed] {
+        if (auto* f = typed.Get()) f->SetText("");
+    });
+    search->cancelSearchButton = engine::Ref<engine::GameObject>(cancel->GetGameObject());
     search->searchButton = engine::Ref<engine::GameObject>(ui::AddButton(*bar, "Search", search, &SearchBar::OnSearchClick)->GetGameObject());
     panel->searchBar = engine::Ref<SearchBar>(search);
     panel->recTeamParent = engine::Ref<engine::GameObject>(Node("Rows", root));

@@ -35,6 +35,7 @@
 #include "ui/dialogs/DialogPipeline.h"
 #include "tests/game/activities/GuideStepRecorder.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -140,10 +141,11 @@ TEST_F(ActivityLandRankDialogTest, TheBadgeOpensTheWorldRankingPagedUpToTheLastP
     for (int32_t i = 0; i < 45; ++i) EXPECT_EQ(ranksShown[size_t(i)], i + 1);
     EXPECT_FALSE(world.noMemberVisible);
 
-    // The player tab asks its one page once, however often it is selected.
-    dialog->tabButtonHub->Select(1);
-    dialog->tabButtonHub->Select(0);
-    dialog->tabButtonHub->Select(1);
+    // The player tab asks its one page once, however often it is tapped.
+    for (const char* tab : {"Tabs/PlayerTab", "Tabs/WorldTab", "Tabs/PlayerTab"}) {
+        ASSERT_TRUE(TapButton(dialog->GetGameObject(), tab)) << tab;
+    }
+    EXPECT_EQ(dialog->tabButtonHub->SelectedIndex(), 1);
     Pump([] { return false; }, 0.2);
     EXPECT_EQ(Asked("activity.rank"), 1);
     request::ActivityRankReq own;

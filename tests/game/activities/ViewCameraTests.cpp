@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/render/CameraBrain.h"
 #include "engine/ui/Canvas.h"
 #include "game/kit/RenderCameraSwitch.h"
 #include "game/kit/ViewCameraManager.h"
@@ -67,10 +68,13 @@ TEST_F(ViewCameraTest, ActivationStacksAndCanvases) {
     auto* entity = game->GetComponent<CameraEntity>();
     std::vector<bool> heard;
     entity->onActive += ([&](bool v) { heard.push_back(v); });
+    auto* brain = game->AddComponent<engine::CameraBrain>();  // the blending follows the camera
     manager->SetCameraActive(CameraTag::Game, false);
     EXPECT_FALSE(game->GetComponent<engine::Camera>()->Enabled());
+    EXPECT_FALSE(brain->Enabled());
     manager->SetCameraActive(CameraTag::Game, true);
     EXPECT_TRUE(game->GetComponent<engine::Camera>()->Enabled());
+    EXPECT_TRUE(brain->Enabled());
     EXPECT_EQ(heard, (std::vector<bool>{false, true}));
 
     auto* uiCam = ui->GetComponent<engine::Camera>();

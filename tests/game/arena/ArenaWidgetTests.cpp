@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/PictureLoader.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
@@ -18,6 +19,7 @@
 #include "foundation/webimage/WebImage.h"
 #include "game/arena/ui/ArenaRankPlayerItem.h"
 #include "game/account/ui/GenderSelectItem.h"
+#include "game/kit/AssetShortcuts.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "model/Component.h"
@@ -204,24 +206,38 @@ TEST_F(ArenaWidgetTest, StageItemsNameTheirIconAndShowTheMarkOnlyWithOne) {
     };
     auto* go = engine::GameObject::Create("Stage", canvas->GetTransform());
     auto* item = go->AddComponent<StageDisplayItem>();
+    item->stageIcon = engine::Ref<engine::ui::Image>(go->AddComponent<engine::ui::Image>());
+    // The loader holds the gold pictures and the default one only.
+    engine::PictureLoader::SetBackend(
+        [](const std::string& address, engine::PictureLoader::Done done) {
+            auto asset = std::make_shared<engine::PictureAsset>();
+            asset->sprite = std::make_shared<engine::ui::Sprite>();
+            asset->sprite->name = address;
+            done(asset);
+        },
+        [](std::string_view address) { return address.rfind("gold_", 0) == 0 || address == "icon_quest"; });
+    AssetShortcuts::ResetDefaultSprite();
     auto* markGo = engine::GameObject::Create("Mark", go->GetTransform());
     item->stageMarkText = engine::Ref<engine::ui::Text>(markGo->AddComponent<engine::ui::Text>());
     struct Case {
         std::shared_ptr<Core::Model::Component::Stage::StageCfg> s;
         StageDisplayMode mode;
         const char* icon;
+        const char* picture;
         bool markShown;
         const char* text;
         float red;
     } cases[] = {
-        {stage("gold", "III", "#FF0000"), StageDisplayMode::normal, "gold_normal", true, "III", 1.f},
-        {stage("gold", std::nullopt, std::nullopt), StageDisplayMode::outline, "gold_outline", false, "III", 1.f},
-        {stage("silver", "II", "not a colour"), StageDisplayMode::normal, "silver_normal", true, "II", 1.f},
+        {stage("gold", "III", "#FF0000"), StageDisplayMode::normal, "gold_normal", "gold_normal", true, "III", 1.f},
+        {stage("gold", std::nullopt, std::nullopt), StageDisplayMode::outline, "gold_outline", "gold_outline", false, "III", 1.f},
+        {stage("silver", "II", "not a colour"), StageDisplayMode::normal, "silver_normal", "icon_quest", true, "II", 1.f},
     };
     for (const auto& c : cases) {
         item->displayMode = c.mode;
         item->SetStage(c.s);
         EXPECT_EQ(item->IconName(), c.icon);
+        ASSERT_TRUE(item->stageIcon->sprite);
+        EXPECT_EQ(item->stageIcon->sprite->name, c.picture);
         EXPECT_EQ(markGo->ActiveSelf(), c.markShown) << c.icon;
         EXPECT_EQ(item->stageMarkText->text, c.text);  // a hidden mark keeps its last text
         EXPECT_FLOAT_EQ(item->stageMarkText->color.r, c.red);  // an unreadable colour keeps the last one
@@ -229,7 +245,10 @@ TEST_F(ArenaWidgetTest, StageItemsNameTheirIconAndShowTheMarkOnlyWithOne) {
     EXPECT_EQ(item->Stage(), cases[2].s);
     item->SetStage(nullptr);
     EXPECT_EQ(item->IconName(), "");
+    EXPECT_EQ(item->stageIcon->sprite->name, "icon_quest");
     EXPECT_FALSE(markGo->ActiveSelf());
+    engine::PictureLoader::SetBackend({}, {});
+    AssetShortcuts::ResetDefaultSprite();
 }
 
 }  // namespace

@@ -39,6 +39,8 @@
 #include "model/Social.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
+#include "game/clanorder/ui/ClanOrderRank.h"
+#include "game/app/RequestSender.h"
 
 namespace {
 
@@ -347,6 +349,40 @@ TEST_F(ClanOrderMainViewTest, TheDialogOpensOnTheOrderTabEachTime) {
     dialog->ShowWithContext(context);
     EXPECT_EQ(dialog->SelectedTab(), ClanOrderTab::OrderMain);
     EXPECT_TRUE(dialog->orderView->GetGameObject()->GetComponent<TabContent>()->Shown());
+}
+
+// The tab buttons: the ranking tab lists the clans (its first page asked for) and counts down the
+// ranking period; its members' sub-tab asks for the member ranking; the order tab goes back,
+// stopping the ranking's countdown.
+TEST_F(ClanOrderMainViewTest, TheTabButtonsSwitchToTheRankingsAndBack) {
+    Seed(250, 1);
+    RequestSender::Instance().Reset();
+    GameObject* root = GameObject::Create("ClanOrderMainDialog");
+    made.push_back(root);
+    ClanOrderMainDialog* dialog = ClanOrderMainDialog::Build(*root);
+    dialog->ShowWithContext(std::make_shared<ClanOrderContext>());
+    auto rankRequests = [] {
+        std::vector<std::string> out;
+        for (const auto& q : RequestSender::Instance().queue())
+            if (q.sendmsgreq().event() == "guild.order.rank" || q.sendmsgreq().event() == "activity.rank")
+                out.push_back(q.sendmsgreq().event());
+        return out;
+    };
+    auto counting = [](const char* key) { return CountDownCenter::DefaultCenter()->HasCountDown(key); };
+    EXPECT_TRUE(rankRequests().empty());
+    ASSERT_TRUE(TapButton(root, "Tabs/RankingTab"));
+    EXPECT_EQ(dialog->SelectedTab(), ClanOrderTab::Ranking);
+    EXPECT_TRUE(dialog->rankView->GetGameObject()->GetComponent<TabContent>()->Shown());
+    EXPECT_EQ(rankRequests(), std::vector<std::string>{"guild.order.rank"});
+    EXPECT_TRUE(counting(ClanOrderRankView::kCountDownKey));
+    EXPECT_FALSE(counting("clan_order_task_count_down"));
+    ASSERT_TRUE(TapButton(root, "Ranking/Tabs/MembersTab"));
+    EXPECT_EQ(rankRequests(), (std::vector<std::string>{"guild.order.rank", "activity.rank"}));
+    ASSERT_TRUE(TapButton(root, "Tabs/OrderTab"));
+    EXPECT_EQ(dialog->SelectedTab(), ClanOrderTab::OrderMain);
+    EXPECT_FALSE(counting(ClanOrderRankView::kCountDownKey));
+    EXPECT_TRUE(counting("clan_order_task_count_down"));
+    RequestSender::Instance().Reset();
 }
 
 // Opening the dialog starts the clan order guide's first step while it is due, and the guide's

@@ -12,6 +12,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "game/items/ui/RewardListDisplay.h"
+#include "game/kit/ui/RewardDisplayItem.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -98,16 +100,23 @@ TEST_F(RewardListDisplayTest, TheDialogShowsItsTitleAndClosesOnceAfterATap) {
     context->Items[1] = context->Items[0];
     int closes = 0;
     context->onCloseAction = [&closes] { ++closes; };
+    context->Items[1].set_count(7);
     dialog->ShowWithContext(context);
     EXPECT_EQ(dialog->titleText->text, "Rewards");
-    EXPECT_EQ(dialog->display->Views().size(), 2u);
-    dialog->OnClickNext();  // still popping: ignored
+    ASSERT_EQ(dialog->display->Views().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        auto* item = dialog->display->Views()[i]->GetComponentInChildren<RewardDisplayItem>();
+        ASSERT_NE(item, nullptr) << i;
+        EXPECT_EQ(item->Key(), 101) << i;
+        EXPECT_EQ(item->Item().count(), context->Items[i].count()) << i;
+    }
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "TapArea"));  // still popping: ignored
     Run(0.6f);
     EXPECT_NEAR(dialog->bgExit->color.a, 0.99f, 1e-3f);
     ASSERT_TRUE(dialog->display->Ready());
     const engine::Ref<RewardListDisplayDialog> held(dialog);
-    dialog->OnClickNext();
-    dialog->OnClickNext();
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "TapArea"));
+    TapButton(dialog->GetGameObject(), "TapArea");
     Run(0.6f);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(held.Get());  // faded out and gone

@@ -18,6 +18,7 @@
 #include "model/SocialMail.h"
 #include "model/UserData.h"
 #include "ui/UiFixture.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -162,12 +163,12 @@ TEST_F(PersonalizationGridTest, TheGridsShowTheChoicesAndFollowThePicks) {
     EXPECT_TRUE(genders[1]->selectMark->ActiveSelf());
     EXPECT_EQ(HeadMarks(), "s-l");
 
-    Cells<AvatarSelectItemPlayer>(dialog->avatarAdapter)[2]->OnItemClick();  // locked: only the hint
+    ASSERT_TRUE(TapButton(Cells<AvatarSelectItemPlayer>(dialog->avatarAdapter)[2]->GetGameObject(), ""));  // locked: only the hint
     EXPECT_EQ(TipManager::Shown.size(), 1u);
     EXPECT_EQ(HeadMarks(), "s-l");
-    Cells<AvatarSelectItemPlayer>(dialog->avatarAdapter)[1]->OnItemClick();
+    ASSERT_TRUE(TapButton(Cells<AvatarSelectItemPlayer>(dialog->avatarAdapter)[1]->GetGameObject(), ""));
     EXPECT_EQ(HeadMarks(), "-sl");
-    genders[0]->OnItemClick();
+    ASSERT_TRUE(TapButton(genders[0]->GetGameObject(), "Views"));
     EXPECT_TRUE(Cells<GenderSelectItem>(dialog->genderAdapter)[0]->selectMark->ActiveSelf());
     EXPECT_TRUE(dialog->saveBtn->ActiveSelf());
 
