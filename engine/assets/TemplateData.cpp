@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
 
+#include "engine/base/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/io/File.h"
@@ -13,7 +15,8 @@ namespace engine {
 
 namespace {
 
-using nlohmann::json;
+// Objects keep their members in one vector each (a map costs a node per member).
+using json = nlohmann::ordered_json;
 
 struct FieldDesc {
     std::string name;
@@ -25,6 +28,7 @@ struct ComponentDesc {
 };
 struct NodeDesc {
     std::string name;
+    std::string path;  // under the template's root, "" for the root: where a failed field is named
     bool active = true;
     std::vector<ComponentDesc> components;
     std::vector<NodeDesc> children;
@@ -45,36 +49,40 @@ const char* KindName(TemplateData::Expect e) {
     return "a value";
 }
 
-// Reads a node and its subtree; false with `error` naming where it went wrong.
-bool ReadNode(const json& j, const std::string& path, int depth, NodeDesc& out, std::string& error) {
-    const std::string at = (path.empty() ? std::string("root") : path) + ": ";  // where a refusal names
-    if (!j.is_object()) return error = at + "not an object", false;
+// Reads a node and its subtree, taking the strings out of `j`; false with `error` naming where
+// it went wrong.
+bool ReadNode(json& j, const std::string& path, int depth, NodeDesc& out, std::string& error) {
+    const auto at = [&path] { return (path.empty() ? std::string("root") : path) + ": "; };  // where a refusal names
+    out.path = path;
+    if (!j.is_object()) return error = at() + "not an object", false;
     if (depth > TemplateData::kMaxDepth)
-        return error = at + "deeper than " + std::to_string(TemplateData::kMaxDepth) + " levels", false;
+        return error = at() + "deeper than " + std::to_string(TemplateData::kMaxDepth) + " levels", false;
     if (auto n = j.find("name"); n != j.end()) {
-        if (!n->is_string()) return error = at + "\"name\" is not a string", false;
-        out.name = n->get<std::string>();
+        if (!n->is_string()) return error = at() + "\"name\" is not a string", false;
+        out.name = std::move(n->get_ref<std::string&>());
     }
     if (auto a = j.find("active"); a != j.end()) {
-        if (!a->is_boolean()) return error = at + "\"active\" is not true or false", false;
+        if (!a->is_boolean()) return error = at() + "\"active\" is not true or false", false;
         out.active = a->get<bool>();
     }
     if (auto list = j.find("components"); list != j.end()) {
-        if (!list->is_array()) return error = at + "\"components\" is not a list", false;
-        for (const auto& c : *list) {
+        if (!list->is_array()) return error = at() + "\"components\" is not a list", false;
+        out.components.reserve(list->size());
+        for (auto& c : *list) {
             ComponentDesc desc;
             auto type = c.is_object() ? c.find("type") : c.end();
             if (!c.is_object() || type == c.end() || !type->is_string())
-                return error = at + "a component without a \"type\"", false;
-            desc.type = type->get<std::string>();
+                return error = at() + "a component without a \"type\"", false;
+            desc.type = std::move(type->get_ref<std::string&>());
             if (auto fields = c.find("fields"); fields != c.end()) {
-                if (!fields->is_object()) return error = at + desc.type + ".fields is not an object", false;
-                for (const auto& [name, v] : fields->items()) {
+                if (!fields->is_object()) return error = at() + desc.type + ".fields is not an object", false;
+                desc.fields.reserve(fields->size());
+                for (auto& [name, v] : fields->items()) {
                     FieldDesc f{name, {}};
                     using Kind = TemplateData::Value::Kind;
                     if (v.is_string()) {
                         f.value.kind = Kind::String;
-                        f.value.text = v.get<std::string>();
+                        f.value.text = std::move(v.get_ref<std::string&>());
                     } else if (v.is_boolean()) {
                         f.value.kind = Kind::Bool;
                         f.value.flag = v.get<bool>();
@@ -83,32 +91,39 @@ bool ReadNode(const json& j, const std::string& path, int depth, NodeDesc& out, 
                         f.value.number = v.get<double>();
                     } else if (v.is_array() && !v.empty() && v.front().is_number()) {
                         f.value.kind = Kind::Numbers;
+                        f.value.numbers.reserve(v.size());
                         for (const auto& item : v) {
-                            if (!item.is_number()) return error = at + desc.type + "." + name + " mixes numbers with others", false;
+                            if (!item.is_number()) return error = at() + desc.type + "." + name + " mixes numbers with others", false;
                             f.value.numbers.push_back(item.get<double>());
                         }
                     } else if (v.is_array()) {
                         f.value.kind = Kind::List;
-                        for (const auto& item : v) {
-                            if (!item.is_string()) return error = at + desc.type + "." + name + " lists a non-string", false;
-                            f.value.list.push_back(item.get<std::string>());
+                        f.value.list.reserve(v.size());
+                        for (auto& item : v) {
+                            if (!item.is_string()) return error = at() + desc.type + "." + name + " lists a non-string", false;
+                            f.value.list.push_back(std::move(item.get_ref<std::string&>()));
                         }
                     } else {
-                        return error = at + desc.type + "." + name + " has a value of no known kind", false;
+                        return error = at() + desc.type + "." + name + " has a value of no known kind", false;
                     }
                     desc.fields.push_back(std::move(f));
                 }
+                // Set in name order, as they always were.
+                std::sort(desc.fields.begin(), desc.fields.end(),
+                          [](const FieldDesc& a, const FieldDesc& b) { return a.name < b.name; });
             }
             out.components.push_back(std::move(desc));
         }
     }
     if (auto list = j.find("children"); list != j.end()) {
-        if (!list->is_array()) return error = at + "\"children\" is not a list", false;
-        for (const auto& c : *list) {
+        if (!list->is_array()) return error = at() + "\"children\" is not a list", false;
+        out.children.reserve(list->size());
+        for (auto& c : *list) {
             auto n = c.is_object() ? c.find("name") : c.end();
-            if (n == c.end() || !n->is_string() || n->get<std::string>().empty())
-                return error = at + "a child without a name", false;
-            const std::string full = (path.empty() ? "" : path + "/") + n->get<std::string>();
+            if (n == c.end() || !n->is_string() || n->get_ref<const std::string&>().empty())
+                return error = at() + "a child without a name", false;
+            const std::string& childName = n->get_ref<const std::string&>();
+            const std::string full = path.empty() ? childName : path + "/" + childName;  // before the name moves out
             NodeDesc child;
             if (!ReadNode(c, full, depth + 1, child, error)) return false;
             out.children.push_back(std::move(child));
@@ -128,11 +143,13 @@ bool TemplateData::IsRegistered(std::string_view type) { return Types().count(ty
 
 namespace {
 
+// A field to set once the instance's tree stands; where it is written names a failure.
 struct Pending {
     Component* component;
     const TemplateData::FieldEntry* field;
-    const TemplateData::Value* value;
-    std::string where;
+    const NodeDesc* node;
+    const ComponentDesc* type;
+    const FieldDesc* desc;
 };
 
 }  // namespace
@@ -156,16 +173,16 @@ bool TemplateData::RegisterPackaged(std::string_view name) {
 
 TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
     Result result;
-    const json doc = json::parse(text, nullptr, false);
+    json doc = TryParseOrderedJson(text);
     auto list = doc.is_object() ? doc.find("templates") : doc.end();
     if (!doc.is_object() || list == doc.end() || !list->is_array()) {
         result.errors.push_back("template data: not an object with a list \"templates\"");
         engine::Log::Error(result.errors.back());
         return result;
     }
-    for (const auto& entry : *list) {
+    for (auto& entry : *list) {
         auto name = entry.is_object() ? entry.find("name") : entry.end();
-        if (!entry.is_object() || name == entry.end() || !name->is_string() || name->get<std::string>().empty()) {
+        if (!entry.is_object() || name == entry.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
             result.errors.push_back("template data: a template without a name");
             engine::Log::Error(result.errors.back());
             continue;
@@ -186,18 +203,20 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
             refuse(error);
             continue;
         }
-        std::map<std::string, const NodeDesc*> nodes{{"", desc.get()}, {".", desc.get()}};
-        std::function<void(const NodeDesc&, const std::string&)> index = [&](const NodeDesc& node, const std::string& at) {
+        std::map<std::string_view, const NodeDesc*> nodes{{"", desc.get()}, {".", desc.get()}};
+        size_t fieldCount = 0;
+        std::function<void(const NodeDesc&)> index = [&](const NodeDesc& node) {
+            for (const auto& c : node.components) fieldCount += c.fields.size();
             for (const auto& child : node.children) {
-                const std::string full = (at.empty() ? "" : at + "/") + child.name;
-                nodes.emplace(full, &child);
-                index(child, full);
+                nodes.emplace(child.path, &child);
+                index(child);
             }
         };
-        index(*desc, "");
+        index(*desc);
         // Every type and field known, every value of its field's kind, every path in the tree
         // holding what its reference takes.
-        std::function<bool(const NodeDesc&, const std::string&)> check = [&](const NodeDesc& node, const std::string& at) {
+        std::function<bool(const NodeDesc&)> check = [&](const NodeDesc& node) {
+            const std::string& at = node.path;
             for (const auto& c : node.components) {
                 auto type = Types().find(c.type);
                 if (type == Types().end()) return error = (at.empty() ? "root" : at) + ": unknown component type " + c.type, false;
@@ -217,10 +236,11 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                     if (!fits) return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " needs " + KindName(e), false;
                     if (std::string why; field->second.validate && !field->second.validate(f.value, why))
                         return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " " + why, false;
-                    std::vector<std::string> refs;
-                    if (e == Expect::Path) refs.push_back(f.value.text);
-                    if (e == Expect::PathList) refs = f.value.list;
-                    for (const auto& p : refs) {
+                    if (e != Expect::Path && e != Expect::PathList) continue;
+                    const std::string* refs = e == Expect::Path ? &f.value.text : f.value.list.data();
+                    const size_t refCount = e == Expect::Path ? 1 : f.value.list.size();
+                    for (size_t r = 0; r < refCount; ++r) {
+                        const std::string& p = refs[r];
                         auto target = nodes.find(p);
                         if (target == nodes.end())
                             return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " names \"" + p +
@@ -239,40 +259,41 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                 }
             }
             for (const auto& child : node.children)
-                if (!check(child, (at.empty() ? "" : at + "/") + child.name)) return false;
+                if (!check(child)) return false;
             return true;
         };
-        if (!check(*desc, "")) {
+        if (!check(*desc)) {
             refuse(error);
             continue;
         }
-        Template::Register(templateName, [desc, templateName](GameObject& root) {
+        Template::Register(templateName, [desc, templateName, fieldCount](GameObject& root) {
             std::vector<Pending> pending;
-            std::function<void(const NodeDesc&, GameObject&, const std::string&)> build = [&](const NodeDesc& node, GameObject& go,
-                                                                                             const std::string& at) {
+            pending.reserve(fieldCount);
+            std::function<void(const NodeDesc&, GameObject&)> build = [&](const NodeDesc& node, GameObject& go) {
                 for (const auto& c : node.components) {
                     auto type = Types().find(c.type);
                     if (type == Types().end()) continue;  // unregistered since: left out
                     Component* component = type->second.add(go);
                     for (const auto& f : c.fields) {
                         auto field = type->second.fields.find(f.name);
-                        if (field != type->second.fields.end())
-                            pending.push_back({component, &field->second, &f.value, (at.empty() ? "root" : at) + ": " + c.type + "." + f.name});
+                        if (field != type->second.fields.end()) pending.push_back({component, &field->second, &node, &c, &f});
                     }
                 }
                 for (const auto& child : node.children) {
                     GameObject* childGo = GameObject::Create(child.name, go.GetTransform());
-                    build(child, *childGo, (at.empty() ? "" : at + "/") + child.name);
+                    build(child, *childGo);
                     if (!child.active) childGo->SetActive(false);
                 }
             };
-            build(*desc, root, "");
+            build(*desc, root);
             if (!desc->active) root.SetActive(false);
             // References resolve once the whole tree stands.
+            std::string error;
             for (const auto& p : pending) {
-                std::string error;
-                if (!p.field->set(*p.component, *p.value, root, error))
-                    engine::Log::Error("template data: " + templateName + ", " + p.where + " " + error);
+                if (p.field->set(*p.component, p.desc->value, root, error)) continue;
+                engine::Log::Error("template data: " + templateName + ", " + (p.node->path.empty() ? "root" : p.node->path) + ": " +
+                                   p.type->type + "." + p.desc->name + " " + error);
+                error.clear();
             }
         });
         result.registered.push_back(templateName);

@@ -11,6 +11,7 @@
 #include "engine/assets/TemplateData.h"
 #include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/TemplateRegistry.h"
@@ -230,6 +231,32 @@ TEST_F(TemplateDataTest, ATemplateFieldTakesATemplateRegisteredByTheTimeAnInstan
     const auto& shape = Make("Data/Spawner")->GetComponent<Spawner>()->shape;
     ASSERT_TRUE(shape.IsValid());
     EXPECT_EQ(shape.Name(), "Data/LateShape");
+}
+
+TEST_F(TemplateDataTest, AFieldThatFailsWhenAnInstanceIsBuiltIsLoggedWithItsPlace) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [
+      {"name": "Data/RootSpawner", "root": {"components": [{"type": "Spawner", "fields": {"shape": "Data/Missing"}}]}},
+      {"name": "Data/DeepSpawner", "root": {"children": [{"name": "Arm", "children": [{"name": "Hand",
+          "components": [{"type": "Label", "fields": {"text": "kept"}}, {"type": "Spawner", "fields": {"shape": "Data/Missing"}}]}]}]}}]})");
+    ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"Data/RootSpawner", "template data: Data/RootSpawner, root: Spawner.shape needs a registered template \"Data/Missing\""},
+        {"Data/DeepSpawner", "template data: Data/DeepSpawner, Arm/Hand: Spawner.shape needs a registered template \"Data/Missing\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 2; ++round) {  // each instance logs its own failure
+            engine::LogCapture capture;
+            Make(c.name);
+            EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+            EXPECT_TRUE(capture.Contains(c.line));
+        }
+    }
+    // The other fields of the instance are still set.
+    EXPECT_EQ(made.back()->GetTransform()->Find("Arm/Hand")->GetGameObject()->GetComponent<Label>()->text, "kept");
 }
 
 TEST_F(TemplateDataTest, NestedSettingsAndStringListsAreSetOnEachInstance) {
