@@ -203,16 +203,22 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
             refuse(error);
             continue;
         }
-        std::map<std::string_view, const NodeDesc*> nodes{{"", desc.get()}, {".", desc.get()}};
+        // The tree's objects by path, sorted; of two at one path the first in the tree counts.
+        std::vector<std::pair<std::string_view, const NodeDesc*>> nodes{{"", desc.get()}, {".", desc.get()}};
         size_t fieldCount = 0;
         std::function<void(const NodeDesc&)> index = [&](const NodeDesc& node) {
             for (const auto& c : node.components) fieldCount += c.fields.size();
             for (const auto& child : node.children) {
-                nodes.emplace(child.path, &child);
+                nodes.emplace_back(child.path, &child);
                 index(child);
             }
         };
         index(*desc);
+        std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto findNode = [&nodes](std::string_view path) -> const NodeDesc* {
+            auto it = std::lower_bound(nodes.begin(), nodes.end(), path, [](const auto& n, std::string_view p) { return n.first < p; });
+            return it != nodes.end() && it->first == path ? it->second : nullptr;
+        };
         // Every type and field known, every value of its field's kind, every path in the tree
         // holding what its reference takes.
         std::function<bool(const NodeDesc&)> check = [&](const NodeDesc& node) {
@@ -241,14 +247,14 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                     const size_t refCount = e == Expect::Path ? 1 : f.value.list.size();
                     for (size_t r = 0; r < refCount; ++r) {
                         const std::string& p = refs[r];
-                        auto target = nodes.find(p);
-                        if (target == nodes.end())
+                        const NodeDesc* target = findNode(p);
+                        if (!target)
                             return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " names \"" + p +
                                            "\", not in the tree",
                                    false;
                         if (!field->second.takes) continue;
                         bool held = false;
-                        for (const auto& other : target->second->components)
+                        for (const auto& other : target->components)
                             if (auto t = Types().find(other.type); t != Types().end() && t->second.raise && field->second.takes(t->second.raise))
                                 held = true;
                         if (!held)
