@@ -62,6 +62,7 @@ void HarvestViewMgr::Release() {
     for (const auto& object : made_)
         if (object) engine::Destroy(object.Get());
     made_.clear();
+    HarvesterBodyView::DropSpares();
     if (subscribed_) {
         if (EventBus* bus = ActivityEvents::Bus()) {
             bus->Unsubscribe<EventHarvestAddBuff>(EventHandler<EventHarvestAddBuff>(this, &HarvestViewMgr::OnAddBuff));
