@@ -2,7 +2,7 @@
 //   reading a 121-object template file (RegisterFromJson: parse, read, check) against the
 //   library's map-based JSON tree of the same text alone (what reading it used to start from);
 //   building an instance of it against the same tree built by a recipe written in code.
-// Allocations per read and per instance are reported; the ratio lines take the allocations.
+// Allocations per read and per instance are reported: the time ratio, then the allocation ones.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -144,7 +144,7 @@ void PrintAllocationRatio(const bench::RatioReporter& reporter, const char* labe
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& reporter) {
         reporter.PrintRatio("Instantiate, data / code", "BM_InstantiateTemplateData", "BM_InstantiateCodeRecipe", 2.5);
-        PrintAllocationRatio(reporter, "read / map tree alone", "BM_RegisterTemplateData", "BM_MapJsonTree", 0.9);
+        PrintAllocationRatio(reporter, "read / map tree alone", "BM_RegisterTemplateData", "BM_MapJsonTree", 0.5);
         PrintAllocationRatio(reporter, "instance, data / code", "BM_InstantiateTemplateData", "BM_InstantiateCodeRecipe", 1.02);
     });
 }

@@ -196,6 +196,47 @@ TEST_F(TemplateDataTest, ABadTemplateIsRefusedWholeAndTheOthersRegister) {
     }
 }
 
+// The file is read as its JSON tree reads: members in any order, unknown ones skipped whatever
+// they hold, a repeated member taking the later value, a refusal naming its place by the names
+// the file gives, wherever they stand.
+TEST_F(TemplateDataTest, MembersInAnyOrderUnknownOnesSkippedRepeatedOnesTakeTheLaterValue) {
+    const auto r = TemplateData::RegisterFromJson(R"({"about": {"templates": [1]}, "templates": [
+      {"root": {"children": [{"components": [{"fields": {"text": "early", "bold": true, "text": "late"}, "type": "Label"}],
+                              "note": [{"a": [[]]}], "name": "Head"}],
+                "components": [{"type": "Panel", "fields": {"title": "Head", "title": "Head"}}]},
+       "name": "Data/Ignored", "name": "Data/Ordered"},
+      {"name": "Data/Again", "root": {"components": [{"type": "Nope"}]}, "root": {"name": "kept", "active": false,
+       "components": [{"type": "Label"}], "components": [{"type": "FramedSwatch", "fields": {"steps": [1], "steps": [2, 3]}}]}},
+      {"name": "Data/LateName", "root": {"children": [{"children": [{"components": [{"type": "Label", "fields": {"size": [1, "x"]}}],
+                                                                     "name": "Inner"}], "name": "Outer"}]}},
+      {"name": "Data/LateType", "root": {"components": [{"fields": {"weights": {}}, "type": "FramedSwatch"}]}},
+      {"name": "Data/NoType", "root": {"components": [{"fields": {}}]}},
+      "not a template", {"root": {}}, {"name": "", "root": {}}]})");
+    EXPECT_EQ(r.registered, (std::vector<std::string>{"Data/Ordered", "Data/Again"}));
+    const std::vector<std::string> reasons = {
+        "Data/LateName refused: Outer/Inner: Label.size mixes numbers with others",
+        "Data/LateType refused: root: FramedSwatch.weights has a value of no known kind",
+        "Data/NoType refused: root: a component without a \"type\"",
+        "a template without a name",  // a string, no name, an empty name
+        "a template without a name",
+        "a template without a name",
+    };
+    ASSERT_EQ(r.errors.size(), reasons.size());
+    for (size_t i = 0; i < reasons.size(); ++i) EXPECT_NE(r.errors[i].find(reasons[i]), std::string::npos) << r.errors[i];
+
+    auto* ordered = Make("Data/Ordered");
+    auto* label = ordered->GetTransform()->Find("Head")->GetGameObject()->GetComponent<Label>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "late");
+    EXPECT_TRUE(label->bold);
+    EXPECT_EQ(ordered->GetComponent<Panel>()->title.Get(), label);
+    auto* again = Make("Data/Again");
+    EXPECT_FALSE(again->ActiveSelf());
+    EXPECT_EQ(again->GetComponent<Label>(), nullptr);  // the later components replace the earlier
+    ASSERT_NE(again->GetComponent<FramedSwatch>(), nullptr);
+    EXPECT_EQ(again->GetComponent<FramedSwatch>()->steps, (std::vector<int32_t>{2, 3}));
+}
+
 TEST_F(TemplateDataTest, AListenerFieldHooksTheHandlerOfEachInstanceToItsOwnEvent) {
     const auto r = TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Clicks", "root": {
         "components": [{"type": "Counter", "fields": {"onButton": "Button"}}],
