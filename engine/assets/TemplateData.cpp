@@ -395,12 +395,13 @@ private:
                     Skip();
                     return true;
                 } else {
-                    Frame child{Is::Node};
+                    const int depth = top.depth + 1;
+                    Frame child(Is::Node);
                     child.index = top.node->children.size();
                     child.node = &top.node->children.emplace_back();
-                    child.depth = top.depth + 1;
+                    child.depth = depth;
                     Push(std::move(child));
-                    if (child.depth > TemplateData::kMaxDepth)
+                    if (depth > TemplateData::kMaxDepth)
                         Fail(stack_.size() - 1, "deeper than " + std::to_string(TemplateData::kMaxDepth) + " levels");
                     return true;
                 }
