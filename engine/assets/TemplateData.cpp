@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -13,8 +14,6 @@ namespace engine {
 
 namespace {
 
-using nlohmann::json;
-
 struct FieldDesc {
     std::string name;
     TemplateData::Value value;
@@ -25,6 +24,7 @@ struct ComponentDesc {
 };
 struct NodeDesc {
     std::string name;
+    std::string path;  // under the template's root, "" for the root: where a failed field is named
     bool active = true;
     std::vector<ComponentDesc> components;
     std::vector<NodeDesc> children;
@@ -45,77 +45,402 @@ const char* KindName(TemplateData::Expect e) {
     return "a value";
 }
 
-// Reads a node and its subtree; false with `error` naming where it went wrong.
-bool ReadNode(const json& j, const std::string& path, int depth, NodeDesc& out, std::string& error) {
-    const std::string at = (path.empty() ? std::string("root") : path) + ": ";  // where a refusal names
-    if (!j.is_object()) return error = at + "not an object", false;
-    if (depth > TemplateData::kMaxDepth)
-        return error = at + "deeper than " + std::to_string(TemplateData::kMaxDepth) + " levels", false;
-    if (auto n = j.find("name"); n != j.end()) {
-        if (!n->is_string()) return error = at + "\"name\" is not a string", false;
-        out.name = n->get<std::string>();
+// The template file read straight into node descriptions, without a JSON tree in between. It
+// takes and refuses what the file's tree would give: members it does not know are skipped, a
+// repeated member takes the later value, and text that is not JSON yields nothing. A template's
+// first refusal is kept with the child indices of the node it names (the names may come later).
+class FileReader {
+public:
+    using number_integer_t = nlohmann::json::number_integer_t;
+    using number_unsigned_t = nlohmann::json::number_unsigned_t;
+    using number_float_t = nlohmann::json::number_float_t;
+    using string_t = nlohmann::json::string_t;
+    using binary_t = nlohmann::json::binary_t;
+
+    struct Entry {
+        bool object = false;
+        bool named = false;  // "name" is a non-empty string
+        std::string name;
+        bool hasRoot = false;
+        std::shared_ptr<NodeDesc> root;
+        bool failed = false;
+        std::vector<size_t> failedAt;  // child indices from the root down to the node named
+        std::string failure;           // without its place
+    };
+
+    // False where the text is not JSON or holds no list "templates".
+    bool Read(std::string_view text) { return nlohmann::json::sax_parse(text, this) && templates_; }
+    std::vector<Entry>& Entries() { return entries_; }
+    // "root" or the path of the node a refusal names.
+    static std::string Place(const Entry& e) {
+        if (e.failedAt.empty() || !e.root) return "root";
+        std::string path;
+        const NodeDesc* node = e.root.get();
+        for (size_t i : e.failedAt) {
+            if (i >= node->children.size()) break;
+            node = &node->children[i];
+            if (!path.empty()) path += '/';
+            path += node->name;
+        }
+        return path;
     }
-    if (auto a = j.find("active"); a != j.end()) {
-        if (!a->is_boolean()) return error = at + "\"active\" is not true or false", false;
-        out.active = a->get<bool>();
+
+    bool null() { return Scalar(Kind::Other); }
+    bool boolean(bool v) {
+        flag_ = v;
+        return Scalar(Kind::Bool);
     }
-    if (auto list = j.find("components"); list != j.end()) {
-        if (!list->is_array()) return error = at + "\"components\" is not a list", false;
-        for (const auto& c : *list) {
-            ComponentDesc desc;
-            auto type = c.is_object() ? c.find("type") : c.end();
-            if (!c.is_object() || type == c.end() || !type->is_string())
-                return error = at + "a component without a \"type\"", false;
-            desc.type = type->get<std::string>();
-            if (auto fields = c.find("fields"); fields != c.end()) {
-                if (!fields->is_object()) return error = at + desc.type + ".fields is not an object", false;
-                for (const auto& [name, v] : fields->items()) {
-                    FieldDesc f{name, {}};
-                    using Kind = TemplateData::Value::Kind;
-                    if (v.is_string()) {
-                        f.value.kind = Kind::String;
-                        f.value.text = v.get<std::string>();
-                    } else if (v.is_boolean()) {
-                        f.value.kind = Kind::Bool;
-                        f.value.flag = v.get<bool>();
-                    } else if (v.is_number()) {
-                        f.value.kind = Kind::Number;
-                        f.value.number = v.get<double>();
-                    } else if (v.is_array() && !v.empty() && v.front().is_number()) {
-                        f.value.kind = Kind::Numbers;
-                        for (const auto& item : v) {
-                            if (!item.is_number()) return error = at + desc.type + "." + name + " mixes numbers with others", false;
-                            f.value.numbers.push_back(item.get<double>());
-                        }
-                    } else if (v.is_array()) {
-                        f.value.kind = Kind::List;
-                        for (const auto& item : v) {
-                            if (!item.is_string()) return error = at + desc.type + "." + name + " lists a non-string", false;
-                            f.value.list.push_back(item.get<std::string>());
-                        }
-                    } else {
-                        return error = at + desc.type + "." + name + " has a value of no known kind", false;
-                    }
-                    desc.fields.push_back(std::move(f));
-                }
+    bool number_integer(number_integer_t v) { return Number(static_cast<double>(v)); }
+    bool number_unsigned(number_unsigned_t v) { return Number(static_cast<double>(v)); }
+    bool number_float(number_float_t v, const string_t&) { return Number(v); }
+    bool string(string_t& v) {
+        text_ = &v;
+        return Scalar(Kind::String);
+    }
+    bool binary(binary_t&) { return Scalar(Kind::Other); }
+    bool start_object(std::size_t) { return Open(true); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool key(string_t& k) {
+        stack_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    template <class Error>
+    bool parse_error(std::size_t, const std::string&, const Error&) {
+        templates_ = false;
+        entries_.clear();
+        return false;
+    }
+
+private:
+    enum class Kind { String, Bool, Number, Other };
+    enum class Is { Skip, Doc, Templates, Entry, Node, Components, Component, Fields, List, Children };
+    struct Frame {
+        explicit Frame(Is kind) : is(kind) {}
+        Is is;
+        std::string key;            // objects: the member whose value comes next
+        NodeDesc* node = nullptr;   // Node and below: the node read
+        size_t index = 0;           // Node: its place among its parent's children
+        int depth = 0;              // Node: levels below the root
+        bool named = false;         // Node: "name" is a non-empty string
+        ComponentDesc* component = nullptr;
+        bool typed = false, fieldsBad = false;  // Component
+        std::string fieldFailure;               // Component: its first field refused, with the field
+        FieldDesc* field = nullptr;             // List
+        bool decided = false;                   // List: its first item set the kind
+    };
+
+    Entry& CurrentEntry() { return entries_.back(); }
+    // The first refusal of the current template, naming the Node frame at `nodeFrame`.
+    void Fail(size_t nodeFrame, std::string why) {
+        Entry& e = CurrentEntry();
+        if (e.failed) return;
+        e.failed = true;
+        e.failure = std::move(why);
+        for (size_t i = 0; i <= nodeFrame && i < stack_.size(); ++i)
+            if (stack_[i].is == Is::Node && stack_[i].depth > 0) e.failedAt.push_back(stack_[i].index);
+    }
+    // The Node frame at or below the top.
+    size_t NodeFrame() const {
+        for (size_t i = stack_.size(); i-- > 0;)
+            if (stack_[i].is == Is::Node) return i;
+        return 0;
+    }
+    void FailField(std::string why) {
+        Frame& c = stack_[ComponentFrame()];
+        if (c.fieldFailure.empty()) c.fieldFailure = std::move(why);
+    }
+    size_t ComponentFrame() const {
+        for (size_t i = stack_.size(); i-- > 0;)
+            if (stack_[i].is == Is::Component) return i;
+        return 0;
+    }
+    FieldDesc& Field(Frame& fields) {
+        ComponentDesc& c = *stack_[ComponentFrame()].component;
+        for (auto& f : c.fields)
+            if (f.name == fields.key) {
+                f.value = {};
+                return f;
             }
-            out.components.push_back(std::move(desc));
-        }
+        c.fields.push_back({std::move(fields.key), {}});
+        return c.fields.back();
     }
-    if (auto list = j.find("children"); list != j.end()) {
-        if (!list->is_array()) return error = at + "\"children\" is not a list", false;
-        for (const auto& c : *list) {
-            auto n = c.is_object() ? c.find("name") : c.end();
-            if (n == c.end() || !n->is_string() || n->get<std::string>().empty())
-                return error = at + "a child without a name", false;
-            const std::string full = (path.empty() ? "" : path + "/") + n->get<std::string>();
-            NodeDesc child;
-            if (!ReadNode(c, full, depth + 1, child, error)) return false;
-            out.children.push_back(std::move(child));
-        }
+    bool Number(double v) {
+        number_ = v;
+        return Scalar(Kind::Number);
     }
-    return true;
-}
+    void Push(Frame f) { stack_.push_back(std::move(f)); }
+    void Skip() { Push(Frame(Is::Skip)); }
+
+    // A value that is neither object nor list, where the top frame expects one.
+    bool Scalar(Kind kind) {
+        if (stack_.empty()) return true;  // a document that is not an object
+        Frame& top = stack_.back();
+        using VKind = TemplateData::Value::Kind;
+        switch (top.is) {
+            case Is::Skip: break;
+            case Is::Doc:
+                if (top.key == "templates") {
+                    templates_ = false;
+                    entries_.clear();
+                }
+                break;
+            case Is::Templates: entries_.emplace_back(); break;
+            case Is::Entry:
+                if (top.key == "name") {
+                    Entry& e = CurrentEntry();
+                    e.named = kind == Kind::String && !text_->empty();
+                    if (kind == Kind::String) e.name = std::move(*text_);
+                } else if (top.key == "root") {
+                    NewRoot();
+                    Fail(0, "not an object");
+                }
+                break;
+            case Is::Node:
+                if (top.key == "name") {
+                    top.named = kind == Kind::String && !text_->empty();
+                    if (kind == Kind::String)
+                        top.node->name = std::move(*text_);
+                    else if (top.depth == 0)
+                        Fail(stack_.size() - 1, "\"name\" is not a string");
+                } else if (top.key == "active") {
+                    if (kind == Kind::Bool)
+                        top.node->active = flag_;
+                    else
+                        Fail(stack_.size() - 1, "\"active\" is not true or false");
+                } else if (top.key == "components") {
+                    Fail(stack_.size() - 1, "\"components\" is not a list");
+                } else if (top.key == "children") {
+                    Fail(stack_.size() - 1, "\"children\" is not a list");
+                }
+                break;
+            case Is::Components: Fail(NodeFrame(), "a component without a \"type\""); break;
+            case Is::Component:
+                if (top.key == "type") {
+                    top.typed = kind == Kind::String;
+                    if (top.typed) top.component->type = std::move(*text_);
+                } else if (top.key == "fields") {
+                    top.fieldsBad = true;
+                }
+                break;
+            case Is::Fields: {
+                FieldDesc& f = Field(top);
+                if (kind == Kind::String) {
+                    f.value.kind = VKind::String;
+                    f.value.text = std::move(*text_);
+                } else if (kind == Kind::Bool) {
+                    f.value.kind = VKind::Bool;
+                    f.value.flag = flag_;
+                } else if (kind == Kind::Number) {
+                    f.value.kind = VKind::Number;
+                    f.value.number = number_;
+                } else {
+                    FailField(f.name + " has a value of no known kind");
+                }
+                break;
+            }
+            case Is::List: {
+                FieldDesc& f = *top.field;
+                if (!top.decided) {
+                    top.decided = true;
+                    f.value.kind = kind == Kind::Number ? VKind::Numbers : VKind::List;
+                }
+                if (f.value.kind == VKind::Numbers) {
+                    if (kind == Kind::Number)
+                        f.value.numbers.push_back(number_);
+                    else
+                        FailField(f.name + " mixes numbers with others");
+                } else if (kind == Kind::String) {
+                    f.value.list.push_back(std::move(*text_));
+                } else {
+                    FailField(f.name + " lists a non-string");
+                }
+                break;
+            }
+            case Is::Children: Fail(NodeFrame(), "a child without a name"); break;
+        }
+        return true;
+    }
+
+    void NewRoot() {
+        Entry& e = CurrentEntry();  // a later "root" takes the place of an earlier one
+        e.hasRoot = true;
+        e.root = std::make_shared<NodeDesc>();
+        e.failed = false;
+        e.failedAt.clear();
+        e.failure.clear();
+    }
+
+    bool Open(bool object) {
+        if (stack_.empty()) {
+            if (object)
+                Push(Frame(Is::Doc));
+            else
+                Skip();
+            return true;
+        }
+        Frame& top = stack_.back();
+        switch (top.is) {
+            case Is::Skip: Skip(); return true;
+            case Is::Doc:
+                if (top.key == "templates") {
+                    templates_ = !object;
+                    entries_.clear();
+                    if (!object) {
+                        Push(Frame(Is::Templates));
+                        return true;
+                    }
+                }
+                Skip();
+                return true;
+            case Is::Templates:
+                entries_.emplace_back().object = object;
+                if (object)
+                    Push(Frame(Is::Entry));
+                else
+                    Skip();
+                return true;
+            case Is::Entry:
+                if (top.key == "name") CurrentEntry().named = false;
+                if (top.key == "root") {
+                    NewRoot();
+                    if (object) {
+                        Frame node{Is::Node};
+                        node.node = CurrentEntry().root.get();
+                        Push(std::move(node));
+                        return true;
+                    }
+                    Fail(0, "not an object");
+                }
+                Skip();
+                return true;
+            case Is::Node: {
+                const std::string& key = top.key;
+                if (key == "name") {
+                    top.named = false;
+                    if (top.depth == 0) Fail(stack_.size() - 1, "\"name\" is not a string");
+                } else if (key == "active") {
+                    Fail(stack_.size() - 1, "\"active\" is not true or false");
+                } else if (key == "components" || key == "children") {
+                    if (key == "children" && top.depth > TemplateData::kMaxDepth) {
+                        // Refused already: what lies deeper is not read.
+                    } else if (object) {
+                        Fail(stack_.size() - 1, "\"" + key + "\" is not a list");
+                    } else {
+                        const bool components = key == "components";
+                        if (components)
+                            top.node->components.clear();
+                        else
+                            top.node->children.clear();
+                        Frame list{components ? Is::Components : Is::Children};
+                        list.node = top.node;
+                        list.depth = top.depth;
+                        Push(std::move(list));
+                        return true;
+                    }
+                }
+                Skip();
+                return true;
+            }
+            case Is::Components:
+                if (!object) {
+                    Fail(NodeFrame(), "a component without a \"type\"");
+                    Skip();
+                    return true;
+                } else {
+                    Frame c{Is::Component};
+                    c.node = top.node;
+                    c.component = &top.node->components.emplace_back();
+                    Push(std::move(c));
+                    return true;
+                }
+            case Is::Component:
+                if (top.key == "type") top.typed = false;
+                if (top.key == "fields") {
+                    top.fieldsBad = !object;
+                    if (object) {
+                        top.component->fields.clear();
+                        top.fieldFailure.clear();
+                        Push(Frame(Is::Fields));
+                        return true;
+                    }
+                }
+                Skip();
+                return true;
+            case Is::Fields: {
+                FieldDesc& f = Field(top);
+                if (object) {
+                    FailField(f.name + " has a value of no known kind");
+                    Skip();
+                    return true;
+                }
+                f.value.kind = TemplateData::Value::Kind::List;  // an empty list
+                Frame list{Is::List};
+                list.field = &f;
+                Push(std::move(list));
+                return true;
+            }
+            case Is::List: {
+                FieldDesc& f = *top.field;
+                const bool numbers = top.decided ? f.value.kind == TemplateData::Value::Kind::Numbers : false;
+                top.decided = true;
+                FailField(f.name + (numbers ? " mixes numbers with others" : " lists a non-string"));
+                Skip();
+                return true;
+            }
+            case Is::Children:
+                if (!object) {
+                    Fail(NodeFrame(), "a child without a name");
+                    Skip();
+                    return true;
+                } else {
+                    const int depth = top.depth + 1;
+                    Frame child(Is::Node);
+                    child.index = top.node->children.size();
+                    child.node = &top.node->children.emplace_back();
+                    child.depth = depth;
+                    Push(std::move(child));
+                    if (depth > TemplateData::kMaxDepth)
+                        Fail(stack_.size() - 1, "deeper than " + std::to_string(TemplateData::kMaxDepth) + " levels");
+                    return true;
+                }
+        }
+        return true;
+    }
+
+    bool Close() {
+        Frame done = std::move(stack_.back());
+        stack_.pop_back();
+        switch (done.is) {
+            case Is::Node:
+                // A child without a name is its parent's refusal.
+                if (done.depth > 0 && !done.named) Fail(NodeFrame(), "a child without a name");
+                break;
+            case Is::Component: {
+                ComponentDesc& c = *done.component;
+                if (!done.typed)
+                    Fail(NodeFrame(), "a component without a \"type\"");
+                else if (done.fieldsBad)
+                    Fail(NodeFrame(), c.type + ".fields is not an object");
+                else if (!done.fieldFailure.empty())
+                    Fail(NodeFrame(), c.type + "." + done.fieldFailure);
+                // Set in name order, as they always were.
+                std::sort(c.fields.begin(), c.fields.end(), [](const FieldDesc& a, const FieldDesc& b) { return a.name < b.name; });
+                break;
+            }
+            default: break;
+        }
+        return true;
+    }
+
+    std::vector<Frame> stack_;
+    std::vector<Entry> entries_;
+    bool templates_ = false;
+    bool flag_ = false;
+    double number_ = 0;
+    string_t* text_ = nullptr;
+};
 
 }  // namespace
 
@@ -128,11 +453,13 @@ bool TemplateData::IsRegistered(std::string_view type) { return Types().count(ty
 
 namespace {
 
+// A field to set once the instance's tree stands; where it is written names a failure.
 struct Pending {
     Component* component;
     const TemplateData::FieldEntry* field;
-    const TemplateData::Value* value;
-    std::string where;
+    const NodeDesc* node;
+    const ComponentDesc* type;
+    const FieldDesc* desc;
 };
 
 }  // namespace
@@ -156,48 +483,54 @@ bool TemplateData::RegisterPackaged(std::string_view name) {
 
 TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
     Result result;
-    const json doc = json::parse(text, nullptr, false);
-    auto list = doc.is_object() ? doc.find("templates") : doc.end();
-    if (!doc.is_object() || list == doc.end() || !list->is_array()) {
+    FileReader reader;
+    if (!reader.Read(text)) {
         result.errors.push_back("template data: not an object with a list \"templates\"");
         engine::Log::Error(result.errors.back());
         return result;
     }
-    for (const auto& entry : *list) {
-        auto name = entry.is_object() ? entry.find("name") : entry.end();
-        if (!entry.is_object() || name == entry.end() || !name->is_string() || name->get<std::string>().empty()) {
+    for (auto& entry : reader.Entries()) {
+        if (!entry.object || !entry.named) {
             result.errors.push_back("template data: a template without a name");
             engine::Log::Error(result.errors.back());
             continue;
         }
-        const std::string templateName = name->get<std::string>();
+        const std::string templateName = std::move(entry.name);
         auto refuse = [&](const std::string& why) {
             result.errors.push_back("template data: " + templateName + " refused: " + why);
             engine::Log::Error(result.errors.back());
         };
-        auto rootJson = entry.find("root");
-        if (rootJson == entry.end()) {
+        if (!entry.hasRoot) {
             refuse("no \"root\"");
             continue;
         }
-        auto desc = std::make_shared<NodeDesc>();
-        std::string error;
-        if (!ReadNode(*rootJson, "", 0, *desc, error)) {
-            refuse(error);
+        if (entry.failed) {
+            refuse(FileReader::Place(entry) + ": " + entry.failure);
             continue;
         }
-        std::map<std::string, const NodeDesc*> nodes{{"", desc.get()}, {".", desc.get()}};
-        std::function<void(const NodeDesc&, const std::string&)> index = [&](const NodeDesc& node, const std::string& at) {
-            for (const auto& child : node.children) {
-                const std::string full = (at.empty() ? "" : at + "/") + child.name;
-                nodes.emplace(full, &child);
-                index(child, full);
+        const std::shared_ptr<NodeDesc> desc = std::move(entry.root);
+        std::string error;
+        // The tree's objects by path, sorted; of two at one path the first in the tree counts.
+        std::vector<std::pair<std::string_view, const NodeDesc*>> nodes{{"", desc.get()}, {".", desc.get()}};
+        size_t fieldCount = 0;
+        std::function<void(NodeDesc&)> index = [&](NodeDesc& node) {
+            for (const auto& c : node.components) fieldCount += c.fields.size();
+            for (auto& child : node.children) {
+                child.path = node.path.empty() ? child.name : node.path + "/" + child.name;
+                nodes.emplace_back(child.path, &child);
+                index(child);
             }
         };
-        index(*desc, "");
+        index(*desc);
+        std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto findNode = [&nodes](std::string_view path) -> const NodeDesc* {
+            auto it = std::lower_bound(nodes.begin(), nodes.end(), path, [](const auto& n, std::string_view p) { return n.first < p; });
+            return it != nodes.end() && it->first == path ? it->second : nullptr;
+        };
         // Every type and field known, every value of its field's kind, every path in the tree
         // holding what its reference takes.
-        std::function<bool(const NodeDesc&, const std::string&)> check = [&](const NodeDesc& node, const std::string& at) {
+        std::function<bool(const NodeDesc&)> check = [&](const NodeDesc& node) {
+            const std::string& at = node.path;
             for (const auto& c : node.components) {
                 auto type = Types().find(c.type);
                 if (type == Types().end()) return error = (at.empty() ? "root" : at) + ": unknown component type " + c.type, false;
@@ -217,18 +550,19 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                     if (!fits) return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " needs " + KindName(e), false;
                     if (std::string why; field->second.validate && !field->second.validate(f.value, why))
                         return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " " + why, false;
-                    std::vector<std::string> refs;
-                    if (e == Expect::Path) refs.push_back(f.value.text);
-                    if (e == Expect::PathList) refs = f.value.list;
-                    for (const auto& p : refs) {
-                        auto target = nodes.find(p);
-                        if (target == nodes.end())
+                    if (e != Expect::Path && e != Expect::PathList) continue;
+                    const std::string* refs = e == Expect::Path ? &f.value.text : f.value.list.data();
+                    const size_t refCount = e == Expect::Path ? 1 : f.value.list.size();
+                    for (size_t r = 0; r < refCount; ++r) {
+                        const std::string& p = refs[r];
+                        const NodeDesc* target = findNode(p);
+                        if (!target)
                             return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " names \"" + p +
                                            "\", not in the tree",
                                    false;
                         if (!field->second.takes) continue;
                         bool held = false;
-                        for (const auto& other : target->second->components)
+                        for (const auto& other : target->components)
                             if (auto t = Types().find(other.type); t != Types().end() && t->second.raise && field->second.takes(t->second.raise))
                                 held = true;
                         if (!held)
@@ -239,40 +573,41 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                 }
             }
             for (const auto& child : node.children)
-                if (!check(child, (at.empty() ? "" : at + "/") + child.name)) return false;
+                if (!check(child)) return false;
             return true;
         };
-        if (!check(*desc, "")) {
+        if (!check(*desc)) {
             refuse(error);
             continue;
         }
-        Template::Register(templateName, [desc, templateName](GameObject& root) {
+        Template::Register(templateName, [desc, templateName, fieldCount](GameObject& root) {
             std::vector<Pending> pending;
-            std::function<void(const NodeDesc&, GameObject&, const std::string&)> build = [&](const NodeDesc& node, GameObject& go,
-                                                                                             const std::string& at) {
+            pending.reserve(fieldCount);
+            std::function<void(const NodeDesc&, GameObject&)> build = [&](const NodeDesc& node, GameObject& go) {
                 for (const auto& c : node.components) {
                     auto type = Types().find(c.type);
                     if (type == Types().end()) continue;  // unregistered since: left out
                     Component* component = type->second.add(go);
                     for (const auto& f : c.fields) {
                         auto field = type->second.fields.find(f.name);
-                        if (field != type->second.fields.end())
-                            pending.push_back({component, &field->second, &f.value, (at.empty() ? "root" : at) + ": " + c.type + "." + f.name});
+                        if (field != type->second.fields.end()) pending.push_back({component, &field->second, &node, &c, &f});
                     }
                 }
                 for (const auto& child : node.children) {
                     GameObject* childGo = GameObject::Create(child.name, go.GetTransform());
-                    build(child, *childGo, (at.empty() ? "" : at + "/") + child.name);
+                    build(child, *childGo);
                     if (!child.active) childGo->SetActive(false);
                 }
             };
-            build(*desc, root, "");
+            build(*desc, root);
             if (!desc->active) root.SetActive(false);
             // References resolve once the whole tree stands.
+            std::string error;
             for (const auto& p : pending) {
-                std::string error;
-                if (!p.field->set(*p.component, *p.value, root, error))
-                    engine::Log::Error("template data: " + templateName + ", " + p.where + " " + error);
+                if (p.field->set(*p.component, p.desc->value, root, error)) continue;
+                engine::Log::Error("template data: " + templateName + ", " + (p.node->path.empty() ? "root" : p.node->path) + ": " +
+                                   p.type->type + "." + p.desc->name + " " + error);
+                error.clear();
             }
         });
         result.registered.push_back(templateName);

@@ -74,10 +74,7 @@ public:
                                 [access = access_, member](Component& c, const Value& v, GameObject&, std::string& error) {
                                     return Assign(access(c).*member, v, error);
                                 },
-                                [](const Value& v, std::string& error) {
-                                    V probe{};
-                                    return Assign(probe, v, error);
-                                },
+                                [](const Value& v, std::string& error) { return Fits<V>(v, error); },
                                 nullptr};
             return *this;
         }
@@ -247,6 +244,18 @@ private:
             return Expect::NumberList;
         else
             return Expect::Number;
+    }
+    // Whether Assign would take the value, without a copy of a text or a list of them.
+    template <class V>
+    static bool Fits(const Value& v, std::string& error) {
+        if constexpr (std::is_same_v<V, std::string>)
+            return v.kind == Value::Kind::String || Fail(error, "a string");
+        else if constexpr (std::is_same_v<V, std::vector<std::string>>)
+            return v.kind == Value::Kind::List || Fail(error, "a list of strings");
+        else {
+            V probe{};
+            return Assign(probe, v, error);
+        }
     }
     template <class V>
     static bool Assign(V& out, const Value& v, std::string& error) {

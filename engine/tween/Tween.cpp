@@ -14,6 +14,12 @@
 namespace engine::tween {
 
 namespace {
+
+// A sequence's first step makes room for a few: most have two to five.
+template <class Items>
+void MakeRoom(Items& items) {
+    if (items.capacity() == 0) items.reserve(4);
+}
 // Times this close below an end count as the end (sums of frame deltas fall short of it).
 constexpr float kEndSlack = 1e-5f;
 }  // namespace
@@ -148,6 +154,7 @@ void Sequence::Lay(Item& it) {
 Sequence& Sequence::Append(TweenPtr t) {
     if (!t) return *this;
     t->nested_ = true;
+    MakeRoom(items_);
     items_.push_back({Place::Append, 0.0f, std::move(t), nullptr});
     Lay(items_.back());
     return *this;
@@ -156,6 +163,7 @@ Sequence& Sequence::Append(TweenPtr t) {
 Sequence& Sequence::Join(TweenPtr t) {
     if (!t) return *this;
     t->nested_ = true;
+    MakeRoom(items_);
     items_.push_back({Place::Join, 0.0f, std::move(t), nullptr});
     Lay(items_.back());
     return *this;
@@ -164,18 +172,21 @@ Sequence& Sequence::Join(TweenPtr t) {
 Sequence& Sequence::Insert(float at, TweenPtr t) {
     if (!t) return *this;
     t->nested_ = true;
+    MakeRoom(items_);
     items_.push_back({Place::Insert, at, std::move(t), nullptr});
     Lay(items_.back());
     return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
+    MakeRoom(items_);
     items_.push_back({Place::Interval, 0.0f, nullptr, nullptr, std::max(0.0f, seconds)});
     Lay(items_.back());
     return *this;
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> f) {
+    MakeRoom(items_);
     items_.push_back({Place::Callback, 0.0f, nullptr, std::move(f)});
     Lay(items_.back());
     return *this;

@@ -115,6 +115,22 @@ void HarvestCellView::ParkSpareSeedlings() {
             object->GetTransform()->SetParent(holder, false);
 }
 
+size_t HarvestCellView::PrepareSeedlings(int32_t type, size_t count) {
+    const std::string& name = SeedlingTemplate(type);
+    if (!engine::Template::IsRegistered(name)) return 0;
+    auto& spares = SpareSeedlings();
+    size_t have = 0;
+    for (const Made& made : spares) have += made.object && made.name == &name;
+    engine::Transform* holder = SpareHolder();
+    size_t made = 0;
+    for (; have < count; ++have, ++made) {
+        engine::GameObject* object = engine::Instantiate(name, holder);  // off with the holder
+        object->SetActive(false);
+        spares.push_back({&name, engine::Ref<engine::GameObject>(object), true});
+    }
+    return made;
+}
+
 void HarvestCellView::DropParked() {
     if (engine::GameObject* holder = SpareHolderObject().Get()) engine::Destroy(holder);
     SpareHolderObject() = {};

@@ -5,7 +5,8 @@
 // does; rotations are drawn from the engine's random source. Plants and seedlings that go are
 // switched off and kept for reuse (seedlings by any cell, plants of a map gone by the next map's
 // cells), and the regrowth is stepped by the cell itself, so a battle's cuts and regrowths make no
-// objects once every kind has been made, and a battle after the first makes few.
+// objects once every kind has been made, and a battle after the first makes few. Seedlings for the
+// reborn cells can be made ahead, with the map.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -62,6 +63,10 @@ public:
     void Park();
     // The kept seedlings still under a map, moved away from it with the parked plants.
     static void ParkSpareSeedlings();
+    // Kept seedlings of `type` made up to `count` (switched off, away from any map), so that the
+    // cuts of a battle whose reborn areas hold `count` cells of the type make none. Returns how
+    // many it made; none without the type's template.
+    static size_t PrepareSeedlings(int32_t type, size_t count);
     // The parked plants and seedlings destroyed: the battles are left.
     static void DropParked();
     bool IsInRebornArea() const { return reborn; }

@@ -62,6 +62,7 @@ void HarvestViewMgr::Release() {
     for (const auto& object : made_)
         if (object) engine::Destroy(object.Get());
     made_.clear();
+    HarvesterBodyView::DropSpares();
     if (subscribed_) {
         if (EventBus* bus = ActivityEvents::Bus()) {
             bus->Unsubscribe<EventHarvestAddBuff>(EventHandler<EventHarvestAddBuff>(this, &HarvestViewMgr::OnAddBuff));
@@ -314,6 +315,7 @@ void HarvestViewMgr::BindCells() {
     tips_.resize(areas.size());
     tipShown_.assign(areas.size(), false);
     const std::vector<HarvestAreaTrigger*> triggers = HarvestMapQueries::GetAreaTriggers();
+    std::vector<std::pair<int32_t, size_t>> rebornCells;  // by crop type: each may stand as a seedling at once
     for (size_t a = 0; a < areas.size(); ++a) {
         const HarvestArea& area = areas[a];
         HarvestAreaTrigger* trigger = nullptr;
@@ -337,6 +339,13 @@ void HarvestViewMgr::BindCells() {
                 break;
             }
         }
+        if (area.isReborn)
+            for (const HarvestCell& cell : area.cells) {
+                if (cell.plantType == 0) continue;
+                auto it = std::find_if(rebornCells.begin(), rebornCells.end(), [&](const auto& c) { return c.first == cell.plantType; });
+                if (it == rebornCells.end()) rebornCells.emplace_back(cell.plantType, 1);
+                else ++it->second;
+            }
         if (!area.isReborn || !engine::Template::IsRegistered(RebornCanvas::kTemplate)) continue;
         engine::GameObject* tip = engine::Instantiate(RebornCanvas::kTemplate, trigger->GetTransform());
         tip->GetTransform()->SetLocalPosition({0, 2.5f, 0});
@@ -347,6 +356,8 @@ void HarvestViewMgr::BindCells() {
         }
         tip->SetActive(false);
     }
+    // The seedlings the cuts will show, made with the map rather than during play.
+    for (const auto& [type, count] : rebornCells) HarvestCellView::PrepareSeedlings(type, count);
 }
 
 void HarvestViewMgr::SyncCells() {

@@ -67,6 +67,28 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 bool IsLocal(int32_t uid) { return HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), uid); }
 
+// Trailers that left their trains, switched off under a holder of the scene they were in (they go
+// with it): the next trailer added, of any harvester, takes one instead of building it.
+std::vector<engine::Ref<HarvesterBodyView>>& SpareBodies() {
+    static std::vector<engine::Ref<HarvesterBodyView>> spares;
+    return spares;
+}
+
+engine::Ref<engine::GameObject>& SpareBodyHolderObject() {
+    static engine::Ref<engine::GameObject> holder;
+    return holder;
+}
+
+engine::Transform* SpareBodyHolder() {
+    engine::Ref<engine::GameObject>& holder = SpareBodyHolderObject();
+    if (!holder) {
+        engine::GameObject* go = engine::GameObject::Create("HarvesterSpareTrailers");
+        go->SetActive(false);
+        holder = engine::Ref<engine::GameObject>(go);
+    }
+    return holder->GetTransform();
+}
+
 }  // namespace
 
 // --- blades ---------------------------------------------------------------------------------------
@@ -235,6 +257,46 @@ void HarvesterBodyView::EnterTransfer(int32_t count, std::function<void()> onDon
 
 void HarvesterBodyView::DestroySelf() { engine::Destroy(GetGameObject()); }
 
+void HarvesterBodyView::Recycle() {
+    if (pulseSequence_) pulseSequence_->Kill();  // its end sets the scale back to one
+    if (transferSequence_) transferSequence_->Kill();
+    pulseSequence_.reset();
+    transferSequence_.reset();
+    pile = {};
+    ownerView = {};
+    OwnerUid = 0;
+    Index = 0;
+    playAnim = false;
+    SetShown(mesh, true);
+    if (resRoot) SetShown(engine::Ref<engine::GameObject>(resRoot->GetGameObject()), true);
+    SetShown(waveEffect, false);
+    engine::GameObject* go = GetGameObject();
+    go->SetActive(false);
+    go->GetTransform()->SetParent(SpareBodyHolder(), false);
+    go->GetTransform()->SetLocalScale({1, 1, 1});
+    SpareBodies().emplace_back(this);
+}
+
+void HarvesterBodyView::DropSpares() {
+    if (engine::GameObject* holder = SpareBodyHolderObject().Get()) engine::Destroy(holder);
+    SpareBodyHolderObject() = {};
+    SpareBodies().clear();
+}
+
+HarvesterBodyView* HarvesterBodyView::TakeSpare(engine::Transform* parent) {
+    auto& spares = SpareBodies();
+    while (!spares.empty()) {
+        HarvesterBodyView* body = spares.back().Get();
+        spares.pop_back();
+        if (!body) continue;  // went with its scene
+        engine::GameObject* go = body->GetGameObject();
+        go->GetTransform()->SetParent(parent, false);
+        go->SetActive(true);
+        return body;
+    }
+    return nullptr;
+}
+
 void HarvesterBodyView::OnDestroy() {
     if (pulseSequence_) pulseSequence_->Kill();
     if (transferSequence_) transferSequence_->Kill();
@@ -309,8 +371,10 @@ void HarvesterView::AddBody(int32_t cropType) {
         engine::Log::Warning(std::string("Harvester trailer template ") + kTrailerTemplate + " is missing; no trailer added.");
         return;
     }
-    engine::GameObject* object = engine::Instantiate(kTrailerTemplate, bodyRoot ? bodyRoot.Get() : nullptr);
-    HarvesterBodyView* body = object->GetOrAddComponent<HarvesterBodyView>();
+    engine::Transform* parent = bodyRoot ? bodyRoot.Get() : nullptr;
+    HarvesterBodyView* body = HarvesterBodyView::TakeSpare(parent);
+    engine::GameObject* object = body ? body->GetGameObject() : engine::Instantiate(kTrailerTemplate, parent);
+    if (!body) body = object->GetOrAddComponent<HarvesterBodyView>();
     body->ownerView = engine::Ref<HarvesterView>(this);
     body->SetSkin(skinIndex);
     engine::Transform* t = object->GetTransform();
@@ -364,7 +428,7 @@ void HarvesterView::DropPiles(const std::vector<PlantBundle>& piles, bool explod
     for (size_t k = 0; k < n; ++k) {
         HarvesterBodyView* b = bodies[c - n + k];
         b->DropPile(piles[skip + k], exploded);
-        b->DestroySelf();
+        b->Recycle();
     }
     bodies.resize(c - n);
 }

@@ -108,6 +108,13 @@ public:
     // Index + 1) runs onDone when it ends.
     void EnterTransfer(int32_t count, std::function<void()> onDone);
     void DestroySelf();
+    // Leaves its train for the spare trailers (its pile already dropped): tweens killed, pile and
+    // owner forgotten, shown as a new one, switched off; the next trailer added takes it.
+    void Recycle();
+    // A spare trailer, switched on under `parent`; none when there is none.
+    static HarvesterBodyView* TakeSpare(engine::Transform* parent);
+    // The spare trailers destroyed: their battle's views are released.
+    static void DropSpares();
     void OnDestroy() override;
     int32_t TrailerOwner() const override { return OwnerUid; }
     int32_t TrailerIndex() const override { return Index; }

@@ -11,6 +11,7 @@
 #include "engine/assets/TemplateData.h"
 #include "engine/base/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/TemplateRegistry.h"
@@ -195,6 +196,47 @@ TEST_F(TemplateDataTest, ABadTemplateIsRefusedWholeAndTheOthersRegister) {
     }
 }
 
+// The file is read as its JSON tree reads: members in any order, unknown ones skipped whatever
+// they hold, a repeated member taking the later value, a refusal naming its place by the names
+// the file gives, wherever they stand.
+TEST_F(TemplateDataTest, MembersInAnyOrderUnknownOnesSkippedRepeatedOnesTakeTheLaterValue) {
+    const auto r = TemplateData::RegisterFromJson(R"({"about": {"templates": [1]}, "templates": [
+      {"root": {"children": [{"components": [{"fields": {"text": "early", "bold": true, "text": "late"}, "type": "Label"}],
+                              "note": [{"a": [[]]}], "name": "Head"}],
+                "components": [{"type": "Panel", "fields": {"title": "Head", "title": "Head"}}]},
+       "name": "Data/Ignored", "name": "Data/Ordered"},
+      {"name": "Data/Again", "root": {"components": [{"type": "Nope"}]}, "root": {"name": "kept", "active": false,
+       "components": [{"type": "Label"}], "components": [{"type": "FramedSwatch", "fields": {"steps": [1], "steps": [2, 3]}}]}},
+      {"name": "Data/LateName", "root": {"children": [{"children": [{"components": [{"type": "Label", "fields": {"size": [1, "x"]}}],
+                                                                     "name": "Inner"}], "name": "Outer"}]}},
+      {"name": "Data/LateType", "root": {"components": [{"fields": {"weights": {}}, "type": "FramedSwatch"}]}},
+      {"name": "Data/NoType", "root": {"components": [{"fields": {}}]}},
+      "not a template", {"root": {}}, {"name": "", "root": {}}]})");
+    EXPECT_EQ(r.registered, (std::vector<std::string>{"Data/Ordered", "Data/Again"}));
+    const std::vector<std::string> reasons = {
+        "Data/LateName refused: Outer/Inner: Label.size mixes numbers with others",
+        "Data/LateType refused: root: FramedSwatch.weights has a value of no known kind",
+        "Data/NoType refused: root: a component without a \"type\"",
+        "a template without a name",  // a string, no name, an empty name
+        "a template without a name",
+        "a template without a name",
+    };
+    ASSERT_EQ(r.errors.size(), reasons.size());
+    for (size_t i = 0; i < reasons.size(); ++i) EXPECT_NE(r.errors[i].find(reasons[i]), std::string::npos) << r.errors[i];
+
+    auto* ordered = Make("Data/Ordered");
+    auto* label = ordered->GetTransform()->Find("Head")->GetGameObject()->GetComponent<Label>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "late");
+    EXPECT_TRUE(label->bold);
+    EXPECT_EQ(ordered->GetComponent<Panel>()->title.Get(), label);
+    auto* again = Make("Data/Again");
+    EXPECT_FALSE(again->ActiveSelf());
+    EXPECT_EQ(again->GetComponent<Label>(), nullptr);  // the later components replace the earlier
+    ASSERT_NE(again->GetComponent<FramedSwatch>(), nullptr);
+    EXPECT_EQ(again->GetComponent<FramedSwatch>()->steps, (std::vector<int32_t>{2, 3}));
+}
+
 TEST_F(TemplateDataTest, AListenerFieldHooksTheHandlerOfEachInstanceToItsOwnEvent) {
     const auto r = TemplateData::RegisterFromJson(R"({"templates": [{"name": "Data/Clicks", "root": {
         "components": [{"type": "Counter", "fields": {"onButton": "Button"}}],
@@ -230,6 +272,32 @@ TEST_F(TemplateDataTest, ATemplateFieldTakesATemplateRegisteredByTheTimeAnInstan
     const auto& shape = Make("Data/Spawner")->GetComponent<Spawner>()->shape;
     ASSERT_TRUE(shape.IsValid());
     EXPECT_EQ(shape.Name(), "Data/LateShape");
+}
+
+TEST_F(TemplateDataTest, AFieldThatFailsWhenAnInstanceIsBuiltIsLoggedWithItsPlace) {
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [
+      {"name": "Data/RootSpawner", "root": {"components": [{"type": "Spawner", "fields": {"shape": "Data/Missing"}}]}},
+      {"name": "Data/DeepSpawner", "root": {"children": [{"name": "Arm", "children": [{"name": "Hand",
+          "components": [{"type": "Label", "fields": {"text": "kept"}}, {"type": "Spawner", "fields": {"shape": "Data/Missing"}}]}]}]}}]})");
+    ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"Data/RootSpawner", "template data: Data/RootSpawner, root: Spawner.shape needs a registered template \"Data/Missing\""},
+        {"Data/DeepSpawner", "template data: Data/DeepSpawner, Arm/Hand: Spawner.shape needs a registered template \"Data/Missing\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 2; ++round) {  // each instance logs its own failure
+            engine::LogCapture capture;
+            Make(c.name);
+            EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+            EXPECT_TRUE(capture.Contains(c.line));
+        }
+    }
+    // The other fields of the instance are still set.
+    EXPECT_EQ(made.back()->GetTransform()->Find("Arm/Hand")->GetGameObject()->GetComponent<Label>()->text, "kept");
 }
 
 TEST_F(TemplateDataTest, NestedSettingsAndStringListsAreSetOnEachInstance) {

@@ -126,6 +126,27 @@ TEST_F(HarvestCellViewTest, CutsAndRegrowthsReuseTheirObjectsAndASeedlingMovesTo
     EXPECT_EQ(second->seed->GetTransform()->LocalPosition(), engine::Vector3(0, 0, 0));
 }
 
+TEST_F(HarvestCellViewTest, SeedlingsPreparedWithTheMapAreTheOnesTheCutsShow) {
+    EXPECT_EQ(HarvestCellView::PrepareSeedlings(2102, 2), 2u);
+    EXPECT_EQ(HarvestCellView::PrepareSeedlings(2102, 2), 0u);  // kept ones count
+    EXPECT_EQ(HarvestCellView::PrepareSeedlings(987654, 3), 0u);  // no such seedling
+    HarvestCellView* cells[] = {Cell(2102, true), Cell(2102, true)};
+    for (HarvestCellView* cell : cells) {
+        cell->AfterCut();
+        ASSERT_TRUE(cell->seed);
+        EXPECT_TRUE(cell->seed->ActiveInHierarchy());
+        EXPECT_EQ(cell->seed->GetTransform()->Parent(), cell->farmLand.Get());
+    }
+    // Both prepared ones are shown: none was made for the cuts.
+    EXPECT_EQ(HarvestCellView::PrepareSeedlings(2102, 2), 2u);
+    for (HarvestCellView* cell : cells) {
+        cell->plantType = 2102;
+        cell->Regrow(nullptr);
+    }
+    Run(2.3f);
+    EXPECT_EQ(HarvestCellView::PrepareSeedlings(2102, 4), 0u);  // the two back, beside the two made
+}
+
 TEST_F(HarvestCellViewTest, APlantsAndSeedlingsParkedBeforeTheirMapGoesAreTheNextMapsCells) {
     auto onMap = [this](engine::GameObject* map, bool reborn) {
         HarvestCellView* cell = Cell(2102, reborn);

@@ -411,6 +411,41 @@ TEST_F(HarvesterTrainTest, DroppedPilesTakeTheLastTrailersOnly) {
     }
 }
 
+TEST_F(HarvesterTrainTest, ADroppedTrailerIsTheNextOneAddedLookingNew) {
+    HarvesterView* first = Standing();
+    for (int i = 0; i < 2; ++i) first->AddBody(2101);
+    HarvesterBodyView* dropped = first->bodies.back();
+    const engine::Ref<HarvestPlantView> oldPile = dropped->pile;
+    dropped->waveEffect->SetActive(true);
+    dropped->GetTransform()->SetLocalScale({0, 0, 0});  // as left by a transfer
+    first->DropPiles({PlantBundle{2101, 25}}, false);
+    ASSERT_EQ(first->bodies.size(), 1u);
+    EXPECT_FALSE(dropped->GetGameObject()->ActiveInHierarchy());
+    EXPECT_FALSE(dropped->ownerView);
+    EXPECT_TRUE(oldPile && oldPile->dropped);  // the pile stays on the field
+
+    HarvesterView* second = Standing();
+    second->AddBody(2102);
+    ASSERT_EQ(second->bodies.size(), 1u);
+    EXPECT_EQ(second->bodies[0], dropped);  // taken, not built
+    EXPECT_TRUE(dropped->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(dropped->GetTransform()->Parent(), second->bodyRoot.Get());
+    EXPECT_EQ(dropped->ownerView.Get(), second);
+    EXPECT_EQ(dropped->Index, 0);
+    EXPECT_EQ(dropped->GetTransform()->LocalScale(), Vector3::one);
+    EXPECT_FALSE(dropped->waveEffect->ActiveSelf());
+    ASSERT_TRUE(dropped->pile);
+    EXPECT_NE(dropped->pile.Get(), oldPile.Get());
+    EXPECT_EQ(dropped->pile->GetTransform()->Parent(), dropped->resRoot.Get());
+    // Spares go with their battle's views.
+    const engine::Ref<HarvesterBodyView> spare(first->bodies[0]);
+    first->DropPiles({PlantBundle{2101, 25}}, false);
+    HarvesterBodyView::DropSpares();
+    player->Tick(0.02f);
+    EXPECT_FALSE(spare);
+    EXPECT_EQ(HarvesterBodyView::TakeSpare(nullptr), nullptr);
+}
+
 // A death gives back the skin and the name, blows the piles off, and takes the view and its train.
 TEST_F(HarvesterTrainTest, ADeathBlowsThePilesAwayAndFreesSkinAndName) {
     std::vector<int32_t> died;
