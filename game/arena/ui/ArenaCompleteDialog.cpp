@@ -17,6 +17,7 @@
 #include "model/Component.h"
 #include "model/DrawArena.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 const response::ArenaFinishResp& ArenaCompleteDialog::Reply() const {
     static const response::ArenaFinishResp kNone;
@@ -140,6 +141,9 @@ void ArenaCompleteDialog::Build(engine::GameObject& root) {
     panel->rewardTemplate = engine::Template::Get(ArenaEndRewardPanel::kRewardTemplate);
     panel->scrollContent = engine::Ref<engine::Transform>(engine::GameObject::Create("Content", strip->GetTransform())->GetTransform());
     dialog->rewardPanel = engine::Ref<ArenaEndRewardPanel>(panel);
+    ui::AddButton(root, "Close", dialog, &ArenaCompleteDialog::ClickClose);
+    ui::AddButton(root, "BattleDetail", dialog, &ArenaCompleteDialog::ClickBattleDetail);
+    ui::AddButton(root, "BubblePos", dialog, &ArenaCompleteDialog::ShowBubble);
 }
 
 void ArenaCompleteDialog::ClickBattleDetail() {

@@ -25,6 +25,9 @@ class Text;
 namespace response {
 class InviteData;
 }
+class ClanAvatarFrame;
+class PlayerGenderMark;
+class PlayerHeadItem;
 
 class ChatContentGuildInvite : public WrappedEngineBehaviour, public IChatSubContent {
 public:
@@ -32,10 +35,18 @@ public:
     static constexpr const char* kDetailDialog = "ClanJoinDetailDialog";
     static void Build(engine::GameObject& root);
 
+    // The sender's head: on the left for other players, on the right for the player.
+    struct Head {
+        engine::Ref<PlayerHeadItem> userHead;
+        engine::Ref<engine::ui::Text> userName;
+        engine::Ref<PlayerGenderMark> playerGenderMark;
+    };
     engine::Ref<engine::GameObject> leftHeadItem;
     engine::Ref<engine::GameObject> rightHeadItem;
+    Head leftHead;
+    Head rightHead;
     engine::Ref<engine::ui::Text> timeText;
-    engine::Ref<engine::ui::Text> clanAvatar;  // the avatar frame's address
+    engine::Ref<ClanAvatarFrame> clanAvatar;
     engine::Ref<engine::ui::Text> clanName;
     engine::Ref<engine::ui::Text> clanMember;
     engine::Ref<engine::ui::Text> title;
