@@ -519,6 +519,7 @@ protected:
             s->start = start;
             s->end = end;
             s->stage = int32_t(stages->arenaStage.size()) + 1;
+            s->nameAsset = "stage_" + std::to_string(s->stage);
             stages->arenaStage.push_back(s);
         }
         ArenaState::SetConfig(stages);
@@ -546,10 +547,14 @@ TEST_F(ArenaCompleteTest, AVictoryCountsIntoTheNextStageAndPromotesOnce) {
     EXPECT_FALSE(dialog->defeatGradient);
     EXPECT_EQ(dialog->rewards.size(), 1u);  // type 4 left out
     int64_t reached = -1;
+    std::string namedBefore;  // the stage's name while the count is below the next stage
     for (int i = 0; i < 60 * 5; ++i) {
         player_->Tick(1.f / 60);
         if (reached < 0 && dialog->lastCounted >= 300) reached = engine::Time::FrameCount();
+        if (reached < 0 && dialog->stageShown) namedBefore = dialog->stageName;
     }
+    EXPECT_EQ(namedBefore, "stage_2");
+    EXPECT_EQ(dialog->stageName, "stage_3");
     EXPECT_EQ(dialog->lastCounted, 315);
     EXPECT_EQ(Promotions(), 1);
     EXPECT_EQ(dialog->promotionFrame, reached);
