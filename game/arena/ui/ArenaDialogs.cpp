@@ -185,7 +185,9 @@ void ArenaSeasonEndDialog::Show() {
     stageItem.ShowChangeStart(change, true);
     stageItem.sliderText = std::to_string(change.oldScore);
     revealed = 0;
-    swapped = continueClickable = false;
+    SetContinueClickable(false);
+    if (auto* prompt = continueObj.Get()) prompt->SetActive(false);
+    swapped = false;
     revealTimes.clear();
     swapTime = -1;
     if (sequence_) sequence_->Cancel();
@@ -214,11 +216,23 @@ engine::Task<void> ArenaSeasonEndDialog::PlayShow(engine::CancellationToken toke
         if (!*alive) co_return;
         stageItem.ShowProgressInStage(change.newScore, change.newStage.get());
         stageItem.sliderText = std::to_string(change.newScore);
-        co_await engine::Delay(0.3333 + 0.3333, engine::DelayType::Scaled, token);  // the prompt's scale-up
+        co_await engine::Delay(0.3333, engine::DelayType::Scaled, token);
         if (!*alive) co_return;
-        continueClickable = true;
+        if (auto* prompt = continueObj.Get()) prompt->SetActive(true);
+        co_await engine::Delay(0.3333, engine::DelayType::Scaled, token);  // the prompt's scale-up
+        if (!*alive) co_return;
+        SetContinueClickable(true);
     } catch (const engine::OperationCanceledException&) {
     }
+}
+
+void ArenaSeasonEndDialog::SetContinueClickable(bool clickable) {
+    continueClickable = clickable;
+    if (auto* button = continueButton.Get()) button->interactable = clickable;
+}
+
+void ArenaSeasonEndDialog::OnContinueClick() {
+    if (continueClickable) Close();
 }
 
 void ArenaSeasonEndDialog::Close() {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/arena/ui/ArenaRankPanels.h"
@@ -25,8 +26,9 @@ struct ArenaInfo;
 class ArenaTicketDisplayItem;
 class ArenaCareerView;
 namespace engine::ui {
+class Button;
 class Text;
-}
+}  // namespace engine::ui
 
 enum class ArenaRankTab : int32_t { ArenaSeason = 0, ArenaWorld = 1 };
 
@@ -104,7 +106,11 @@ public:
 
     void Close() override;
     void OnDestroy() override;
+    // The continue prompt's button: closes the dialog once the show has ended.
+    void OnContinueClick();
 
+    engine::Ref<engine::GameObject> continueObj;
+    engine::Ref<engine::ui::Button> continueButton;
     ArenaScoreChange change;
     std::vector<public_::Item> rewards;
     ArenaStageItem stageItem;
@@ -120,6 +126,7 @@ protected:
 
 private:
     engine::Task<void> PlayShow(engine::CancellationToken token);
+    void SetContinueClickable(bool clickable);
     std::optional<engine::CancellationTokenSource> sequence_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -209,7 +209,10 @@ void RegisterAllTypes() {
         .Listen("onGuide", &Button::onClick, &ArenaRankDialog::OnGuideClick)
         .Listen("onFightReport", &Button::onClick, &ArenaRankDialog::ClickFightReport)
         .Listen("onStageReward", &Button::onClick, &ArenaRankDialog::OnStageRewardClick);
-    TemplateData::RegisterComponent<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
+    TemplateData::RegisterComponent<ArenaSeasonEndDialog>("ArenaSeasonEndDialog")
+        .Ref("continueObj", &ArenaSeasonEndDialog::continueObj)
+        .Ref("continueButton", &ArenaSeasonEndDialog::continueButton)
+        .Listen("onContinue", &Button::onClick, &ArenaSeasonEndDialog::OnContinueClick);
 }
 }  // namespace
 

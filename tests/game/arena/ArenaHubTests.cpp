@@ -371,6 +371,8 @@ TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
         int rewards;
         double swapAfterEntrance;
     } cases[] = {{5, 0.4 + 0.5 + 0.1667}, {0, 0.5 + 0.1667}};
+    ArenaTemplates::RegisterTypes();
+    ASSERT_TRUE(engine::TemplateData::RegisterPackaged(ArenaTemplates::kSeasonEndDialog));
     for (const auto& c : cases) {
         auto context = std::make_shared<ArenaSeasonEndContext>();
         context->Claim.set_oldscore(290);
@@ -382,6 +384,8 @@ TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
         EXPECT_EQ(end->stageItem.sliderText, "290");
         Run(0.5);
         EXPECT_FALSE(end->continueClickable);
+        EXPECT_FALSE(end->continueObj->ActiveSelf());
+        EXPECT_FALSE(TapButton(end->GetGameObject(), "Continue"));
         Run(2);
         ASSERT_EQ(end->revealTimes.size(), size_t(c.rewards));
         for (size_t i = 1; i < end->revealTimes.size(); ++i) EXPECT_NEAR(end->revealTimes[i] - end->revealTimes[i - 1], 0.1, 0.02);
@@ -389,7 +393,9 @@ TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
         EXPECT_NEAR(end->swapTime - opened, 0.3333 + c.swapAfterEntrance, 0.05) << c.rewards;
         EXPECT_EQ(end->stageItem.sliderText, "0");
         EXPECT_TRUE(end->continueClickable);
-        end->Close();
+        EXPECT_TRUE(end->continueObj->ActiveSelf());
+        ASSERT_TRUE(TapButton(end->GetGameObject(), "Continue"));
+        EXPECT_FALSE(DialogUtil::IsDialogShowing<ArenaSeasonEndDialog>());
     }
 }
 
