@@ -66,6 +66,7 @@ public:
     // The self row, set when the view is authored; shown only after a reply gave the own clan.
     engine::Ref<GroupRankItem> selfItem;
     std::optional<public_::GroupDetailInfo> selfGroup;
+    engine::Ref<engine::GameObject> noMember;  // shown while no page was ever appended
     bool noMemberVisible = false;
     bool showing = false;
 
@@ -83,6 +84,7 @@ protected:
     void Subscribe();
     void RefreshSelfItem();
     void ShowItems();
+    void SetNoMemberVisible(bool visible);
 
 private:
     bool initialised_ = false;
