@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/list/PullToRefresh.h"
 #include "game/prosperity/ProsperityLookup.h"
 #include "game/kit/ui/StageDisplay.h"
 #include "game/app/GameMessageRouter.h"
@@ -232,9 +233,13 @@ void ProsperityRankTabsPanel::Build(engine::GameObject& root) {
         engine::GameObject* empty = Node(page->GetTransform(), "NoMember");
         empty->SetActive(false);
         engine::GameObject* self = Node(page->GetTransform(), "Self", kRowSize);
+        // A pull past the list's end asks for the next page.
+        auto* pull = list->AddComponent<engine::ui::list::PullToRefreshBehaviour>();
         if (i < 2) {
             RankListBasePanel* panel = i == 0 ? static_cast<RankListBasePanel*>(playerPanel.get()) : stagePanel.get();
             panel->BindList(list->GetTransform(), playerRow, kRowHeight);
+            pull->list = engine::Ref<engine::ui::list::ListView>(panel->osaPanel);
+            pull->OnPullReleased.Add([panel](float sign) { panel->RefreshSign(sign); });
             panel->itemTemplate = playerRow;
             panel->noMember = engine::Ref<engine::GameObject>(empty);
             panel->selfContent = engine::Ref<engine::Transform>(self->GetTransform());
@@ -246,6 +251,8 @@ void ProsperityRankTabsPanel::Build(engine::GameObject& root) {
         } else {
             ClanRankListPanel* panel = clanPanel.get();
             panel->BindList(list->GetTransform(), clanRow, kRowHeight);
+            pull->list = engine::Ref<engine::ui::list::ListView>(panel->osaPanel);
+            pull->OnPullReleased.Add([panel](float sign) { panel->RefreshSign(sign); });
             panel->noMember = engine::Ref<engine::GameObject>(empty);
             engine::GameObject* selfRow = engine::Instantiate(clanRow, self->GetTransform());
             if (auto* row = selfRow ? selfRow->GetComponent<GroupRankItem>() : nullptr) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/list/PullToRefresh.h"
 #include "game/arena/ArenaViewFixture.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/RequestSender.h"
@@ -477,6 +478,19 @@ TEST_F(RankListBasePanelTest, TheProsperityRankTabShowsItsThreeListsAndTheirRows
     ASSERT_TRUE(self);
     EXPECT_EQ(self->rankText->text, "7");
     EXPECT_EQ(self->GetTransform()->Parent()->GetGameObject()->Name(), "Self");
+
+    // The list's pull: past its end the next page, at its start nothing.
+    auto* pull = root->GetTransform()->Find("RankTabs/Pages/Prosperity/List")->GetGameObject()
+                     ->GetComponent<engine::ui::list::PullToRefreshBehaviour>();
+    ASSERT_TRUE(pull);
+    pull->OnPullReleased.Invoke(1.f);
+    EXPECT_TRUE(Asked().empty());
+    pull->OnPullReleased.Invoke(-1.f);
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"prosperity.rank:2"}));
+    Deliver(Reply("prosperity.rank", 2, 2, 3, 7));
+    EXPECT_EQ(dialog->rankTabsPanel->playerPanel->Items.size(), 6u);
+    pull->OnPullReleased.Invoke(-1.f);
+    EXPECT_TRUE(Asked().empty()) << "no page past the last";
 
     ASSERT_TRUE(TapButton(first->GetGameObject(), ""));
     ASSERT_TRUE(TapButton(self->GetGameObject(), ""));
