@@ -44,7 +44,7 @@ void ChatContentGuildInvite::Build(engine::GameObject& root) {
         auto* go = engine::GameObject::Create(left ? "LeftHead" : "RightHead", root.GetTransform());
         go->AddComponent<engine::ui::RectTransform>();
         (left ? card->leftHeadItem : card->rightHeadItem) = engine::Ref<engine::GameObject>(go);
-        Head& head = left ? card->leftHead : card->rightHead;
+        ChatInviteHead& head = left ? card->leftHead : card->rightHead;
         head.userHead = engine::Ref<PlayerHeadItem>(go->AddComponent<PlayerHeadItem>());
         head.userName = engine::Ref<engine::ui::Text>(Label(*go, "Name"));
         auto* mark = engine::GameObject::Create("Gender", go->GetTransform());
@@ -80,7 +80,7 @@ void ChatContentGuildInvite::Bind(const ChatItemData& data, std::function<void()
     const bool own = sk::SocialHelper::IsSelf(message_->SendID);
     if (auto* r = rightHeadItem.Get()) r->SetActive(own);
     if (auto* l = leftHeadItem.Get()) l->SetActive(!own);
-    const Head& head = own ? rightHead : leftHead;
+    const ChatInviteHead& head = own ? rightHead : leftHead;
     if (auto* h = head.userHead.Get()) h->SetHeadUrl(data.Sender.FaceURL);
     if (auto* n = head.userName.Get()) n->text = data.Sender.DisplayName();
     if (auto* g = head.playerGenderMark.Get()) g->SetGender(Gender(data.SenderEx.Gender));

@@ -29,22 +29,24 @@ class ClanAvatarFrame;
 class PlayerGenderMark;
 class PlayerHeadItem;
 
+// The sender's head on an invitation card.
+struct ChatInviteHead {
+    engine::Ref<PlayerHeadItem> userHead;
+    engine::Ref<engine::ui::Text> userName;
+    engine::Ref<PlayerGenderMark> playerGenderMark;
+};
+
 class ChatContentGuildInvite : public WrappedEngineBehaviour, public IChatSubContent {
 public:
     static constexpr float kHeight = 260.0f;
     static constexpr const char* kDetailDialog = "ClanJoinDetailDialog";
     static void Build(engine::GameObject& root);
 
-    // The sender's head: on the left for other players, on the right for the player.
-    struct Head {
-        engine::Ref<PlayerHeadItem> userHead;
-        engine::Ref<engine::ui::Text> userName;
-        engine::Ref<PlayerGenderMark> playerGenderMark;
-    };
     engine::Ref<engine::GameObject> leftHeadItem;
     engine::Ref<engine::GameObject> rightHeadItem;
-    Head leftHead;
-    Head rightHead;
+    // The sender's head: on the left for other players, on the right for the player.
+    ChatInviteHead leftHead;
+    ChatInviteHead rightHead;
     engine::Ref<engine::ui::Text> timeText;
     engine::Ref<ClanAvatarFrame> clanAvatar;
     engine::Ref<engine::ui::Text> clanName;
