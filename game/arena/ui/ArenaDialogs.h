@@ -24,6 +24,7 @@ struct ArenaInfo;
 }
 
 class ArenaTicketDisplayItem;
+class RewardDisplayItem;
 class ArenaCareerView;
 namespace engine::ui {
 class Button;
@@ -111,6 +112,9 @@ public:
 
     engine::Ref<engine::GameObject> continueObj;
     engine::Ref<engine::ui::Button> continueButton;
+    engine::Ref<engine::Transform> rewardContent;  // the reward items' parent
+    // The reward items made for the show, in the rewards' order.
+    std::vector<engine::Ref<RewardDisplayItem>> items;
     ArenaScoreChange change;
     std::vector<public_::Item> rewards;
     ArenaStageItem stageItem;
@@ -127,6 +131,8 @@ protected:
 private:
     engine::Task<void> PlayShow(engine::CancellationToken token);
     void SetContinueClickable(bool clickable);
+    void MakeRewardItems();
+    void RevealReward(size_t index);
     std::optional<engine::CancellationTokenSource> sequence_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -212,6 +212,7 @@ void RegisterAllTypes() {
     TemplateData::RegisterComponent<ArenaSeasonEndDialog>("ArenaSeasonEndDialog")
         .Ref("continueObj", &ArenaSeasonEndDialog::continueObj)
         .Ref("continueButton", &ArenaSeasonEndDialog::continueButton)
+        .Ref("rewardContent", &ArenaSeasonEndDialog::rewardContent)
         .Listen("onContinue", &Button::onClick, &ArenaSeasonEndDialog::OnContinueClick);
 }
 }  // namespace

@@ -63,6 +63,7 @@
 #include "ui/dialogs/DialogUtil.h"
 #include <functional>
 #include "tests/ui/TapButton.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "engine/assets/TemplateData.h"
 #include "game/arena/ui/ArenaStageRewardInfoDialog.h"
 #include "game/arena/ui/ArenaBattleReportDialog.h"
@@ -382,12 +383,21 @@ TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
         auto* end = DialogUtil::ShowDialog<ArenaSeasonEndDialog>(context, DialogShowOption::kToast);
         ASSERT_TRUE(end);
         EXPECT_EQ(end->stageItem.sliderText, "290");
+        ASSERT_EQ(end->items.size(), size_t(c.rewards));
+        for (auto& item : end->items) EXPECT_FALSE(item->GetGameObject()->ActiveSelf()) << "shown one by one";
         Run(0.5);
         EXPECT_FALSE(end->continueClickable);
         EXPECT_FALSE(end->continueObj->ActiveSelf());
         EXPECT_FALSE(TapButton(end->GetGameObject(), "Continue"));
         Run(2);
         ASSERT_EQ(end->revealTimes.size(), size_t(c.rewards));
+        for (size_t i = 0; i < end->items.size(); ++i) {
+            auto* item = end->items[i].Get();
+            EXPECT_TRUE(item->GetGameObject()->ActiveSelf());
+            EXPECT_NEAR(item->GetTransform()->LocalScale().x, 1.f, 1e-4f);
+            EXPECT_EQ(item->Item().id(), int32_t(i) + 1);
+            EXPECT_EQ(item->GetTransform()->Parent()->GetGameObject()->Name(), "Rewards");
+        }
         for (size_t i = 1; i < end->revealTimes.size(); ++i) EXPECT_NEAR(end->revealTimes[i] - end->revealTimes[i - 1], 0.1, 0.02);
         ASSERT_TRUE(end->swapped);
         EXPECT_NEAR(end->swapTime - opened, 0.3333 + c.swapAfterEntrance, 0.05) << c.rewards;
