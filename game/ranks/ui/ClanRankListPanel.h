@@ -83,7 +83,7 @@ protected:
     explicit ClanRankListPanel(Deferred) {}
     void Subscribe();
     void RefreshSelfItem();
-    void ShowItems();
+    void ShowItems() override;
     void SetNoMemberVisible(bool visible);
 
 private:

@@ -73,7 +73,7 @@ public:
     virtual void OnRankResp(const ws_proto::GeneralMsgData& message);
     void SetShowing(bool show);
     void SetNoMemberVisible(bool visible);
-    void ShowItems();
+    void ShowItems() override;
 
 protected:
     // Derived panels call it from their own constructor, once GetEventName answers theirs.

@@ -509,6 +509,15 @@ TEST_F(RankListBasePanelTest, TheProsperityRankTabShowsItsThreeListsAndTheirRows
     EXPECT_TRUE(self->GetGameObject()->ActiveSelf());
     ASSERT_TRUE(TapButton(root, "TabRoad"));
     EXPECT_FALSE(self->GetGameObject()->ActiveSelf());
+
+    // Back to page 1 (a derived panel's reload): the list empties at once, and an empty first page
+    // then shows the marker over no stale rows.
+    auto* players = dialog->rankTabsPanel->playerPanel.get();
+    players->ResetPages();
+    Run(0.1);
+    EXPECT_EQ(list->VisibleItemsCount(), 0);
+    Deliver(Reply("prosperity.rank", 1, 1, 0));
+    EXPECT_TRUE(root->GetTransform()->Find("RankTabs/Pages/Prosperity/NoMember")->GetGameObject()->ActiveSelf());
     phone.Reset();
 }
 
