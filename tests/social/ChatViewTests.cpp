@@ -19,6 +19,9 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/kit/ui/PlayerHeadItem.h"
+#include "game/social/SocialInfoCache.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/chat/ChatTranslation.h"
 #include "game/chat/TranslationClient.h"
@@ -92,6 +95,10 @@ protected:
         Tick();
         return list->VisibleRow("tr");
     }
+    // The translate control of another player's text row.
+    static bool TapTranslate(ChatContent* row) {
+        return TapButton(row->chatContentChat->leftChatItem.root.Get(), "TranslateBtn");
+    }
     static void AddFriend(const std::string& id) {
         kit::LocalFriend f;
         f.FriendUserID = id;
@@ -116,6 +123,7 @@ protected:
         item.Message = m;
         item.Sender.UserID = m->SendID;
         item.Sender.Nickname = name.empty() ? "N" + m->SendID : name;
+        item.Sender.FaceURL = "face-" + m->SendID;
         return item;
     }
     std::vector<std::string> ListIds() const {
@@ -157,6 +165,9 @@ TEST_F(ChatViewTest, RowsShowOnlyThePartOfTheirKind) {
     EXPECT_TRUE(theirs->leftChatItem.root->ActiveSelf());
     EXPECT_EQ(theirs->leftChatItem.msgContentTextTMP->text, "hello");
     EXPECT_EQ(theirs->leftChatItem.ShownUserId(), "B");
+    EXPECT_EQ(theirs->leftChatItem.userHead->currentUrl, "face-B");
+    EXPECT_EQ(theirs->leftChatItem.userOnlineState->UserId(), "B");
+    EXPECT_EQ(chat->rightChatItem.userHead->currentUrl, "face-" + self);
 
     EXPECT_NE(dynamic_cast<ChatContentNotice*>(list->VisibleRow("notice")->ShownSubContents().at(0)), nullptr);
     // Resend only at status 3.
@@ -390,9 +401,9 @@ TEST_F(ChatViewTest, TranslateTapsAskOnceAndToggleTheShownTranslation) {
     ASSERT_TRUE(row->CanTranslate());
     ChatTranslateAnim& block = row->chatContentChat->leftChatItem.TranslateAnim();
     const float before = list->ItemSize(0);
-    row->OnTranslateClick();
+    ASSERT_TRUE(TapTranslate(row));
     EXPECT_TRUE(ChatTranslation::IsPending("tr"));
-    row->OnTranslateClick();  // under way: nothing
+    ASSERT_TRUE(TapTranslate(row));  // under way: nothing
     for (int i = 0; i < 500 && ChatTranslation::IsPending("tr"); ++i) {
         Tick();
         ::usleep(2000);
@@ -405,9 +416,9 @@ TEST_F(ChatViewTest, TranslateTapsAskOnceAndToggleTheShownTranslation) {
     EXPECT_GT(list->ItemSize(0), before);
 
     // A tap hides it; another shows it again without asking.
-    row->OnTranslateClick();
+    ASSERT_TRUE(TapTranslate(row));
     EXPECT_FALSE(block.translateText->GetGameObject()->ActiveSelf());
-    row->OnTranslateClick();
+    ASSERT_TRUE(TapTranslate(row));
     EXPECT_TRUE(block.translateText->GetGameObject()->ActiveSelf());
     EXPECT_EQ(server.RequestCount(sandbox::TranslateService::kPath), 1u);
 
@@ -430,7 +441,7 @@ TEST_F(ChatViewTest, AnUntranslatedMessageLeavesTheLoadingLookAndCanBeAskedAgain
     ChatTranslateAnim& block = row->chatContentChat->leftChatItem.TranslateAnim();
     const float before = list->ItemSize(0);
     const auto tapAndWait = [&] {
-        row->OnTranslateClick();
+        ASSERT_TRUE(TapTranslate(row));
         ASSERT_TRUE(ChatTranslation::IsPending("tr"));
         for (int i = 0; i < 500 && ChatTranslation::IsPending("tr"); ++i) {
             Tick();
@@ -757,11 +768,45 @@ TEST_F(ChatViewTest, InviteCard) {
     ASSERT_TRUE(card->HasInvite());
     EXPECT_EQ(card->clanName->text, "Oaks");
     EXPECT_EQ(card->clanMember->text, "30/30");
-    EXPECT_EQ(card->clanAvatar->text, "face://oak");
+    EXPECT_EQ(card->clanAvatar->Face(), "face://oak");
+    // Another player's invitation: their head on the left.
+    EXPECT_TRUE(card->leftHeadItem->ActiveSelf());
+    EXPECT_FALSE(card->rightHeadItem->ActiveSelf());
+    EXPECT_EQ(card->leftHead.userHead->currentUrl, "face-B");
+    EXPECT_EQ(card->leftHead.userName->text, "NB");
     // Rebinding the same message loads nothing.
     const int shows = card->ClanShows();
     card->Bind(Item(good), nullptr);
     EXPECT_EQ(card->ClanShows(), shows);
+    // The clan's own information, once it arrives, replaces the invitation's.
+    kit::LocalGroup oaks;
+    oaks.GroupID = "G1";
+    oaks.GroupName = "Old Oaks";
+    oaks.FaceURL = "face://old-oak";
+    oaks.MemberCount = 29;
+    kit::GroupDB::SaveGroupInfoCache(oaks, {});
+    auto full = std::make_shared<kit::LocalGroupFull>();
+    full->LocalGroup = oaks;
+    if (auto& group = kit::SocialController::Instance().group) {
+        group->listener->OnGroupInfoReq.Invoke(nullptr, std::nullopt);  // no record: nothing
+        EXPECT_EQ(card->clanName->text, "Oaks");
+        group->listener->OnGroupInfoReq.Invoke(full, std::nullopt);
+        EXPECT_EQ(card->clanName->text, "Old Oaks");
+        EXPECT_EQ(card->clanMember->text, "29/30");
+        EXPECT_EQ(card->clanAvatar->Face(), "face://old-oak");
+    } else {
+        ADD_FAILURE() << "no group service";
+    }
+    // A cache change announced for another clan changes nothing; one for this clan is shown.
+    oaks.MemberCount = 30;
+    kit::GroupDB::SaveGroupInfoCache(oaks, {});
+    Core::Model::Social::LocalGroupEx changed;
+    changed.GroupID = "G2";
+    SocialInfoCache::events().onGroupInfoChanged.Invoke(changed);
+    EXPECT_EQ(card->clanMember->text, "29/30");
+    changed.GroupID = "G1";
+    SocialInfoCache::events().onGroupInfoChanged.Invoke(changed);
+    EXPECT_EQ(card->clanMember->text, "30/30");
 
     // Join at the limit: full; one below: the join request; in a clan: already in one.
     std::vector<ws_proto::Req> sent;

@@ -115,6 +115,7 @@ void ActivityDialogTemplates::Install() {
     RegisterAnimalDialogTemplates();
     engine::Template::SetResolver([](std::string_view name) {
         if (const std::optional<bool> resolved = ResolveGachaTemplate(name)) return *resolved;
+        if (const std::optional<bool> resolved = ResolveArenaTemplate(name)) return *resolved;
         return LoadPackaged(std::string(name).c_str());
     });
 }

@@ -78,7 +78,7 @@ protected:
     void AppendRecords(const std::string& actId, const google::protobuf::RepeatedPtrField<response::RankUserInfo>& list,
                        int32_t page, int32_t pageCount);
     void SetNoMemberVisible(bool visible);
-    void ShowItems();
+    void ShowItems() override;
     // A reply came: the page asked may be asked again.
     void Answered() { pendingPage_ = 0; }
 

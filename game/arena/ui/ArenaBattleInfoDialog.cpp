@@ -16,6 +16,7 @@
 #include "game/arena/ArenaBattleReport.h"
 #include "game/kit/ui/RewardDisplayItem.h"
 #include "protocol/model/ItemKey.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 engine::GameObject* Child(engine::GameObject& parent, const char* name) {
@@ -74,6 +75,7 @@ void ArenaBattleInfoDialog::Build(engine::GameObject& root) {
     dialog->myAnimalRoot = engine::Ref<engine::Transform>(Child(root, "MyAnimals")->GetTransform());
     dialog->otherAnimalRoot = engine::Ref<engine::Transform>(Child(root, "OtherAnimals")->GetTransform());
     dialog->infoTemplate = engine::Template::Get(kRowTemplate);
+    ui::AddButton(root, "Close", dialog, &ArenaBattleInfoDialog::Close);
 }
 
 void ArenaBattleInfoDialog::Show() {

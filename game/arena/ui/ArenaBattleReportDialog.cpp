@@ -16,6 +16,7 @@
 #include "game/arena/ArenaState.h"
 #include "game/arena/ArenaBattleReport.h"
 #include "model/DrawArena.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace {
 template <class T>
@@ -76,6 +77,7 @@ void ArenaBattleReportDialog::Build(engine::GameObject& root) {
     auto* empty = engine::GameObject::Create("noMember", root.GetTransform());
     engine::ui::RectTransform::Of(empty);
     dialog->noMember = engine::Ref<engine::GameObject>(empty);
+    ui::AddButton(root, "Back", dialog, &ArenaBattleReportDialog::BackBtnClick);
 }
 
 void ArenaBattleReportDialog::Show() {

@@ -11,12 +11,14 @@
 #include "game/arena/ui/ArenaBattleService.h"
 #include "game/arena/ArenaState.h"
 #include "game/kit/AudioController.h"
+#include "game/kit/ui/StageDisplay.h"
 #include "game/arena/ui/ArenaBattleInfoDialog.h"
 #include "game/arena/ui/ArenaBattleMainUI.h"
 #include "game/arena/ui/ArenaEndRewardPanel.h"
 #include "model/Component.h"
 #include "model/DrawArena.h"
 #include "ui/dialogs/DialogUtil.h"
+#include "ui/widgets/ButtonNode.h"
 
 const response::ArenaFinishResp& ArenaCompleteDialog::Reply() const {
     static const response::ArenaFinishResp kNone;
@@ -44,6 +46,7 @@ void ArenaCompleteDialog::ResetView() {
     scoreText = (victory ? "+" : "") + std::to_string(Reply().scorechange());
     defeatGradient = !victory;  // the change label's look on a defeat
     lastCounted = Reply().beforescore();
+    stageName.clear();
 }
 
 engine::Task<void> ArenaCompleteDialog::Play(engine::CancellationToken token) {
@@ -80,6 +83,8 @@ engine::Task<void> ArenaCompleteDialog::PlayScore(engine::CancellationToken toke
     stageShown = true;
     rewardPanelShown = !rewards.empty();
     stageItem.ShowProgress(reply.beforescore(), true);
+    const auto oldStage = ArenaState::GetStage(reply.beforescore());
+    stageName = oldStage ? StageDisplay::DisplayName(*oldStage) : std::string();
     if (auto* panel = rewardPanel.Get()) panel->PlayRewards(rewards);
     if (reply.scorechange() == 0) {
         // The strip's reveal: 0.5 s, then 0.3 s per reward.
@@ -125,6 +130,7 @@ void ArenaCompleteDialog::OnScoreTick(float value) {
     if (!oldStage || !newStage) return;  // a score no stage holds: no promotion
     if (s < newStage->start || oldStage->start >= newStage->start) return;
     promotionShown = true;
+    stageName = StageDisplay::DisplayName(*newStage);
     promotionFrame = engine::Time::FrameCount();
     auto context = std::make_shared<ArenaPromotionContext>();
     context->Promotion = ArenaScoreChange::Between(reply.beforescore(), reply.afterscore());
@@ -140,6 +146,9 @@ void ArenaCompleteDialog::Build(engine::GameObject& root) {
     panel->rewardTemplate = engine::Template::Get(ArenaEndRewardPanel::kRewardTemplate);
     panel->scrollContent = engine::Ref<engine::Transform>(engine::GameObject::Create("Content", strip->GetTransform())->GetTransform());
     dialog->rewardPanel = engine::Ref<ArenaEndRewardPanel>(panel);
+    ui::AddButton(root, "Close", dialog, &ArenaCompleteDialog::ClickClose);
+    ui::AddButton(root, "BattleDetail", dialog, &ArenaCompleteDialog::ClickBattleDetail);
+    ui::AddButton(root, "BubblePos", dialog, &ArenaCompleteDialog::ShowBubble);
 }
 
 void ArenaCompleteDialog::ClickBattleDetail() {

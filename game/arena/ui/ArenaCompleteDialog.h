@@ -27,6 +27,7 @@ public:
 
 class ArenaCompleteDialog : public Dialog<ArenaCompleteContext> {
 public:
+    static constexpr const char* kTemplate = "Dialog/ArenaCompleteDialog";
     static constexpr double kBannerSeconds = 0.8;  // scale and move back 0.3 s, then 0.5 s
     static constexpr double kScoreStart = 2.2;     // the result panel slides until 2.2 s
     static constexpr double kCountDelay = 0.5;
@@ -44,6 +45,7 @@ public:
     static void Build(engine::GameObject& root);
 
     ArenaStageItem stageItem;
+    std::string stageName;  // the old stage's name; the new one's once promoted
     engine::Ref<ArenaEndRewardPanel> rewardPanel;  // optional: the rewards pop in on it
     std::string scoreText;
     bool bannerShown = false;

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
 #include "engine/tasks/Waits.h"
+#include "engine/tween/Tween.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/app/RedDotService.h"
 #include "game/app/GameMessageRouter.h"
@@ -15,11 +16,13 @@
 #include "game/kit/AudioController.h"
 #include "game/survival/ICoreGameCanvas.h"
 #include "game/arena/ui/ArenaBattleReportDialog.h"
+#include "game/arena/ui/ArenaEndRewardPanel.h"
 #include "game/arena/ui/ArenaGuideDialogs.h"
 #include "game/arena/ui/ArenaLayoutDialog.h"
 #include "game/arena/ui/ArenaMatchSelectionDialog.h"
 #include "game/arena/ui/ArenaStageRewardInfoDialog.h"
 #include "game/arena/ui/ArenaWidgets.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Template.h"
@@ -185,12 +188,46 @@ void ArenaSeasonEndDialog::Show() {
     stageItem.ShowChangeStart(change, true);
     stageItem.sliderText = std::to_string(change.oldScore);
     revealed = 0;
-    swapped = continueClickable = false;
+    SetContinueClickable(false);
+    if (auto* prompt = continueObj.Get()) prompt->SetActive(false);
+    swapped = false;
     revealTimes.clear();
     swapTime = -1;
     if (sequence_) sequence_->Cancel();
+    MakeRewardItems();
     sequence_.emplace();
     PlayShow(sequence_->Token()).Forget();
+}
+
+void ArenaSeasonEndDialog::MakeRewardItems() {
+    for (auto& item : items)
+        if (auto* view = item.Get()) engine::Destroy(view->GetGameObject());
+    items.clear();
+    ArenaEndRewardPanel::RegisterRewardTemplate();
+    const engine::Template row = engine::Template::Get(ArenaEndRewardPanel::kRewardTemplate);
+    engine::Transform* parent = rewardContent ? rewardContent.Get() : GetTransform();
+    for (const auto& reward : rewards) {
+        engine::GameObject* go = engine::Instantiate(row, parent);
+        auto* view = go ? go->GetComponent<RewardDisplayItem>() : nullptr;
+        if (!view) break;
+        view->SetItem(reward);
+        go->SetActive(false);
+        items.emplace_back(view);
+    }
+}
+
+void ArenaSeasonEndDialog::RevealReward(size_t index) {
+    AudioController::Instance().PlayOneShotSfx(kRewardSound, 1.f);
+    auto* view = index < items.size() ? items[index].Get() : nullptr;
+    if (!view) return;
+    engine::Transform* t = view->GetTransform();
+    t->SetLocalScale({0.1f, 0.1f, 0.1f});
+    view->GetGameObject()->SetActive(true);
+    auto pop = engine::tween::NewSequence();
+    pop->Append(engine::tween::DOScale(t, {1.1f, 1.1f, 1.1f}, 0.1f));
+    pop->AppendInterval(0.0333f);
+    pop->Append(engine::tween::DOScale(t, {1, 1, 1}, 0.1f));
+    pop->SetLink(view->GetGameObject());
 }
 
 engine::Task<void> ArenaSeasonEndDialog::PlayShow(engine::CancellationToken token) {
@@ -201,7 +238,7 @@ engine::Task<void> ArenaSeasonEndDialog::PlayShow(engine::CancellationToken toke
             if (!*alive) co_return;
             ++revealed;
             revealTimes.push_back(engine::Time::GameTime());
-            AudioController::Instance().PlayOneShotSfx(kRewardSound, 1.f);
+            RevealReward(i);
             if (i + 1 < rewards.size()) co_await engine::Delay(0.1, engine::DelayType::Scaled, token);
         }
         co_await engine::Delay(0.5, engine::DelayType::Scaled, token);
@@ -214,11 +251,23 @@ engine::Task<void> ArenaSeasonEndDialog::PlayShow(engine::CancellationToken toke
         if (!*alive) co_return;
         stageItem.ShowProgressInStage(change.newScore, change.newStage.get());
         stageItem.sliderText = std::to_string(change.newScore);
-        co_await engine::Delay(0.3333 + 0.3333, engine::DelayType::Scaled, token);  // the prompt's scale-up
+        co_await engine::Delay(0.3333, engine::DelayType::Scaled, token);
         if (!*alive) co_return;
-        continueClickable = true;
+        if (auto* prompt = continueObj.Get()) prompt->SetActive(true);
+        co_await engine::Delay(0.3333, engine::DelayType::Scaled, token);  // the prompt's scale-up
+        if (!*alive) co_return;
+        SetContinueClickable(true);
     } catch (const engine::OperationCanceledException&) {
     }
+}
+
+void ArenaSeasonEndDialog::SetContinueClickable(bool clickable) {
+    continueClickable = clickable;
+    if (auto* button = continueButton.Get()) button->interactable = clickable;
+}
+
+void ArenaSeasonEndDialog::OnContinueClick() {
+    if (continueClickable) Close();
 }
 
 void ArenaSeasonEndDialog::Close() {

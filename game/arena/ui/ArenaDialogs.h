@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/tasks/Cancellation.h"
 #include "engine/tasks/Task.h"
 #include "game/arena/ui/ArenaRankPanels.h"
@@ -23,10 +24,12 @@ struct ArenaInfo;
 }
 
 class ArenaTicketDisplayItem;
+class RewardDisplayItem;
 class ArenaCareerView;
 namespace engine::ui {
+class Button;
 class Text;
-}
+}  // namespace engine::ui
 
 enum class ArenaRankTab : int32_t { ArenaSeason = 0, ArenaWorld = 1 };
 
@@ -104,7 +107,14 @@ public:
 
     void Close() override;
     void OnDestroy() override;
+    // The continue prompt's button: closes the dialog once the show has ended.
+    void OnContinueClick();
 
+    engine::Ref<engine::GameObject> continueObj;
+    engine::Ref<engine::ui::Button> continueButton;
+    engine::Ref<engine::Transform> rewardContent;  // the reward items' parent
+    // The reward items made for the show, in the rewards' order.
+    std::vector<engine::Ref<RewardDisplayItem>> items;
     ArenaScoreChange change;
     std::vector<public_::Item> rewards;
     ArenaStageItem stageItem;
@@ -120,6 +130,9 @@ protected:
 
 private:
     engine::Task<void> PlayShow(engine::CancellationToken token);
+    void SetContinueClickable(bool clickable);
+    void MakeRewardItems();
+    void RevealReward(size_t index);
     std::optional<engine::CancellationTokenSource> sequence_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

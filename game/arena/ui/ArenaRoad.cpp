@@ -52,7 +52,7 @@ struct ResultCatch {
 void ArenaRoad::Register() {
     ArenaSceneRoot::Register();
     for (const char* name : {ArenaTemplates::kRankDialog, ArenaTemplates::kSeasonEndDialog}) ArenaTemplates::Load(name);
-    engine::Template::Register("Dialog/ArenaCompleteDialog", ArenaCompleteDialog::Build);
+    engine::Template::Register(ArenaCompleteDialog::kTemplate, ArenaCompleteDialog::Build);
     engine::Template::Register(ArenaBattleInfoDialog::kTemplate, ArenaBattleInfoDialog::Build);
     engine::Template::Register(ArenaBattleReportDialog::kTemplate, ArenaBattleReportDialog::Build);
     ArenaTemplates::Load(ArenaTemplates::kStageRewardDialog);

@@ -15,7 +15,10 @@
 #include "engine/ui/Text.h"
 #include "foundation/webimage/WebImage.h"
 #include "game/kit/ui/KitTemplateTypes.h"
+#include "game/arena/ui/ArenaBattleInfoDialog.h"
 #include "game/arena/ui/ArenaBattleMainUI.h"
+#include "game/arena/ui/ArenaBattleReportDialog.h"
+#include "game/arena/ui/ArenaCompleteDialog.h"
 #include "game/arena/ui/ArenaDialogs.h"
 #include "game/arena/ui/ArenaEntry.h"
 #include "game/kit/ui/RedDotInstance.h"
@@ -206,7 +209,11 @@ void RegisterAllTypes() {
         .Listen("onGuide", &Button::onClick, &ArenaRankDialog::OnGuideClick)
         .Listen("onFightReport", &Button::onClick, &ArenaRankDialog::ClickFightReport)
         .Listen("onStageReward", &Button::onClick, &ArenaRankDialog::OnStageRewardClick);
-    TemplateData::RegisterComponent<ArenaSeasonEndDialog>("ArenaSeasonEndDialog");
+    TemplateData::RegisterComponent<ArenaSeasonEndDialog>("ArenaSeasonEndDialog")
+        .Ref("continueObj", &ArenaSeasonEndDialog::continueObj)
+        .Ref("continueButton", &ArenaSeasonEndDialog::continueButton)
+        .Ref("rewardContent", &ArenaSeasonEndDialog::rewardContent)
+        .Listen("onContinue", &Button::onClick, &ArenaSeasonEndDialog::OnContinueClick);
 }
 }  // namespace
 
@@ -230,6 +237,21 @@ bool ArenaTemplates::LoadPromotion() {
 }
 
 void RegisterArenaDialogTypes() { ArenaTemplates::RegisterTypes(); }
+
+std::optional<bool> ResolveArenaTemplate(std::string_view name) {
+    using Build = void (*)(engine::GameObject&);
+    static constexpr std::pair<std::string_view, Build> kBuilt[] = {
+        {ArenaCompleteDialog::kTemplate, &ArenaCompleteDialog::Build},
+        {ArenaBattleInfoDialog::kTemplate, &ArenaBattleInfoDialog::Build},
+        {ArenaBattleReportDialog::kTemplate, &ArenaBattleReportDialog::Build},
+    };
+    for (const auto& [built, build] : kBuilt) {
+        if (name != built) continue;
+        engine::Template::Register(std::string(built), build);
+        return true;
+    }
+    return std::nullopt;
+}
 
 void RegisterArenaHomeTypes() {
     engine::TemplateData::RegisterComponent<ArenaEntry>("ArenaEntry").Ref("redDot", &ArenaEntry::redDot);

@@ -16,6 +16,8 @@
 #include "game/chat/ChatTranslation.h"
 #include "game/chat/ui/ChatCards.h"
 #include "game/app/ServerClock.h"
+#include "game/kit/ui/PlayerHeadItem.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/chat/ui/ChatContentGuildInvite.h"
 #include "social/controller/SocialController.h"
 #include "social/controller/SocialHelper.h"
@@ -54,7 +56,10 @@ engine::ui::Text* Label(engine::GameObject& parent, const char* name, float widt
 void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem& side, bool withTranslation) {
     engine::GameObject* root = Child(parent, name, kRowWidth);
     side.root = engine::Ref<engine::GameObject>(root);
+    side.userHead = engine::Ref<PlayerHeadItem>(Child(*root, "Head")->AddComponent<PlayerHeadItem>());
     side.nameText = engine::Ref<engine::ui::Text>(Label(*root, "Name"));
+    side.userOnlineState = engine::Ref<UserOnlineState>(Child(*root, "Online")->AddComponent<UserOnlineState>());
+    side.playerGenderMark = engine::Ref<PlayerGenderMark>(Child(*root, "Gender")->AddComponent<PlayerGenderMark>());
     side.timeText = engine::Ref<engine::ui::Text>(Label(*root, "Time"));
     side.msgContentTextTMP = engine::Ref<engine::ui::Text>(Label(*root, "Message"));
     // A tap on the message opens its operations; a failed one's resend sends it again.
@@ -92,7 +97,10 @@ void ChatContentChatItem::Bind(const ChatItemData& data, std::function<void()> o
     message_ = data.Message.get();
     onClick_ = std::move(onClick);
     shownUserId_ = data.Sender.UserID;
+    if (auto* head = userHead.Get()) head->SetHeadUrl(data.Sender.FaceURL);
     if (auto* name = nameText.Get()) name->text = data.Sender.Nickname;
+    if (auto* online = userOnlineState.Get()) online->SetUserId(data.Sender.UserID);
+    if (auto* mark = playerGenderMark.Get()) mark->SetGender(Gender(data.SenderEx.Gender));
     SetActive(resendBtn, data.Message && data.Message->Status == sk::ChatConst::MsgStatusSendFailed);
     ShowTime();
     ShowContent();
@@ -232,6 +240,8 @@ void ChatContent::BuildRow(engine::GameObject& root) {
     engine::GameObject* chatObject = Child(*content, "Chat", kRowWidth);
     auto* chat = chatObject->AddComponent<ChatContentChat>();
     BuildSide(*chatObject, "Left", chat->leftChatItem, true);
+    // Others' text rows ask for (or toggle) their translation.
+    ui::AddButton(*chat->leftChatItem.root.Get(), "TranslateBtn", row, &ChatContent::OnTranslateClick);
     BuildSide(*chatObject, "Right", chat->rightChatItem, false);
     row->chatContentChat = engine::Ref<ChatContentChat>(chat);
 

@@ -24,6 +24,9 @@ class Text;
 }  // namespace engine
 
 class ChatContent;
+class PlayerHeadItem;
+class PlayerGenderMark;
+class UserOnlineState;
 using ChatItemOperate = std::function<void(ChatContent*, const ChatItemData&)>;
 using ChatRefreshItem = std::function<void(const std::string& clientMsgId)>;
 
@@ -31,7 +34,11 @@ using ChatRefreshItem = std::function<void(const std::string& clientMsgId)>;
 class ChatContentChatItem {
 public:
     engine::Ref<engine::GameObject> root;
-    engine::Ref<engine::ui::Text> nameText;  // the sender's head and name
+    // The sender: head, name, online state and gender mark.
+    engine::Ref<PlayerHeadItem> userHead;
+    engine::Ref<engine::ui::Text> nameText;
+    engine::Ref<UserOnlineState> userOnlineState;
+    engine::Ref<PlayerGenderMark> playerGenderMark;
     engine::Ref<engine::ui::Text> timeText;
     engine::Ref<engine::ui::Text> msgContentTextTMP;
     engine::Ref<engine::ui::Text> quoteTextTMP;

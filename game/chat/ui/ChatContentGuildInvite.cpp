@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "social/framework/ChatViewExt.h"
 #include "social/framework/DefaultSocialRequest.h"
+#include "game/kit/ui/PlayerHeadItem.h"
+#include "game/kit/ui/SocialWidgets.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/social/SocialQueries.h"
 #include "game/social/SocialInfoCache.h"
@@ -38,13 +40,21 @@ int32_t MemberLimit() {
 
 void ChatContentGuildInvite::Build(engine::GameObject& root) {
     auto* card = root.AddComponent<ChatContentGuildInvite>();
-    for (auto* head : {&card->leftHeadItem, &card->rightHeadItem}) {
-        auto* go = engine::GameObject::Create(head == &card->leftHeadItem ? "LeftHead" : "RightHead", root.GetTransform());
+    for (bool left : {true, false}) {
+        auto* go = engine::GameObject::Create(left ? "LeftHead" : "RightHead", root.GetTransform());
         go->AddComponent<engine::ui::RectTransform>();
-        *head = engine::Ref<engine::GameObject>(go);
+        (left ? card->leftHeadItem : card->rightHeadItem) = engine::Ref<engine::GameObject>(go);
+        ChatInviteHead& head = left ? card->leftHead : card->rightHead;
+        head.userHead = engine::Ref<PlayerHeadItem>(go->AddComponent<PlayerHeadItem>());
+        head.userName = engine::Ref<engine::ui::Text>(Label(*go, "Name"));
+        auto* mark = engine::GameObject::Create("Gender", go->GetTransform());
+        mark->AddComponent<engine::ui::RectTransform>();
+        head.playerGenderMark = engine::Ref<PlayerGenderMark>(mark->AddComponent<PlayerGenderMark>());
     }
     card->timeText = engine::Ref<engine::ui::Text>(Label(root, "Time"));
-    card->clanAvatar = engine::Ref<engine::ui::Text>(Label(root, "Avatar"));
+    auto* avatar = engine::GameObject::Create("Avatar", root.GetTransform());
+    avatar->AddComponent<engine::ui::RectTransform>();
+    card->clanAvatar = engine::Ref<ClanAvatarFrame>(avatar->AddComponent<ClanAvatarFrame>());
     card->clanName = engine::Ref<engine::ui::Text>(Label(root, "ClanName"));
     card->clanMember = engine::Ref<engine::ui::Text>(Label(root, "ClanMember"));
     card->title = engine::Ref<engine::ui::Text>(Label(root, "Title"));
@@ -70,6 +80,10 @@ void ChatContentGuildInvite::Bind(const ChatItemData& data, std::function<void()
     const bool own = sk::SocialHelper::IsSelf(message_->SendID);
     if (auto* r = rightHeadItem.Get()) r->SetActive(own);
     if (auto* l = leftHeadItem.Get()) l->SetActive(!own);
+    const ChatInviteHead& head = own ? rightHead : leftHead;
+    if (auto* h = head.userHead.Get()) h->SetHeadUrl(data.Sender.FaceURL);
+    if (auto* n = head.userName.Get()) n->text = data.Sender.DisplayName();
+    if (auto* g = head.playerGenderMark.Get()) g->SetGender(Gender(data.SenderEx.Gender));
     if (auto* t = timeText.Get()) {
         const int64_t seconds = ServerClock::Now() - message_->SendTime / 1000;
         t->text = ChatViewExt::GetIntervalByStamp(int32_t(std::clamp<int64_t>(seconds, 0, INT32_MAX)));
@@ -105,7 +119,7 @@ void ChatContentGuildInvite::ShowClan(const std::string& groupId) {
         name = inviteData_->groupname();
         members = groupFull_.LocalGroup.MemberCount;
     }
-    if (auto* t = clanAvatar.Get()) t->text = face;
+    if (auto* a = clanAvatar.Get()) a->SetAvatar(face);
     if (auto* t = clanName.Get()) t->text = name;
     if (auto* t = clanMember.Get()) t->text = std::to_string(members) + "/" + std::to_string(MemberLimit());
 }

@@ -25,6 +25,16 @@ class Text;
 namespace response {
 class InviteData;
 }
+class ClanAvatarFrame;
+class PlayerGenderMark;
+class PlayerHeadItem;
+
+// The sender's head on an invitation card.
+struct ChatInviteHead {
+    engine::Ref<PlayerHeadItem> userHead;
+    engine::Ref<engine::ui::Text> userName;
+    engine::Ref<PlayerGenderMark> playerGenderMark;
+};
 
 class ChatContentGuildInvite : public WrappedEngineBehaviour, public IChatSubContent {
 public:
@@ -34,8 +44,11 @@ public:
 
     engine::Ref<engine::GameObject> leftHeadItem;
     engine::Ref<engine::GameObject> rightHeadItem;
+    // The sender's head: on the left for other players, on the right for the player.
+    ChatInviteHead leftHead;
+    ChatInviteHead rightHead;
     engine::Ref<engine::ui::Text> timeText;
-    engine::Ref<engine::ui::Text> clanAvatar;  // the avatar frame's address
+    engine::Ref<ClanAvatarFrame> clanAvatar;
     engine::Ref<engine::ui::Text> clanName;
     engine::Ref<engine::ui::Text> clanMember;
     engine::Ref<engine::ui::Text> title;

@@ -15,6 +15,7 @@
 #include "game/kit/ui/AsyncImage.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "model/Shop.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace tw = engine::tween;
 
@@ -266,6 +267,7 @@ ProsperityMainCell* ProsperityMainCell::Build(engine::Transform* parent) {
     cell->layoutElement = go->AddComponent<engine::ui::LayoutElement>();
     auto base = [](ProsperityMainCellView* v, float height) {
         v->rectHeight = height;
+        ui::MakeButton(*v->GetGameObject(), v, &ProsperityMainCellView::OnCellClick);
         engine::GameObject* anchor = Part("ExpAnchor", v->GetTransform());
         v->expAnchorRect = anchor->GetComponent<engine::ui::RectTransform>();
         v->expAnchorRect->anchoredPosition = {0, height * 0.5f};

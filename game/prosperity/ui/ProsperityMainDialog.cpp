@@ -264,6 +264,9 @@ void ProsperityMainDialog::RegisterTemplate() {
         panel->adapter = adapter;
         ui::AddButton(*panelGo, "DetailBtn", panel, &ProsperityMainPanel::OnClickShowDetail, {120, 120});
         dialog->rankTabsPanel = std::make_shared<ProsperityRankTabsPanel>();
+        engine::GameObject* ranks = Node(t, "RankTabs");
+        dialog->rankTabsPanel->Build(*ranks);
+        dialog->rankTabsPanel->Hide();
     });
     if (!engine::Template::IsRegistered(kCellTemplate))
         engine::Template::Register(kCellTemplate, [](engine::GameObject& root) {
@@ -320,6 +323,7 @@ void ProsperityMainDialog::SelectTab(int32_t i) {
     for (ProsperityTab* tab : prosperityTabs) tab->SetSelected(tab->index == i);
     if (mainBg) mainBg->SetActive(i == static_cast<int32_t>(ProsperityMainTab::Main));
     if (i == static_cast<int32_t>(ProsperityMainTab::Main)) {
+        if (rankTabsPanel) rankTabsPanel->Hide();
         if (prosperityMainPanel) prosperityMainPanel->Show(BuildViewModel());
     } else if (i == static_cast<int32_t>(ProsperityMainTab::Ranking) && rankTabsPanel) {
         rankTabsPanel->Show();

@@ -120,13 +120,18 @@ void ClanRankListPanel::OnRankResp(const ws_proto::GeneralMsgData& message) {
     RefreshSelfItem();
     if (resp.grouplist().empty() || loadedPages.count(resp.page())) {
         FinishPullToRefresh();
-        noMemberVisible = loadedPages.empty();
+        SetNoMemberVisible(loadedPages.empty());
         return;
     }
     AppendPage(resp.page(), resp.pagecount(),
                std::vector<public_::GroupDetailInfo>(resp.grouplist().begin(), resp.grouplist().end()));
-    noMemberVisible = false;
+    SetNoMemberVisible(false);
     ShowItems();
+}
+
+void ClanRankListPanel::SetNoMemberVisible(bool visible) {
+    noMemberVisible = visible;
+    if (auto* go = noMember.Get()) go->SetActive(visible);
 }
 
 bool ClanRankListPanel::BindList(engine::Transform* list, const engine::Template& row, float rowHeight) {

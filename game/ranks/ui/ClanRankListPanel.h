@@ -66,6 +66,7 @@ public:
     // The self row, set when the view is authored; shown only after a reply gave the own clan.
     engine::Ref<GroupRankItem> selfItem;
     std::optional<public_::GroupDetailInfo> selfGroup;
+    engine::Ref<engine::GameObject> noMember;  // shown while no page was ever appended
     bool noMemberVisible = false;
     bool showing = false;
 
@@ -82,7 +83,8 @@ protected:
     explicit ClanRankListPanel(Deferred) {}
     void Subscribe();
     void RefreshSelfItem();
-    void ShowItems();
+    void ShowItems() override;
+    void SetNoMemberVisible(bool visible);
 
 private:
     bool initialised_ = false;

@@ -59,12 +59,16 @@ public:
         FinishPullToRefresh();
     }
 
+    // Back to page 1 with no records; the list shows none until a page arrives.
     void ResetPages() {
         NextPage = 1;
         PageCount = 1;
         loadedPages.clear();
         Items.clear();
+        ShowItems();
     }
+    // Gives the list all of Items.
+    virtual void ShowItems() {}
 
 protected:
     void FinishPullToRefresh() { ++pullsEnded; }

@@ -73,7 +73,7 @@ public:
     virtual void OnRankResp(const ws_proto::GeneralMsgData& message);
     void SetShowing(bool show);
     void SetNoMemberVisible(bool visible);
-    void ShowItems();
+    void ShowItems() override;
 
 protected:
     // Derived panels call it from their own constructor, once GetEventName answers theirs.
@@ -98,10 +98,38 @@ public:
     std::string GetEventName() const override { return "prosperity.stage.rank"; }
 };
 
-// The tab bar holding the prosperity dialog's rank lists.
+class ClanRankListPanel;
+class GroupRankItem;
+
+// The tab bar holding the prosperity dialog's rank lists: players by prosperity, players by
+// stage, clans. Each page asks for its first page when first shown and shows its self row while
+// shown.
 class ProsperityRankTabsPanel {
 public:
+    static constexpr const char* kPlayerRow = "Rank/PlayerRankItem";
+    static constexpr const char* kClanRow = "Rank/GroupRankItem";
+    static constexpr float kRowHeight = 160;
+
     engine::Ref<TabButtonHub> tabButtonHub;
+    std::unique_ptr<PlayerRankListPanel> playerPanel;
+    std::unique_ptr<PlayerStageRankListPanel> stagePanel;
+    std::unique_ptr<ClanRankListPanel> clanPanel;
+
+    ProsperityRankTabsPanel();
+    ~ProsperityRankTabsPanel();
+    ProsperityRankTabsPanel(const ProsperityRankTabsPanel&) = delete;
+    ProsperityRankTabsPanel& operator=(const ProsperityRankTabsPanel&) = delete;
+
+    // The rows of the lists (a tap shows the player's or the clan's details).
+    static void RegisterRowTemplates();
+    // The tab bar ("Tabs/<page>") and its pages ("Pages/<page>": "List", "NoMember", "Self")
+    // under `root`, each page bound to its panel.
+    void Build(engine::GameObject& root);
     // The bar initialised, tab 0 selected.
     void Show();
+    // The shown page left (its self row hidden) and the bar hidden.
+    void Hide();
+
+private:
+    engine::Ref<engine::GameObject> root_;
 };

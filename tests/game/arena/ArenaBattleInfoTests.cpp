@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -14,10 +16,12 @@
 #include "game/kit/AudioController.h"
 #include "game/items/ui/ResStars.h"
 #include "game/arena/ArenaViewFixture.h"
+#include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/arena/ui/ArenaBattleInfoDialog.h"
 #include "game/arena/ui/ArenaCompleteDialog.h"
 #include "game/arena/ui/ArenaEndRewardPanel.h"
 #include "game/kit/ui/RewardDisplayItem.h"
+#include "tests/ui/TapButton.h"
 
 namespace {
 
@@ -146,11 +150,38 @@ TEST_F(ArenaBattleInfoTest, TheResultOpensTheDetailsOfItsReplyAsAToast) {
     *context->Result.mutable_other() = Side(10, {10});
     auto* result = DialogUtil::ShowDialog<ArenaCompleteDialog>(context);
     ASSERT_TRUE(result);
-    result->ClickBattleDetail();
+    ASSERT_TRUE(TapButton(result->GetGameObject(), "BattleDetail"));
     auto* details = dynamic_cast<ArenaBattleInfoDialog*>(DialogUtil::Stack().back());
     ASSERT_TRUE(details);
     EXPECT_FLOAT_EQ(details->ScoreBar(), 0.75f);
     EXPECT_TRUE(result->GetGameObject()->ActiveInHierarchy()) << "a toast keeps the result visible";
+}
+
+// The start-up's templates make the result and its details (no code of the battle registers them):
+// the result's buttons open the details, do nothing (the bubble), and leave the battle.
+TEST_F(ArenaBattleInfoTest, TheStartUpsResultDialogTakesTheTaps) {
+    for (const char* name : {ArenaCompleteDialog::kTemplate, ArenaBattleInfoDialog::kTemplate}) engine::UnregisterTemplate(name);
+    ActivityDialogTemplates::Install();
+    auto context = std::make_shared<ArenaCompleteContext>();
+    context->Result.set_winstate(1);
+    *context->Result.mutable_self() = Side(30, {30});
+    *context->Result.mutable_other() = Side(10, {10});
+    auto* result = DialogUtil::ShowDialog<ArenaCompleteDialog>(context, DialogShowOption::kStack);
+    ASSERT_TRUE(result);
+    engine::GameObject* root = result->GetGameObject();
+    ASSERT_TRUE(TapButton(root, "BubblePos"));
+    EXPECT_EQ(DialogUtil::Stack().back(), result);
+    ASSERT_TRUE(TapButton(root, "BattleDetail"));
+    auto* details = dynamic_cast<ArenaBattleInfoDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(details);
+    EXPECT_FLOAT_EQ(details->ScoreBar(), 0.75f);
+    ASSERT_TRUE(TapButton(details->GetGameObject(), "Close"));
+    EXPECT_EQ(DialogUtil::Stack().back(), result);
+    engine::LogCapture capture;  // no land scene here: the return fails over frames
+    ASSERT_TRUE(TapButton(root, "Close"));
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ArenaCompleteDialog>());
+    Run(10);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "returning to the land failed"));
 }
 
 TEST_F(ArenaBattleInfoTest, AnUnchangedScoreShowsTheBottomOnceTheResultsRewardsHavePopped) {

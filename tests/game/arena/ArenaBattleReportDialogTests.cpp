@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Graphic.h"
+#include "tests/ui/TapButton.h"
 #include "game/arena/ArenaViewFixture.h"
 #include "game/app/RedDotService.h"
 #include "game/app/GameMessageRouter.h"
@@ -168,7 +169,8 @@ TEST_F(ArenaBattleReportDialogTest, LogPushesWhileOpenRedrawAndStaySeenOnlyUntil
     EXPECT_EQ(dialog->Rows().size(), 3u);
     EXPECT_EQ(dialog->List()->data().size(), 3u);
 
-    dialog->Close();
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "Back"));
+    EXPECT_FALSE(DialogUtil::IsDialogShowing<ArenaBattleReportDialog>());
     GameMessageRouter::Instance().OnMessage(Push(ArenaState::kLogChangeEvent, Log(2, 1, kNow, 5)));
     EXPECT_EQ(Dot(), 1);  // closed: a newer defence lights the dot again
 }

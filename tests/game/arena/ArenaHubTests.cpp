@@ -67,6 +67,7 @@
 #include "ui/dialogs/DialogUtil.h"
 #include <functional>
 #include "tests/ui/TapButton.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "engine/assets/TemplateData.h"
 #include "game/arena/ui/ArenaStageRewardInfoDialog.h"
 #include "game/arena/ui/ArenaBattleReportDialog.h"
@@ -375,6 +376,8 @@ TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
         int rewards;
         double swapAfterEntrance;
     } cases[] = {{5, 0.4 + 0.5 + 0.1667}, {0, 0.5 + 0.1667}};
+    ArenaTemplates::RegisterTypes();
+    ASSERT_TRUE(engine::TemplateData::RegisterPackaged(ArenaTemplates::kSeasonEndDialog));
     for (const auto& c : cases) {
         auto context = std::make_shared<ArenaSeasonEndContext>();
         context->Claim.set_oldscore(290);
@@ -384,16 +387,29 @@ TEST_F(ArenaHubTest, SeasonEndRevealsRewardsApartThenSwaps) {
         auto* end = DialogUtil::ShowDialog<ArenaSeasonEndDialog>(context, DialogShowOption::kToast);
         ASSERT_TRUE(end);
         EXPECT_EQ(end->stageItem.sliderText, "290");
+        ASSERT_EQ(end->items.size(), size_t(c.rewards));
+        for (auto& item : end->items) EXPECT_FALSE(item->GetGameObject()->ActiveSelf()) << "shown one by one";
         Run(0.5);
         EXPECT_FALSE(end->continueClickable);
+        EXPECT_FALSE(end->continueObj->ActiveSelf());
+        EXPECT_FALSE(TapButton(end->GetGameObject(), "Continue"));
         Run(2);
         ASSERT_EQ(end->revealTimes.size(), size_t(c.rewards));
+        for (size_t i = 0; i < end->items.size(); ++i) {
+            auto* item = end->items[i].Get();
+            EXPECT_TRUE(item->GetGameObject()->ActiveSelf());
+            EXPECT_NEAR(item->GetTransform()->LocalScale().x, 1.f, 1e-4f);
+            EXPECT_EQ(item->Item().id(), int32_t(i) + 1);
+            EXPECT_EQ(item->GetTransform()->Parent()->GetGameObject()->Name(), "Rewards");
+        }
         for (size_t i = 1; i < end->revealTimes.size(); ++i) EXPECT_NEAR(end->revealTimes[i] - end->revealTimes[i - 1], 0.1, 0.02);
         ASSERT_TRUE(end->swapped);
         EXPECT_NEAR(end->swapTime - opened, 0.3333 + c.swapAfterEntrance, 0.05) << c.rewards;
         EXPECT_EQ(end->stageItem.sliderText, "0");
         EXPECT_TRUE(end->continueClickable);
-        end->Close();
+        EXPECT_TRUE(end->continueObj->ActiveSelf());
+        ASSERT_TRUE(TapButton(end->GetGameObject(), "Continue"));
+        EXPECT_FALSE(DialogUtil::IsDialogShowing<ArenaSeasonEndDialog>());
     }
 }
 
@@ -523,6 +539,7 @@ protected:
             s->start = start;
             s->end = end;
             s->stage = int32_t(stages->arenaStage.size()) + 1;
+            s->nameAsset = "stage_" + std::to_string(s->stage);
             stages->arenaStage.push_back(s);
         }
         ArenaState::SetConfig(stages);
@@ -550,10 +567,14 @@ TEST_F(ArenaCompleteTest, AVictoryCountsIntoTheNextStageAndPromotesOnce) {
     EXPECT_FALSE(dialog->defeatGradient);
     EXPECT_EQ(dialog->rewards.size(), 1u);  // type 4 left out
     int64_t reached = -1;
+    std::string namedBefore;  // the stage's name while the count is below the next stage
     for (int i = 0; i < 60 * 5; ++i) {
         player_->Tick(1.f / 60);
         if (reached < 0 && dialog->lastCounted >= 300) reached = engine::Time::FrameCount();
+        if (reached < 0 && dialog->stageShown) namedBefore = dialog->stageName;
     }
+    EXPECT_EQ(namedBefore, "stage_2");
+    EXPECT_EQ(dialog->stageName, "stage_3");
     EXPECT_EQ(dialog->lastCounted, 315);
     EXPECT_EQ(Promotions(), 1);
     EXPECT_EQ(dialog->promotionFrame, reached);

@@ -163,7 +163,7 @@ TEST_F(ProsperityRoadViewTest, OnlyAClaimableCellClaimsAndAStageRiseClaimsItsRow
     claimed = 1;
     panel->Show(Vm(250));
     Run(0.6f);
-    for (int32_t stage : {1, 3, 2}) CellOfStage(stage)->View->OnCellClick();
+    for (int32_t stage : {1, 3, 2}) ASSERT_TRUE(TapButton(CellOfStage(stage)->View->GetGameObject(), "")) << stage;
     EXPECT_EQ(claims, (std::vector<int32_t>{2}));
 
     // The server raises the stage from 1 to 3: rows 2 and 3 play, only stage 3's opens the box.

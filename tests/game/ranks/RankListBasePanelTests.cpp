@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/list/PullToRefresh.h"
 #include "game/arena/ArenaViewFixture.h"
 #include "game/app/GameMessageRouter.h"
 #include "game/app/RequestSender.h"
@@ -28,7 +29,12 @@
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/kit/ui/StageDisplayItem.h"
 #include "game/kit/ui/TabButtonHub.h"
+#include "game/ranks/ui/ClanRankListPanel.h"
 #include "game/ranks/ui/RankListBasePanel.h"
+#include "game/ranks/ui/RankOsaPanel.h"
+#include "game/phone/PhoneService.h"
+#include "game/prosperity/ui/ProsperityMainDialog.h"
+#include "tests/ui/TapButton.h"
 #include "game/social/ui/PlayerInfoPanel.h"
 #include "game/social/ui/PlayerView.h"
 #include "ui/dialogs/Dialog.h"
@@ -433,6 +439,86 @@ TEST_F(RankListBasePanelTest, ATapOnEitherRowOpensTheInfoOfItsPlayerAsAToast) {
     arena->ShowData(&info);
     arena->OnClick();
     EXPECT_EQ(InfoDialogProbe::Opened(), (std::vector<std::string>{"u42", "u43"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The prosperity dialog's rank tab, opened as the phone's app opens it: each page asks for its
+// first page when first shown, its rows and self row show the replies, a row's tap opens its
+// player, and leaving a page hides its self row.
+TEST_F(RankListBasePanelTest, TheProsperityRankTabShowsItsThreeListsAndTheirRowsTakeTaps) {
+    engine::Template::Register(std::string("Dialog/") + PlayerView::kInfoDialog,
+                               [](engine::GameObject& root) { root.AddComponent<InfoDialogProbe>(); });
+    InfoDialogProbe::Opened().clear();
+    auto& phone = PhoneService::Instance();
+    phone.Reset();
+    engine::Transform* container = content->GetTransform();
+    phone.dialogStack.container = [container] { return container; };
+    ProsperityMainDialog::RegisterTemplate();
+    auto* dialog = dynamic_cast<ProsperityMainDialog*>(
+        phone.dialogStack.Show(ProsperityMainDialog::kName, int32_t(DialogShowOption::kToast)));
+    ASSERT_TRUE(dialog);
+    engine::GameObject* root = dialog->GetGameObject();
+    Run(0.1);  // the lists start
+    EXPECT_TRUE(Asked().empty()) << "the road tab asks for no rank list";
+
+    ASSERT_TRUE(TapButton(root, "TabRank"));
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"prosperity.rank:1"}));
+    Deliver(Reply("prosperity.rank", 1, 2, 3, 7));
+    Run(1);
+    auto* list = dialog->rankTabsPanel->playerPanel->osaPanel;
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->VisibleItemsCount(), 0);
+    auto* first = dynamic_cast<PlayerRankItem*>(list->GetItemViewsHolder(0)->cell);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(root->GetTransform()->Find("RankTabs/Pages/Prosperity/NoMember")->GetGameObject()->ActiveSelf());
+    PlayerRankItem* self = dialog->rankTabsPanel->playerPanel->selfItem.Get();
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->rankText->text, "7");
+    EXPECT_EQ(self->GetTransform()->Parent()->GetGameObject()->Name(), "Self");
+
+    // The list's pull: past its end the next page, at its start nothing.
+    auto* pull = root->GetTransform()->Find("RankTabs/Pages/Prosperity/List")->GetGameObject()
+                     ->GetComponent<engine::ui::list::PullToRefreshBehaviour>();
+    ASSERT_TRUE(pull);
+    pull->OnPullReleased.Invoke(1.f);
+    EXPECT_TRUE(Asked().empty());
+    pull->OnPullReleased.Invoke(-1.f);
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"prosperity.rank:2"}));
+    Deliver(Reply("prosperity.rank", 2, 2, 3, 7));
+    EXPECT_EQ(dialog->rankTabsPanel->playerPanel->Items.size(), 6u);
+    pull->OnPullReleased.Invoke(-1.f);
+    EXPECT_TRUE(Asked().empty()) << "no page past the last";
+
+    ASSERT_TRUE(TapButton(first->GetGameObject(), ""));
+    ASSERT_TRUE(TapButton(self->GetGameObject(), ""));
+    EXPECT_EQ(InfoDialogProbe::Opened().size(), 2u);
+
+    ASSERT_TRUE(TapButton(root, "RankTabs/Tabs/Clan"));
+    const auto clans = Asked();
+    ASSERT_EQ(clans.size(), 1u);
+    EXPECT_EQ(clans[0].rfind("prosperity.group.rank:", 0), 0u);
+    EXPECT_FALSE(self->GetGameObject()->ActiveSelf()) << "the left page's self row is hidden";
+    ASSERT_TRUE(TapButton(root, "RankTabs/Tabs/Stage"));
+    EXPECT_EQ(Asked(), (std::vector<std::string>{"prosperity.stage.rank:1"}));
+    // Back on the first page: its list is loaded, nothing is asked again.
+    ASSERT_TRUE(TapButton(root, "RankTabs/Tabs/Prosperity"));
+    EXPECT_TRUE(Asked().empty());
+    EXPECT_TRUE(self->GetGameObject()->ActiveSelf());
+    ASSERT_TRUE(TapButton(root, "TabRoad"));
+    EXPECT_FALSE(self->GetGameObject()->ActiveSelf());
+
+    // Back to page 1 (a derived panel's reload): the list empties at once, and an empty first page
+    // then shows the marker over no stale rows.
+    auto* players = dialog->rankTabsPanel->playerPanel.get();
+    players->ResetPages();
+    Run(0.1);
+    EXPECT_EQ(list->VisibleItemsCount(), 0);
+    Deliver(Reply("prosperity.rank", 1, 1, 0));
+    EXPECT_TRUE(root->GetTransform()->Find("RankTabs/Pages/Prosperity/NoMember")->GetGameObject()->ActiveSelf());
+    phone.Reset();
 }
 
 }  // namespace
