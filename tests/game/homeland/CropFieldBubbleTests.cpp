@@ -10,6 +10,7 @@
 #include "game/homeland/ui/LandIcons.h"
 #include "game/kit/ViewCameraManager.h"
 #include "game/survival/ActionBasic.h"
+#include "game/survival/PlantActionBase.h"
 #include "game/survival/TriggerRelay.h"
 #include "game/survival/ui/CropEntity.h"
 
@@ -95,6 +96,24 @@ TEST_F(CropFieldBubbleTest, TheBubbleShowsTheRipeProductAndHidesWhileThePlayerFa
     Seconds(0.3f);
     EXPECT_TRUE(Bubble()->Shown());
     EXPECT_FLOAT_EQ(Alpha(), 1);
+}
+
+// The plot's product has a plant model record: the plot builds its product's plant models, and
+// entering the home warns of no missing record.
+TEST_F(CropFieldBubbleTest, ThePlotBuildsItsProductsPlant) {
+    std::vector<std::string> warnings;
+    const int sink = engine::Log::AddSink([&warnings](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Warning) warnings.push_back(e.text);
+    });
+    OpenCropTile();
+    Enter();
+    engine::Log::RemoveSink(sink);
+    auto* plot = View<CropStageEntity>(kPlot);
+    ASSERT_NE(plot, nullptr);
+    ASSERT_NE(plot->plantAction, nullptr);
+    ASSERT_NE(plot->plantAction->MatureModel(), nullptr);
+    EXPECT_EQ(plot->plantAction->MatureModel()->GetGameObject()->Name(), "Res_Wood_mature");
+    for (const std::string& w : warnings) EXPECT_EQ(w.find("no model record"), std::string::npos) << w;
 }
 
 TEST_F(CropFieldBubbleTest, TheBubbleFacesTheGameCamera) {
