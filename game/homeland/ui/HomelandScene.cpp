@@ -66,6 +66,7 @@
 #include "game/items/ui/CollectItemTemplates.h"
 #include "game/items/ui/ResGetTip.h"
 #include "game/kit/SceneCameras.h"
+#include "game/kit/ViewCameraManager.h"
 #include "game/photo/PhotoCameraControl.h"
 #include "game/survival/SceneCameraManager.h"
 #include "game/survival/PlantActionBase.h"
@@ -566,13 +567,17 @@ bool HomelandScene::RegisterPackagedTemplates(MapAssetData& assets) {
 }
 
 namespace {
-// The scene's camera rig: the world and interface cameras, the phone camera that renders the
-// world for the mini-map (off), and the player, mini-map and photo virtual cameras (the
-// player's on); the photo camera turns the player's character.
+// The scene's camera rig: the world camera (tagged as the game camera) and the interface camera,
+// the phone camera that renders the world for the mini-map (off), and the player, mini-map and
+// photo virtual cameras (the player's on); the photo camera turns the player's character.
 SceneCameraManager* CreateCameras(engine::GameObject& root, CharacterPlayer* player) {
     engine::GameObject* rig = Child(root, "SceneCameras");
     auto* cameras = rig->AddComponent<SceneCameraManager>();
     cameras->worldCamera = engine::Ref<engine::Camera>(Child(*rig, "WorldCamera")->AddComponent<engine::Camera>());
+    // The world camera is the game camera the facing views turn to and full-screen views switch off.
+    auto* tagged = cameras->worldCamera->GetGameObject()->AddComponent<CameraEntity>();
+    tagged->cameraTag = CameraTag::Game;
+    if (auto* registry = ViewCameraManager::Instance()) registry->Register(tagged);
     cameras->uiCamera = engine::Ref<engine::Camera>(Child(*rig, "UICamera")->AddComponent<engine::Camera>());
     cameras->phoneCamera = engine::Ref<engine::Camera>(Child(*rig, "PhoneCamera", false)->AddComponent<engine::Camera>());
     // The player's camera is the main one: its adapter fits it to the screen when it wakes.

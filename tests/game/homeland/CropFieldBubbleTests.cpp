@@ -1,5 +1,5 @@
 // The home scene's crop field (group 1201, plot 402 on tile 3): its product bubble over a ripe crop,
-// hidden while the player is on the field, turned to the game camera.
+// hidden while the player is on the field, turned to the game camera, the home's world camera.
 #include <gtest/gtest.h>
 
 #include "tests/game/homeland/HomelandSceneFixture.h"
@@ -8,8 +8,11 @@
 #include "engine/ui/Canvas.h"
 #include "game/homeland/ui/FarmEnterDialog.h"
 #include "game/homeland/ui/LandIcons.h"
+#include "game/kit/RenderCameraSwitch.h"
 #include "game/kit/ViewCameraManager.h"
 #include "game/survival/ActionBasic.h"
+#include "game/survival/PlantActionBase.h"
+#include "game/survival/SceneCameraManager.h"
 #include "game/survival/TriggerRelay.h"
 #include "game/survival/ui/CropEntity.h"
 
@@ -97,6 +100,24 @@ TEST_F(CropFieldBubbleTest, TheBubbleShowsTheRipeProductAndHidesWhileThePlayerFa
     EXPECT_FLOAT_EQ(Alpha(), 1);
 }
 
+// The plot's product has a plant model record: the plot builds its product's plant models, and
+// entering the home warns of no missing record.
+TEST_F(CropFieldBubbleTest, ThePlotBuildsItsProductsPlant) {
+    std::vector<std::string> warnings;
+    const int sink = engine::Log::AddSink([&warnings](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Warning) warnings.push_back(e.text);
+    });
+    OpenCropTile();
+    Enter();
+    engine::Log::RemoveSink(sink);
+    auto* plot = View<CropStageEntity>(kPlot);
+    ASSERT_NE(plot, nullptr);
+    ASSERT_NE(plot->plantAction, nullptr);
+    ASSERT_NE(plot->plantAction->MatureModel(), nullptr);
+    EXPECT_EQ(plot->plantAction->MatureModel()->GetGameObject()->Name(), "Res_Wood_mature");
+    for (const std::string& w : warnings) EXPECT_EQ(w.find("no model record"), std::string::npos) << w;
+}
+
 TEST_F(CropFieldBubbleTest, TheBubbleFacesTheGameCamera) {
     OpenCropTile();
     Enter();
@@ -110,6 +131,34 @@ TEST_F(CropFieldBubbleTest, TheBubbleFacesTheGameCamera) {
     EXPECT_NEAR(f.x, c.x, 1e-4f);
     EXPECT_NEAR(f.y, c.y, 1e-4f);
     EXPECT_NEAR(f.z, c.z, 1e-4f);
+}
+
+// The home's world camera is the game camera: registered with the scene's camera registry (made
+// before the home, as at start-up), the bubble turns to it, and a full-screen view switches it
+// off while shown.
+TEST_F(CropFieldBubbleTest, TheHomesWorldCameraIsTheGameCamera) {
+    auto* registry = engine::GameObject::Create("ViewCameraManager")->AddComponent<ViewCameraManager>();
+    OpenCropTile();
+    Enter();
+    ASSERT_NE(SceneCameraManager::Instance(), nullptr);
+    engine::Camera* world = SceneCameraManager::Instance()->WorldCamera();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(registry->GetCamera(CameraTag::Game), world);
+    world->GetTransform()->SetLocalEulerAngles({35, 120, 0});
+    Frames(1);
+    ASSERT_NE(Field(), nullptr);
+    const engine::Vector3 f = Field()->landIcon->GetTransform()->Forward(), c = world->GetTransform()->Forward();
+    EXPECT_NEAR(f.x, c.x, 1e-4f);
+    EXPECT_NEAR(f.y, c.y, 1e-4f);
+    EXPECT_NEAR(f.z, c.z, 1e-4f);
+
+    auto* stage = engine::GameObject::Create("StageRender")->AddComponent<RenderCameraSwitch>();
+    stage->Activate();
+    EXPECT_FALSE(world->Enabled());
+    stage->Deactivate();
+    EXPECT_TRUE(world->Enabled());
+    engine::DestroyImmediate(stage->GetGameObject());
+    engine::DestroyImmediate(registry->GetGameObject());
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraTargetGroup.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/kit/AudioController.h"
+#include "game/kit/ViewCameraManager.h"
 #include "game/homeland/ModelAssets.h"
 #include "game/rooms/ui/AnimalBubbleManager.h"
 #include "game/rooms/RoomAIController.h"
@@ -101,6 +103,23 @@ TEST_F(RoomSceneTest, EnteringAgainKeepsTheRoomObjectAndFollowsTheRecords) {
     room->EnterRoom(3);
     EXPECT_EQ(room->container, nullptr);
     EXPECT_EQ(room->RoomId(), 3);
+}
+
+// While a room is on display the game camera is off; the room going away turns it back on.
+TEST_F(RoomSceneTest, TheGameCameraIsOffWhileARoomIsShown) {
+    auto* registry = engine::GameObject::Create("ViewCameraManager")->AddComponent<ViewCameraManager>();
+    auto* game = engine::GameObject::Create("WorldCamera")->AddComponent<engine::Camera>();
+    registry->Register(CameraTag::Game, game);
+    Place(1, {1});
+    room->EnterRoom(1);
+    EXPECT_FALSE(game->Enabled());
+    room->EnterRoom(3);  // another room: still off
+    EXPECT_FALSE(game->Enabled());
+    engine::DestroyImmediate(room->GetGameObject());
+    room = nullptr;
+    EXPECT_TRUE(game->Enabled());
+    engine::DestroyImmediate(game->GetGameObject());
+    engine::DestroyImmediate(registry->GetGameObject());
 }
 
 TEST_F(RoomSceneTest, TheReplayInterleavesTheGroupsAFifthOfASecondApart) {
