@@ -8,6 +8,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Graphic.h"
+#include "game/kit/ui/RewardDisplayItem.h"
+#include "game/kit/ui/StageDisplay.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -268,6 +271,45 @@ TEST_F(ArenaHubTest, ThePackagedHubShowsItsRankPagesOwnRowTicketsAndCareer) {
     EXPECT_TRUE(shown("Pages/Season"));
     EXPECT_FALSE(shown("Pages/World"));
     EXPECT_FALSE(hub->worldPanel.isShown);
+}
+
+// The season page's header: the badge with the season score in its stage, the stage's name and
+// one item per period reward of that stage.
+TEST_F(ArenaHubTest, TheSeasonPageHeadsItsListWithTheStageBadgeNameAndRewards) {
+    auto stages = std::make_shared<Core::Model::Arena::ArenaCfgBundle>();
+    for (const auto& [start, end] : {std::pair{0, 100}, std::pair{100, -1}}) {
+        auto s = std::make_shared<Core::Model::Arena::ArenaStage>();
+        s->start = start;
+        s->end = end;
+        s->stage = int32_t(stages->arenaStage.size()) + 1;
+        s->iconAsset = "Arena_Stage_" + std::to_string(s->stage);
+        s->nameAsset = "label_arena_stage_" + std::to_string(s->stage);
+        for (int32_t id = 1; id <= s->stage + 1; ++id) {
+            public_::Item item;
+            item.set_type(1);
+            item.set_id(100 + id);
+            item.set_count(10);
+            s->periodRewards.push_back(item);
+        }
+        stages->arenaStage.push_back(s);
+    }
+    ArenaState::SetConfig(stages);
+    ArenaTemplates::RegisterTypes();
+    ASSERT_TRUE(engine::TemplateData::RegisterPackaged(ArenaTemplates::kRankDialog));
+    auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>(), DialogShowOption::kStack);
+    ASSERT_TRUE(hub);
+    const int32_t score = ArenaState::GetLastPeriodScore();
+    const auto stage = ArenaState::GetStage(score);
+    ASSERT_TRUE(stage);
+    const auto* header = hub->GetTransform()->Find("Pages/Season/Header");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->Find("Stage/Score")->GetGameObject()->GetComponent<engine::ui::Text>()->text,
+              StageDisplay::ProgressText(stage.get(), score));
+    EXPECT_TRUE(header->Find("Stage/Icon")->GetGameObject()->GetComponent<engine::ui::Image>()->sprite);
+    EXPECT_EQ(header->Find("StageName")->GetGameObject()->GetComponent<engine::ui::Text>()->text, StageDisplay::DisplayName(*stage));
+    const auto rewards = hub->seasonPanel.basicInfo.Rewards();
+    EXPECT_EQ(rewards.size(), stage->periodRewards.size());
+    for (auto* reward : rewards) EXPECT_EQ(reward->GetTransform()->Parent(), header->Find("Rewards"));
 }
 
 template <class T>
