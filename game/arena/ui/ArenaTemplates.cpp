@@ -188,7 +188,12 @@ void RegisterAllTypes() {
         .Ref("rankText", &ArenaRankPlayerItem::rankText)
         .Ref("playerName", &ArenaRankPlayerItem::playerName)
         .Ref("scoreText", &ArenaRankPlayerItem::scoreText)
-        .Ref("rankIcon", &ArenaRankPlayerItem::rankIcon);
+        .Ref("rankIcon", &ArenaRankPlayerItem::rankIcon)
+        .Ref("playerIcon", &ArenaRankPlayerItem::playerIcon)
+        .Ref("clanInfo", &ArenaRankPlayerItem::clanInfo)
+        .Ref("clanName", &ArenaRankPlayerItem::clanName)
+        .Field("isGlobalRank", &ArenaRankPlayerItem::isGlobalRank)
+        .Listen("onClick", &Button::onClick, &ArenaRankPlayerItem::OnClick);
     if (!TemplateData::IsRegistered("GroupRankItem"))
         TemplateData::RegisterComponent<GroupRankItem>("GroupRankItem")
             .Ref("rankText", &GroupRankItem::rankText)

@@ -75,6 +75,7 @@
 #include "game/arena/ui/ArenaTemplates.h"
 #include "game/homeland/MapCreator.h"
 #include "game/arena/ui/ArenaRankPlayerItem.h"
+#include "game/social/ui/PlayerInfoPanel.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "game/ranks/ui/RankOsaPanel.h"
 
@@ -242,6 +243,28 @@ TEST_F(ArenaHubTest, ThePackagedHubShowsItsRankPagesOwnRowTicketsAndCareer) {
     EXPECT_TRUE(hub->selfContent->GetGameObject()->ActiveSelf());  // the season list's reply
     EXPECT_TRUE(hub->selfContent->IsSelf());
     EXPECT_FALSE(hub->selfContent->playerName->text.empty());
+    {
+        // A list row: its clan part only with a clan, and a tap opens the player's information.
+        for (int i = 0; i < 3; ++i) player_->Tick(1.f / 60);
+        ASSERT_NE(hub->seasonPanel.osaPanel, nullptr);
+        auto* holder = static_cast<RankRowHolder<response::RankUserInfo>*>(hub->seasonPanel.osaPanel->GetBaseItemViewsHolderIfVisible(0));
+        auto* row = holder ? dynamic_cast<ArenaRankPlayerItem*>(holder->cell) : nullptr;
+        ASSERT_TRUE(row);
+        ASSERT_FALSE(row->userId.empty());
+        ASSERT_TRUE(row->clanInfo && row->playerIcon);
+        EXPECT_FALSE(row->clanInfo->ActiveSelf());  // the sandbox's players have no clan
+        static std::vector<std::string> opened;
+        opened.clear();
+        struct Info : DialogBase {
+            void ShowWithContext(std::shared_ptr<DialogContext> c) override {
+                auto info = std::dynamic_pointer_cast<PlayerInfoContext>(c);
+                opened.push_back(info ? info->UserId : "?");
+            }
+        };
+        engine::Template::Register("Dialog/PlayerInfoDialog", [](engine::GameObject& r) { r.AddComponent<Info>(); });
+        ASSERT_TRUE(TapButton(row->GetGameObject(), ""));
+        EXPECT_EQ(opened, std::vector<std::string>{row->userId});
+    }
 
     struct Case {
         const char* tab;
