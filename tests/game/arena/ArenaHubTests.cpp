@@ -253,6 +253,7 @@ TEST_F(ArenaHubTest, ThePackagedHubShowsItsRankPagesOwnRowTicketsAndCareer) {
         ASSERT_FALSE(row->userId.empty());
         ASSERT_TRUE(row->clanInfo && row->playerIcon);
         EXPECT_FALSE(row->clanInfo->ActiveSelf());  // the sandbox's players have no clan
+        EXPECT_FALSE(row->stageShown) << "the season list's rows carry no stage badge";
         static std::vector<std::string> opened;
         opened.clear();
         struct Info : DialogBase {
@@ -285,6 +286,22 @@ TEST_F(ArenaHubTest, ThePackagedHubShowsItsRankPagesOwnRowTicketsAndCareer) {
     EXPECT_EQ(hub->currentTab, ArenaRankTab::ArenaWorld);
     EXPECT_FALSE(shown("Pages/Season"));
     ASSERT_NE(hub->worldPanel.worldGuildRankPanel.osaPanel, nullptr);
+    {
+        // The world list's rows show the stage badge of their score.
+        ASSERT_TRUE(TapButton(hub->GetGameObject(), "Pages/World/Tabs/Players"));
+        for (int i = 0; i < 3; ++i) player_->Tick(1.f / 60);
+        ASSERT_NE(hub->worldPanel.worldRankPlayerPanel.osaPanel, nullptr);
+        auto* holder = static_cast<RankRowHolder<response::RankUserInfo>*>(
+            hub->worldPanel.worldRankPlayerPanel.osaPanel->GetBaseItemViewsHolderIfVisible(0));
+        auto* row = holder ? dynamic_cast<ArenaRankPlayerItem*>(holder->cell) : nullptr;
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->stageShown);
+        auto* stage = row->GetTransform()->Find("Stage");
+        ASSERT_TRUE(stage);
+        EXPECT_TRUE(stage->GetGameObject()->ActiveSelf());
+        EXPECT_EQ(stage->Find("Score")->GetGameObject()->GetComponent<engine::ui::Text>()->text, row->scoreText->text);
+        EXPECT_TRUE(stage->Find("Icon")->GetGameObject()->GetComponent<engine::ui::Image>()->sprite);
+    }
 
     // A sync returns the hub to the season page.
     ws_proto::GeneralMsgData sync;
