@@ -4,7 +4,6 @@
 // data loads, and decoration rectangles glued to the content's edges.
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -63,12 +62,8 @@ public:
     void SetInitHandler(std::function<void(TViewsHolder*)> handler) { initHandler = std::move(handler); }
 
     // Replaces all models (nothing before the view exists).
-    // Items given before the list's first frame are shown once it starts.
     virtual void SetItems(const std::vector<TData>& items) {
-        if (Data)
-            Data->ResetItems(items);
-        else
-            pendingItems_ = items;
+        if (Data) Data->ResetItems(items);
     }
 
     // The first visible holder (in order) whose model satisfies the predicate, or null.
@@ -123,10 +118,6 @@ public:
         for (auto& c : constraintInfos)
             if (c.rectTransform) c.origin = c.rectTransform->anchoredPosition;
         if (!this->IsInitialized()) this->Init();
-        if (pendingItems_) {
-            Data->ResetItems(*pendingItems_);
-            pendingItems_.reset();
-        }
     }
 
 protected:
@@ -167,5 +158,4 @@ protected:
 
 private:
     float distanceOffsetY_ = 80.0f;
-    std::optional<std::vector<TData>> pendingItems_;
 };

@@ -226,6 +226,7 @@ TEST_F(ArenaHubTest, ThePackagedHubShowsItsRankPagesOwnRowTicketsAndCareer) {
     ArenaState::ArenaInfo().mainCareerType = 3;
     auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>(), DialogShowOption::kStack);
     ASSERT_TRUE(hub);
+    player_->Tick(1.f / 60);  // the lists start on their first frame, before any answer comes
     ASSERT_TRUE(hub->tabButtonHub && hub->selfContent && hub->arenaTicketDisplayItem && hub->arenaCareer);
     EXPECT_EQ(hub->arenaTicketDisplayItem->ticketCountText->text, "5/5");  // the sandbox's 5 of 5
     EXPECT_EQ(hub->arenaCareer->careerType, 3);
