@@ -8,5 +8,6 @@ void RegisterActivities();
 // file names.
 void RegisterActivitiesHomeTypes();
 
-// Hands the phone the tasks app's dialog, built in code; called once by the start-up.
+// Hands the phone the dialogs built in code (the tasks app's, the room activities' rank and join
+// dialogs); called once by the start-up.
 void RegisterActivityViews();

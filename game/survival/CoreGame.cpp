@@ -1,11 +1,14 @@
 #include "game/survival/CoreGame.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Joystick.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "foundation/eventbus/EventRecords.h"
+#include "game/activities/ActivityOutputAnim.h"
 #include "game/homeland/ElementOperateDispatcher.h"
 #include "game/homeland/ProductCountSync.h"
 #include "game/homeland/LandDetailBuilder.h"
@@ -275,6 +278,8 @@ void CoreGame::OnOperateRespEvent(const ElementOperatedEvent& e) {
     if (e.Resp) HandleOperateResp(*e.Resp);
 }
 
-void CoreGame::OnDynamicOutput(const OperateOutputEvent&) {
-    // Activity output flights need the activity configuration; no activity is known here.
+void CoreGame::OnDynamicOutput(const OperateOutputEvent& e) {
+    if (!e.outputMap || e.outputMap->empty()) return;
+    std::vector<std::pair<int32_t, int64_t>> gained(e.outputMap->begin(), e.outputMap->end());
+    ActivityOutputAnimUtil::OnResourceOutput(gained);
 }

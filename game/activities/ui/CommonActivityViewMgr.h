@@ -1,6 +1,5 @@
 #pragma once
-// Opening the configured dialog of an activity type, the once-per-period rank dialog, and the
-// queues that hold an activity's score announcements.
+// Opening the configured dialog of an activity type and the once-per-period rank dialog.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -10,6 +9,7 @@
 
 #include "game/activities/ui/ActivityViewData.h"
 #include "game/activities/ActivitiesDialogConfig.h"
+#include "game/activities/ActivityOutputAnim.h"
 #include "protocol/model/activity/ActivityType.h"
 #include "ui/dialogs/Dialog.h"
 
@@ -43,31 +43,3 @@ public:
     static void Unload();
 };
 
-struct DynamicOutputAnimInfo {
-    std::function<void()> Action;
-};
-
-class ActivityOutputAnim {
-public:
-    virtual ~ActivityOutputAnim() = default;
-    virtual void AddAnim(std::function<void()> action);
-    void ExecuteFirst();
-    void ExecuteAll();
-    void ClearAll();
-    size_t Count() const { return animQueue.size(); }
-
-protected:
-    std::deque<DynamicOutputAnimInfo> animQueue;
-};
-
-class ActivityOutputAnimImmediate : public ActivityOutputAnim {
-public:
-    void AddAnim(std::function<void()> action) override;
-};
-
-class ActivityOutputAnimUtil {
-public:
-    static bool TryGetAnim(Core::Model::Activity::ActivityType type, ActivityOutputAnim*& anim);
-    // Queues a DynamicOutputChange for each gained resource that scores a known activity.
-    static void OnResourceOutput(const std::vector<std::pair<int32_t, int64_t>>& gained);
-};

@@ -95,7 +95,8 @@ void ArenaRankDialog::BindPages() {
         if (auto* inner = world->GetComponentInChildren<TabButtonHub>(true); inner && inner != hub) {
             worldPanel.tabButtonHub = engine::Ref<TabButtonHub>(inner);
             auto inside = [inner](size_t i) { return i < inner->contents.size() && inner->contents[i] ? inner->contents[i]->GetTransform() : nullptr; };
-            worldPanel.worldRankPlayerPanel.BindList(ListOf(inside(0)), RowOf(kPlayerRow), kRowHeight);
+            const engine::Template worldRow = RowOf(kWorldPlayerRow);
+            worldPanel.worldRankPlayerPanel.BindList(ListOf(inside(0)), worldRow.IsValid() ? worldRow : RowOf(kPlayerRow), kRowHeight);
             worldPanel.worldGuildRankPanel.BindList(ListOf(inside(1)), RowOf(kClanRow), kRowHeight);
             for (size_t i = 0; i < inner->tabs.size(); ++i)
                 if (auto* tab = inner->tabs[i].Get())

@@ -43,6 +43,7 @@ public:
     static constexpr const char* kStreakText = "label_arena_win_streak_score";
     // The rows of the packaged lists (in the hub's file).
     static constexpr const char* kPlayerRow = "Arena/ArenaRankPlayerRow";
+    static constexpr const char* kWorldPlayerRow = "Arena/ArenaRankWorldPlayerRow";  // with the stage badge
     static constexpr const char* kClanRow = "Arena/ArenaRankClanRow";
     static constexpr float kRowHeight = 120;
 

@@ -5,7 +5,7 @@
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Text.h"
 #include "game/kit/ui/TipManager.h"
-#include "game/kit/CompactNumber.h"
+#include "game/kit/TextFormat.h"
 #include "game/arena/ArenaState.h"
 #include "game/animals/AnimalQuery.h"
 #include "game/app/GameData.h"
@@ -181,7 +181,7 @@ int64_t ArenaLayoutView::Power() const {
     return power;
 }
 
-std::string ArenaLayoutView::PowerText() const { return CompactNumber::Format(Power()); }
+std::string ArenaLayoutView::PowerText() const { return TextFormat::FormatCount(Power()); }
 
 void ArenaLayoutView::RefreshPower() {
     if (auto* label = powerText.Get()) label->text = PowerText();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -44,10 +46,20 @@ void ArenaRankPlayerItem::CollectLabels() {
         if (image->Name() == "rankIcon") rankIcon = engine::Ref<engine::ui::Image>(image);
 }
 
+void ArenaRankPlayerItem::CollectStage() {
+    engine::Transform* stage = GetTransform()->Find("Stage");
+    if (!stage) return;
+    stageRoot_ = engine::Ref<engine::GameObject>(stage->GetGameObject());
+    stageItem = std::make_unique<ArenaStageItem>();
+    if (auto* icon = stage->Find("Icon")) stageItem->stageIcon = engine::Ref<engine::ui::Image>(icon->GetGameObject()->GetComponent<engine::ui::Image>());
+    if (auto* score = stage->Find("Score")) stageItem->scoreLabel = engine::Ref<engine::ui::Text>(score->GetGameObject()->GetComponent<engine::ui::Text>());
+}
+
 void ArenaRankPlayerItem::ShowData(const response::RankUserInfo* record) {
     if (!collected_) {
         collected_ = true;
         if (!rankText && !playerName && !scoreText) CollectLabels();
+        if (!stageItem) CollectStage();
         // The optional parts are set before the first bind; rows without them skip their steps.
         extras_ = playerIcon || clanInfo || clanName || clanIcon || stageItem || bg || sourceBgIcon ||
                   !sourceColor.empty();
@@ -62,6 +74,7 @@ void ArenaRankPlayerItem::ShowData(const response::RankUserInfo* record) {
     if (auto* head = playerIcon.Get()) head->SetHeadUrl(info.faceurl());
     ShowClan(info);
     stageShown = stageItem && isGlobalRank;
+    if (auto* go = stageRoot_.Get(); go && go->ActiveSelf() != stageShown) go->SetActive(stageShown);
     if (stageShown) stageItem->ShowScore(info.score());
     ApplyRowStyle();
 }

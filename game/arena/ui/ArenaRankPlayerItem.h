@@ -50,6 +50,8 @@ public:
     void SetIsSelf(bool self) { isSelf_ = self; }
     // The labels under the row's root, by name ("rankText", "playerName", "scoreText").
     void CollectLabels();
+    // The stage badge of a row that holds one: "Stage" with its "Icon" and "Score".
+    void CollectStage();
     void ShowData(const response::RankUserInfo* record);
     // The player's information, as a toast.
     void OnClick();
@@ -68,4 +70,5 @@ private:
     bool collected_ = false;
     bool extras_ = false;
     bool isSelf_ = false;
+    engine::Ref<engine::GameObject> stageRoot_;
 };

@@ -1,10 +1,12 @@
 #pragma once
-// The stage badge with its progress bar, as state: the icon's sprite name, the slider's value
-// and text, whether the slider shows. Stage rules as in StageDisplay.
+// The stage badge with its progress bar: the icon's sprite name, the slider's value and text,
+// whether the slider shows, each put on the authored parts that are set. Stage rules as in
+// StageDisplay.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "game/homeland/AccountLevelLookup.h"
 
 namespace Core::Model::Component::Stage {
@@ -13,6 +15,11 @@ struct StageCfg;
 namespace engine::tween {
 class Sequence;
 }
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+class WrappedSlider;
 
 class ArenaStageItem {
 public:
@@ -36,4 +43,14 @@ public:
     std::string sliderText;
     std::string scoreText;
     bool sliderShown = true;
+
+    // The authored parts, each optional: the icon, the bar (its own label takes the slider
+    // text) and the score label.
+    engine::Ref<engine::ui::Image> stageIcon;
+    engine::Ref<WrappedSlider> wrappedSlider;
+    engine::Ref<engine::ui::Text> scoreLabel;
+
+private:
+    void Apply();
+    std::string shownIcon_;
 };

@@ -35,6 +35,7 @@
 #include "game/arena/ui/BeforeBattleInfoDialog.h"
 #include "game/arena/ui/StagePromoContinueAnim.h"
 #include "game/kit/ui/BoxRewardItem.h"
+#include "game/kit/ui/RewardDisplayItem.h"
 #include "game/kit/ui/PlayerHeadItem.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/arena/ArenaRegistration.h"
@@ -62,7 +63,10 @@ void RegisterSelectionTypes() {
         .Ref("userName", &ArenaMatchCompetitorItem::userName)
         .Ref("powerLevel", &ArenaMatchCompetitorItem::powerLevel)
         .Ref("playerHead", &ArenaMatchCompetitorItem::playerHead)
-        .Listen("onClick", &Button::onClick, &ArenaMatchCompetitorItem::OnClick);
+        .Listen("onClick", &Button::onClick, &ArenaMatchCompetitorItem::OnClick)
+        .Nested(&ArenaMatchCompetitorItem::userStageItem)
+        .Ref("stageIcon", &ArenaStageItem::stageIcon)
+        .Ref("stageScore", &ArenaStageItem::scoreLabel);
     auto selection = TemplateData::RegisterComponent<ArenaMatchSelectionDialog>("ArenaMatchSelectionDialog");
     selection.Ref("arenaTicketDisplayItem", &ArenaMatchSelectionDialog::arenaTicketDisplayItem)
         .Listen("onRefresh", &Button::onClick, &ArenaMatchSelectionDialog::OnRefreshClick)
@@ -187,15 +191,33 @@ void RegisterAllTypes() {
         .Ref("rankText", &ArenaRankPlayerItem::rankText)
         .Ref("playerName", &ArenaRankPlayerItem::playerName)
         .Ref("scoreText", &ArenaRankPlayerItem::scoreText)
-        .Ref("rankIcon", &ArenaRankPlayerItem::rankIcon);
+        .Ref("rankIcon", &ArenaRankPlayerItem::rankIcon)
+        .Ref("playerIcon", &ArenaRankPlayerItem::playerIcon)
+        .Ref("clanInfo", &ArenaRankPlayerItem::clanInfo)
+        .Ref("clanName", &ArenaRankPlayerItem::clanName)
+        .Field("isGlobalRank", &ArenaRankPlayerItem::isGlobalRank)
+        .Listen("onClick", &Button::onClick, &ArenaRankPlayerItem::OnClick);
     if (!TemplateData::IsRegistered("GroupRankItem"))
         TemplateData::RegisterComponent<GroupRankItem>("GroupRankItem")
             .Ref("rankText", &GroupRankItem::rankText)
             .Ref("scoreText", &GroupRankItem::scoreText)
             .Ref("clanName", &GroupRankItem::clanName)
             .Ref("memberNumText", &GroupRankItem::memberNumText);
-    TemplateData::RegisterComponent<ArenaRankDialog>("ArenaRankDialog")
-        .Ref("tabButtonHub", &ArenaRankDialog::tabButtonHub)
+    if (!TemplateData::IsRegistered("RewardDisplayItem"))
+        TemplateData::RegisterComponent<RewardDisplayItem>("RewardDisplayItem")
+            .Ptr("icon", &RewardDisplayItem::icon)
+            .Ptr("countText", &RewardDisplayItem::countText)
+            .Field("countDisplayMode", &RewardDisplayItem::countDisplayMode);
+    auto hub = TemplateData::RegisterComponent<ArenaRankDialog>("ArenaRankDialog");
+    // The season list's header: the stage badge, the stage's name and its period rewards.
+    auto header = hub.Nested(&ArenaRankDialog::seasonPanel).Nested(&ArenaSeasonRankPanel::basicInfo);
+    header.TemplateField("seasonRewardItem", &SeasonRankBasicInfo::rewardDisplayItem)
+        .Ref("seasonRewards", &SeasonRankBasicInfo::rewardParent)
+        .Ref("seasonStageName", &SeasonRankBasicInfo::stageName);
+    header.Nested(&SeasonRankBasicInfo::stageItem)
+        .Ref("seasonStageIcon", &ArenaStageItem::stageIcon)
+        .Ref("seasonStageScore", &ArenaStageItem::scoreLabel);
+    hub.Ref("tabButtonHub", &ArenaRankDialog::tabButtonHub)
         .Ref("selfContent", &ArenaRankDialog::selfContent)
         .Ref("arenaTicketDisplayItem", &ArenaRankDialog::arenaTicketDisplayItem)
         .Ref("arenaCareer", &ArenaRankDialog::arenaCareer)

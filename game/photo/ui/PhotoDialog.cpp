@@ -30,7 +30,7 @@
 #include "game/birds/ui/BirdCardSettlementDialog.h"
 #include "game/birds/ui/BirdView.h"
 #include "game/harvestbattle/ui/SelectGridBox.h"
-#include "game/activities/ui/CommonActivityViewMgr.h"
+#include "game/activities/ActivityOutputAnim.h"
 #include "model/RoleBird.h"
 #include "protocol/model/activity/ActivityType.h"
 #include "ui/dialogs/DialogUtil.h"

@@ -13,20 +13,12 @@
 
 void ActivityRoomRewardClaim::TryClaim() {
     if (bound_) return;
-    if (Source) {
-        Claim c;
-        if (!Source(templateType_, c)) return;
-        bound_ = true;
-        if (c.claimId > 0) sent.push_back(c);
-        return;
-    }
     auto record = ActivityMgr::GetActivityDataByTemple(templateType_);
     bound_ = true;  // kept even when nothing waits: one claim per game
     if (!record || !record->BasicData) return;
     pendingActId_ = record->BasicData->ActId;
     const int32_t claimPid = record->RoomData ? record->RoomData->RoomClaimPid.Value() : 0;
     if (claimPid <= 0) return;
-    sent.push_back({0, claimPid});
     ActivityMsgHandler::ActivityClaimRoomReq(pendingActId_, claimPid);
 }
 

@@ -1,14 +1,10 @@
 #pragma once
 // Claims the waiting room reward of the player's activity of one template type when a land game
-// starts: the activity's record (`ActivityMgr`, or the claim source when one is set) is kept, so
-// one claimer sends at most one claim until the reply for that activity arrives; a room claim id
-// of 0 sends nothing. The reply ("game.activity.claim", heard between Start and Stop) opens the
+// starts: the activity's record (`ActivityMgr`) is kept, so one claimer sends at most one claim
+// until the reply for that activity arrives; a room claim id of 0 sends nothing. The reply ("game.activity.claim", heard between Start and Stop) opens the
 // season-end dialog; replies for other activities leave the claim pending.
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "game/kit/GameModeModule.h"
 
@@ -19,19 +15,12 @@ class GeneralMsgData;
 class ActivityRoomRewardClaim : public GameModeModule {
 public:
     static constexpr int32_t kActivityLandRank = 12;
-    struct Claim {
-        int32_t activityId = 0;
-        int32_t claimId = 0;
-    };
-    // Overrides the player's activity records as the source of the claim (tests).
-    static inline std::function<bool(int32_t templateType, Claim& out)> Source;
 
     explicit ActivityRoomRewardClaim(int32_t templateType = kActivityLandRank) : templateType_(templateType) {}
     ~ActivityRoomRewardClaim() override { Stop(); }
     int32_t TemplateType() const { return templateType_; }
     bool Bound() const { return bound_; }
     const std::string& PendingActId() const { return pendingActId_; }
-    std::vector<Claim> sent;  // room-claim requests
 
     void TryClaim();
     void OnActivityClaimResp(const ws_proto::GeneralMsgData& message);

@@ -581,6 +581,62 @@ TEST_F(ActivityEntranceTest, JoinSendsAndOpensTheRankDialogAtOnce) {
 }
 
 // The guide: seven steps on the default timing, closed by a tap on the mask once all are in.
+// The packaged dialog table with only the templates the start-up hands in: from the home
+// screen's entrance to the join dialog and on to the rank dialog, by taps.
+class PackagedRoomDialogsTest : public ActivityTest {
+protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        ActivitiesDialogConfig::SetInstance(nullptr);
+        saved_ = engine::Time::ClockPtr();
+        player_ = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+        DialogUtil::ReloadDomain();
+        DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    }
+    void TearDown() override {
+        DialogUtil::Destroy();
+        player_.reset();
+        engine::Time::SetClock(saved_);
+        ActivityTest::TearDown();
+    }
+    std::string Top() { return DialogUtil::Stack().empty() ? "" : DialogUtil::Stack().back()->GetGameObject()->Name(); }
+    std::shared_ptr<engine::IClock> saved_;
+    std::unique_ptr<engine::Player> player_;
+};
+
+TEST_F(PackagedRoomDialogsTest, EntranceTapsOpenTheConfiguredJoinAndRankDialogs) {
+    const struct {
+        int32_t type, state;
+        const char* first;   // what the entrance's tap opens
+        const char* second;  // what the join dialog's join opens ("": no join dialog)
+    } cases[] = {
+        {6, 0, "Dialog/ActivityJoinDialog_6(Clone)", "Dialog/FeatherShotActivityRankDialog(Clone)"},
+        {4, 0, "Dialog/ActivityJoinDialog_4(Clone)", "Dialog/BellRoundupActivityRankDialog(Clone)"},
+        {2, 0, "Dialog/ActivityJoinDialog_2(Clone)", "Dialog/LadybugBlitzActivityRankDialog(Clone)"},
+        {6, 1, "Dialog/FeatherShotActivityRankDialog(Clone)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        sent.clear();
+        auto* view = ActivityEntranceView::Build(nullptr);
+        view->Init(static_cast<ActivityEntranceView::ActivityType>(c.type), Room("act", c.type, 1000, 9000, 0, c.state));
+        ASSERT_TRUE(TapButton(view->GetGameObject(), ""));
+        player_->Tick(0.02f);
+        ASSERT_EQ(Top(), c.first);
+        if (*c.second) {
+            ASSERT_TRUE(TapButton(DialogUtil::Stack().back()->GetGameObject(), "Join"));
+            player_->Tick(0.02f);
+            EXPECT_EQ(Top(), c.second);
+            EXPECT_EQ(DialogUtil::Stack().size(), 1u);
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent[0].sendmsgreq().event(), "activity.join");
+        }
+        DialogUtil::CloseAll();
+        player_->Tick(0.02f);
+        engine::DestroyImmediate(view->GetGameObject());
+    }
+}
+
 class ActivityGuideTest : public ActivityRankDialogTest {
 protected:
     void SetUp() override {

@@ -8,6 +8,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Graphic.h"
+#include "game/kit/ui/RewardDisplayItem.h"
+#include "game/kit/ui/StageDisplay.h"
 #include "engine/core/Player.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -77,6 +80,7 @@
 #include "game/arena/ui/ArenaTemplates.h"
 #include "game/homeland/MapCreator.h"
 #include "game/arena/ui/ArenaRankPlayerItem.h"
+#include "game/social/ui/PlayerInfoPanel.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "game/ranks/ui/RankOsaPanel.h"
 
@@ -227,6 +231,7 @@ TEST_F(ArenaHubTest, ThePackagedHubShowsItsRankPagesOwnRowTicketsAndCareer) {
     ArenaState::ArenaInfo().mainCareerType = 3;
     auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>(), DialogShowOption::kStack);
     ASSERT_TRUE(hub);
+    player_->Tick(1.f / 60);  // the lists start on their first frame, before any answer comes
     ASSERT_TRUE(hub->tabButtonHub && hub->selfContent && hub->arenaTicketDisplayItem && hub->arenaCareer);
     EXPECT_EQ(hub->arenaTicketDisplayItem->ticketCountText->text, "5/5");  // the sandbox's 5 of 5
     EXPECT_EQ(hub->arenaCareer->careerType, 3);
@@ -244,6 +249,29 @@ TEST_F(ArenaHubTest, ThePackagedHubShowsItsRankPagesOwnRowTicketsAndCareer) {
     EXPECT_TRUE(hub->selfContent->GetGameObject()->ActiveSelf());  // the season list's reply
     EXPECT_TRUE(hub->selfContent->IsSelf());
     EXPECT_FALSE(hub->selfContent->playerName->text.empty());
+    {
+        // A list row: its clan part only with a clan, and a tap opens the player's information.
+        for (int i = 0; i < 3; ++i) player_->Tick(1.f / 60);
+        ASSERT_NE(hub->seasonPanel.osaPanel, nullptr);
+        auto* holder = static_cast<RankRowHolder<response::RankUserInfo>*>(hub->seasonPanel.osaPanel->GetBaseItemViewsHolderIfVisible(0));
+        auto* row = holder ? dynamic_cast<ArenaRankPlayerItem*>(holder->cell) : nullptr;
+        ASSERT_TRUE(row);
+        ASSERT_FALSE(row->userId.empty());
+        ASSERT_TRUE(row->clanInfo && row->playerIcon);
+        EXPECT_FALSE(row->clanInfo->ActiveSelf());  // the sandbox's players have no clan
+        EXPECT_FALSE(row->stageShown) << "the season list's rows carry no stage badge";
+        static std::vector<std::string> opened;
+        opened.clear();
+        struct Info : DialogBase {
+            void ShowWithContext(std::shared_ptr<DialogContext> c) override {
+                auto info = std::dynamic_pointer_cast<PlayerInfoContext>(c);
+                opened.push_back(info ? info->UserId : "?");
+            }
+        };
+        engine::Template::Register("Dialog/PlayerInfoDialog", [](engine::GameObject& r) { r.AddComponent<Info>(); });
+        ASSERT_TRUE(TapButton(row->GetGameObject(), ""));
+        EXPECT_EQ(opened, std::vector<std::string>{row->userId});
+    }
 
     struct Case {
         const char* tab;
@@ -264,6 +292,22 @@ TEST_F(ArenaHubTest, ThePackagedHubShowsItsRankPagesOwnRowTicketsAndCareer) {
     EXPECT_EQ(hub->currentTab, ArenaRankTab::ArenaWorld);
     EXPECT_FALSE(shown("Pages/Season"));
     ASSERT_NE(hub->worldPanel.worldGuildRankPanel.osaPanel, nullptr);
+    {
+        // The world list's rows show the stage badge of their score.
+        ASSERT_TRUE(TapButton(hub->GetGameObject(), "Pages/World/Tabs/Players"));
+        for (int i = 0; i < 3; ++i) player_->Tick(1.f / 60);
+        ASSERT_NE(hub->worldPanel.worldRankPlayerPanel.osaPanel, nullptr);
+        auto* holder = static_cast<RankRowHolder<response::RankUserInfo>*>(
+            hub->worldPanel.worldRankPlayerPanel.osaPanel->GetBaseItemViewsHolderIfVisible(0));
+        auto* row = holder ? dynamic_cast<ArenaRankPlayerItem*>(holder->cell) : nullptr;
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->stageShown);
+        auto* stage = row->GetTransform()->Find("Stage");
+        ASSERT_TRUE(stage);
+        EXPECT_TRUE(stage->GetGameObject()->ActiveSelf());
+        EXPECT_EQ(stage->Find("Score")->GetGameObject()->GetComponent<engine::ui::Text>()->text, row->scoreText->text);
+        EXPECT_TRUE(stage->Find("Icon")->GetGameObject()->GetComponent<engine::ui::Image>()->sprite);
+    }
 
     // A sync returns the hub to the season page.
     ws_proto::GeneralMsgData sync;
@@ -273,6 +317,45 @@ TEST_F(ArenaHubTest, ThePackagedHubShowsItsRankPagesOwnRowTicketsAndCareer) {
     EXPECT_TRUE(shown("Pages/Season"));
     EXPECT_FALSE(shown("Pages/World"));
     EXPECT_FALSE(hub->worldPanel.isShown);
+}
+
+// The season page's header: the badge with the season score in its stage, the stage's name and
+// one item per period reward of that stage.
+TEST_F(ArenaHubTest, TheSeasonPageHeadsItsListWithTheStageBadgeNameAndRewards) {
+    auto stages = std::make_shared<Core::Model::Arena::ArenaCfgBundle>();
+    for (const auto& [start, end] : {std::pair{0, 100}, std::pair{100, -1}}) {
+        auto s = std::make_shared<Core::Model::Arena::ArenaStage>();
+        s->start = start;
+        s->end = end;
+        s->stage = int32_t(stages->arenaStage.size()) + 1;
+        s->iconAsset = "Arena_Stage_" + std::to_string(s->stage);
+        s->nameAsset = "label_arena_stage_" + std::to_string(s->stage);
+        for (int32_t id = 1; id <= s->stage + 1; ++id) {
+            public_::Item item;
+            item.set_type(1);
+            item.set_id(100 + id);
+            item.set_count(10);
+            s->periodRewards.push_back(item);
+        }
+        stages->arenaStage.push_back(s);
+    }
+    ArenaState::SetConfig(stages);
+    ArenaTemplates::RegisterTypes();
+    ASSERT_TRUE(engine::TemplateData::RegisterPackaged(ArenaTemplates::kRankDialog));
+    auto* hub = DialogUtil::ShowDialog<ArenaRankDialog>(std::make_shared<DialogContext>(), DialogShowOption::kStack);
+    ASSERT_TRUE(hub);
+    const int32_t score = ArenaState::GetLastPeriodScore();
+    const auto stage = ArenaState::GetStage(score);
+    ASSERT_TRUE(stage);
+    const auto* header = hub->GetTransform()->Find("Pages/Season/Header");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->Find("Stage/Score")->GetGameObject()->GetComponent<engine::ui::Text>()->text,
+              StageDisplay::ProgressText(stage.get(), score));
+    EXPECT_TRUE(header->Find("Stage/Icon")->GetGameObject()->GetComponent<engine::ui::Image>()->sprite);
+    EXPECT_EQ(header->Find("StageName")->GetGameObject()->GetComponent<engine::ui::Text>()->text, StageDisplay::DisplayName(*stage));
+    const auto rewards = hub->seasonPanel.basicInfo.Rewards();
+    EXPECT_EQ(rewards.size(), stage->periodRewards.size());
+    for (auto* reward : rewards) EXPECT_EQ(reward->GetTransform()->Parent(), header->Find("Rewards"));
 }
 
 template <class T>

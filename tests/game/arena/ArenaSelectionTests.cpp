@@ -370,6 +370,10 @@ TEST_F(ArenaSelectionTest, MatchSelectionDialogFromItsTemplate) {
     EXPECT_EQ(cards[0]->userName->nameText->text, first.name.value_or(""));
     EXPECT_EQ(cards[0]->powerLevel->powerNum->text, std::to_string(first.playerPower));
     EXPECT_EQ(cards[0]->userStageItem.scoreText, std::to_string(first.playerScore));
+    // The card's badge on screen: the stage icon and the opponent's score.
+    engine::GameObject* card = cards[0]->GetGameObject();
+    EXPECT_EQ(Find<engine::ui::Text>(card, "Stage/Score")->text, std::to_string(first.playerScore));
+    EXPECT_TRUE(Find<engine::ui::Image>(card, "Stage/Icon")->sprite);
 
     // The list shrinks: the extra cards hide.
     auto kept = list[0];
@@ -420,7 +424,7 @@ TEST_F(ArenaSelectionTest, LayoutDialogShowsCareerAndPowerAndClosesOnSave) {
     EXPECT_EQ(TipManager::Shown.back(), ArenaLayoutView::kLayoutEmpty);
     EXPECT_TRUE(Sent().empty());
     dialog->layoutView.OnCardClick(7);
-    EXPECT_EQ(Find<engine::ui::Text>(root, "Power")->text, "12.3k");
+    EXPECT_EQ(Find<engine::ui::Text>(root, "Power")->text, "12.3K");  // the short count form
     save->onClick.Invoke();
     EXPECT_EQ(Sent(), std::vector<std::string>{"arena.save.layout"});
     EXPECT_FALSE(DialogUtil::IsDialogShowing<ArenaLayoutDialog>());

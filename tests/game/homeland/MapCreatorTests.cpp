@@ -1,9 +1,13 @@
 // The map creator over a small land of its own, and the packaged scene over land 1001.
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "tests/game/homeland/HomelandSceneFixture.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "game/activities/ActivityMgr.h"
+#include "game/activities/ActivityMsgHandler.h"
 #include "game/homeland/HomelandContext.h"
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "game/homeland/ui/LandEntry.h"
@@ -21,6 +25,8 @@
 #include "game/survival/IslandEntity.h"
 #include "game/survival/MapEntity.h"
 #include "game/survival/TileEntity.h"
+#include "model/Activity.h"
+#include "proto/game/request.pb.h"
 
 namespace homeland_views_test {
 namespace {
@@ -228,23 +234,31 @@ TEST(HomelandGameModes, ActivityLandAndAdventureGuidesOnce) {
     EXPECT_EQ(detail->OperationsLand, running);
     GameData::Reset();
 
-    // The claim of a bound claimer is not repeated; a claim id of 0 sends nothing.
-    int lookups = 0;
-    ActivityRoomRewardClaim::Source = [&](int32_t type, ActivityRoomRewardClaim::Claim& c) {
-        ++lookups;
-        c = {77, type == 12 ? 4 : 0};
-        return true;
+    // The claim of a bound claimer is not repeated; a room claim id of 0 sends nothing.
+    std::vector<int32_t> claimed;
+    const auto sender = ActivityMsgHandler::Sender;
+    ActivityMsgHandler::Sender = [&claimed](ws_proto::Req r) {
+        request::ActivityClaimParamReq q;
+        if (r.sendmsgreq().event() == "activity.claim" && q.ParseFromString(r.sendmsgreq().data())) claimed.push_back(q.pid());
     };
+    ActivityMgr::BindData(nullptr);
+    for (const auto& [actId, type, claimPid] : {std::tuple{"island12", 12, 4}, std::tuple{"bp13", 13, 0}}) {
+        auto record = std::make_shared<Core::Model::Activity::LocalActivityData>();
+        record->BasicData->ActId = actId;
+        record->BasicData->TemplateType = type;
+        record->RoomData = std::make_shared<Core::Model::Activity::LocalActivityRoomData>();
+        record->RoomData->RoomClaimPid.SetValue(claimPid);
+        ActivityMgr::Data().ActDataDict.Set(actId, record);
+    }
     ActivityRoomRewardClaim claimer;
     claimer.TryClaim();
     claimer.TryClaim();
-    EXPECT_EQ(lookups, 1);
-    ASSERT_EQ(claimer.sent.size(), 1u);
-    EXPECT_EQ(claimer.sent[0].claimId, 4);
+    EXPECT_EQ(claimed, std::vector<int32_t>{4});
     ActivityRoomRewardClaim zero(13);
     zero.TryClaim();
-    EXPECT_TRUE(zero.sent.empty());
-    ActivityRoomRewardClaim::Source = nullptr;
+    EXPECT_EQ(claimed.size(), 1u);
+    ActivityMsgHandler::Sender = sender;
+    ActivityMgr::BindData(nullptr);
 
     AdventureGuides guides;
     guides.Start();

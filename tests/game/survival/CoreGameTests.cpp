@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/survival/SurvivalTestSupport.h"
+#include "tests/game/activities/ActivityFixture.h"
+#include "game/activities/ActivityOutputAnim.h"
+#include "game/homeland/LocalOutputEvent.h"
 #include "foundation/eventbus/EventRecords.h"
 #include "game/app/GameData.h"
 #include "game/items/ItemStorageSet.h"
@@ -148,6 +151,44 @@ TEST_F(SceneTest, AnswersReachTheManagersInOrderThenEventAfterOperateAndOtherLan
     resp.set_landid(7);
     bus->Publish(ElementOperatedEvent{&resp});
     EXPECT_TRUE(Steps().empty());
+}
+
+// An operation's output that holds an activity's scoring resource announces that activity's
+// score: at once for most, for the photo activity when its queue runs; a left scene announces nothing.
+TEST_F(SceneTest, AnOperationsOutputAnnouncesTheActivitiesItScores) {
+    using Core::Model::Activity::ActivityType;
+    ActivityConfigHandler::SetTables(
+        protocol::LoadDocument<Core::Model::Activity::ActivityCfgBundle>("common_activity_config", activity_test::kConfig),
+        protocol::LoadDocument<Core::Model::Activity::ActivityDetailCfgBundle>("activity_detail_config", activity_test::kDetail));
+    EventBus activityBus;
+    ActivityEvents::SetBus(&activityBus);
+    ActivityMgr::BindData(nullptr);
+    ActivityMgr::HandleActivityCenterDataSync(activity_test::Message({activity_test::Entry("bell4", 1, 4), activity_test::Entry("feather6", 1, 6)}));
+    ActivityOutputAnim* feather = nullptr;
+    ASSERT_TRUE(ActivityOutputAnimUtil::TryGetAnim(ActivityType::FeatherShot, feather));
+    feather->ClearAll();
+    std::vector<ActivityType> published;
+    activityBus.Subscribe<DynamicOutputChange>(
+        EventHandler<DynamicOutputChange>([&published](const DynamicOutputChange& e) { published.push_back(e.ActivityType); }));
+
+    game->Enter();
+    google::protobuf::Map<int32_t, int64_t> output;
+    output[41] = 2;
+    output[61] = 5;
+    output[999] = 1;
+    bus->Publish(LocalOutputEvent{&output});
+    EXPECT_EQ(published, std::vector<ActivityType>{ActivityType::BellRoundup});
+    EXPECT_EQ(feather->Count(), 1u);
+    feather->ExecuteAll();
+    EXPECT_EQ(published, (std::vector<ActivityType>{ActivityType::BellRoundup, ActivityType::FeatherShot}));
+    game->Exit();
+    bus->Publish(LocalOutputEvent{&output});
+    EXPECT_EQ(published.size(), 2u);
+    EXPECT_EQ(feather->Count(), 0u);
+
+    ActivityEvents::SetBus(nullptr);
+    ActivityMgr::BindData(nullptr);
+    ActivityConfigHandler::SetTables(nullptr, nullptr);
 }
 
 TEST_F(SceneTest, MissingJoystickOnlyWarns) {
