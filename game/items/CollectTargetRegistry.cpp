@@ -59,6 +59,17 @@ void CollectTargetRegistry::NotifyTargets(int32_t key) {
     }
 }
 
+void CollectTargetRegistry::RefreshNow(int32_t key) {
+    const auto* list = Targets(key);
+    if (!list || list->empty()) {
+        if (IResourceCounter* fallback = FallbackSlot()) fallback->RefreshNow();
+        return;
+    }
+    // By index, the list read anew each time: a refresh may change it.
+    for (size_t i = 0; (list = Targets(key)) && i < list->size(); ++i)
+        if (IResourceCounter* counter = (*list)[i]) counter->RefreshNow();
+}
+
 void CollectTargetRegistry::Clear() {
     Lists().clear();
     FallbackSlot() = nullptr;

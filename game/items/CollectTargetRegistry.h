@@ -50,6 +50,8 @@ public:
     // Items started flying to the key: CaptureTarget on each of its active counters, oldest
     // first; a counter that a call removes is not called afterwards.
     static void NotifyTargets(int32_t key);
+    // Every counter of the key shows its owned amount at once; without one, the fallback does.
+    static void RefreshNow(int32_t key);
     static void Clear();
     // The target of the keys no live counter takes (the reward bar's fallback updater).
     static void SetFallback(IResourceCounter* counter);

@@ -16,6 +16,7 @@
 #include "game/items/CollectManager.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemAssets.h"
+#include "game/items/ResourceCounterBase.h"
 #include "protocol/model/ItemKey.h"
 
 using engine::Vector3;
@@ -26,13 +27,26 @@ engine::Ref<RewardAnimator>& Current() {
     static engine::Ref<RewardAnimator> current;
     return current;
 }
+// The kit's timings at 30 frames a second: fade in 3, hold 8, flight 23.
+constexpr float kFadeTime = 3.0f / 30.0f;
+constexpr float kHoldTime = 8.0f / 30.0f;
 constexpr float kFlightTime = 23.0f / 30.0f;
+
+// A random size in [lo, hi] to one side or the other.
+float PopSide(float lo, float hi) {
+    const float v = engine::Random::Range(lo, hi);
+    return engine::Random::Value() < 0.5f ? -v : v;
+}
 
 // The kit's stagger of burst flights.
 float BurstDelay(int32_t index) { return BaseCollectItem::BurstDelay(index); }
 
-void RefreshDisplay(int32_t key) {
-    if (IResourceCounter* counter = CollectTargetRegistry::Find(key)) counter->RefreshNow();
+void RefreshDisplay(int32_t key) { CollectTargetRegistry::RefreshNow(key); }
+
+// A hidden counter shows before icons fly to it.
+void ShowDisplay(int32_t key) {
+    if (auto* counter = dynamic_cast<ResourceCounterBase*>(CollectTargetRegistry::Find(key)))
+        if (engine::GameObject* go = counter->GetGameObject()) go->SetActive(true);
 }
 
 int64_t PoolKey(int32_t key, bool posed) { return int64_t(key) * 2 + (posed ? 1 : 0); }
@@ -128,7 +142,6 @@ void RewardAnimator::ReturnIcon(engine::GameObject* icon) {
 
 void RewardAnimator::LaunchIcon(Vector3 from, Vector3 to, int32_t key, int32_t index, std::function<void()> arrived) {
     engine::GameObject* icon = TakeIcon(key);
-    icon->GetTransform()->SetPosition(from);
     if (flights_.capacity() == 0) {
         flights_.reserve(256);
         landed_.reserve(256);
@@ -136,17 +149,52 @@ void RewardAnimator::LaunchIcon(Vector3 from, Vector3 to, int32_t key, int32_t i
     Flight flight;
     flight.icon = icon;
     flight.alive = engine::Ref<engine::GameObject>(icon);
-    flight.from = from;
+    // Placed near the start, invisible until it pops out to a point a little aside.
+    const engine::Vector2 u = engine::Random::InsideUnitCircle();
+    flight.from = from + Vector3{0.1f * u.x, 0.1f * u.y, 0};
+    const float dx = PopSide(0.2f, 1.2f), dy = PopSide(0.1f, 0.5f);
+    flight.pop = flight.from + Vector3{dx, dy, 0};
     flight.to = to;
     flight.delay = BurstDelay(index);
     flight.key = key;
     flight.arrived = std::move(arrived);
+    const auto* kit = icon->GetComponent<BaseCollectItem>();
+    flight.scale = kit ? kit->EndScale() : 1.0f;
+    flight.fade = kit ? kit->FadeInTime() : kFadeTime;
+    flight.hold = kit ? kit->HoldTime() : kHoldTime;
+    flight.fly = kit ? kit->FlyTime() : kFlightTime;
+    icon->GetTransform()->SetPosition(flight.from);
+    icon->GetTransform()->SetLocalScale({0, 0, 0});
     if (auto* render = icon->GetComponent<engine::SpriteRenderer>()) {
         flight.onTop = engine::Ref<engine::SpriteRenderer>(render);
         flight.baseOrder = render->sortingOrder;
         render->sortingOrder += BaseCollectItem::kInFrontOrder;
+        render->color.a = 0.0f;
     }
     flights_.push_back(std::move(flight));
+}
+
+// Pops out (fading in and growing), holds, then flies to the end with an in-sine ease; true on arrival.
+bool RewardAnimator::StepBurst(Flight& f) {
+    namespace tn = engine::tween;
+    engine::Transform* t = f.icon->GetTransform();
+    const float at = f.elapsed - f.delay;
+    if (at < f.fade) {
+        const float e = tn::Evaluate(tn::kDefaultEase, at / f.fade);
+        t->SetPosition(f.from + (f.pop - f.from) * e);
+        t->SetLocalScale(Vector3{f.scale, f.scale, f.scale} * e);
+        if (auto* render = f.onTop.Get()) render->color.a = e;
+        return false;
+    }
+    t->SetLocalScale({f.scale, f.scale, f.scale});
+    if (auto* render = f.onTop.Get()) render->color.a = 1.0f;
+    const float k = f.fly > 0 ? std::min(1.0f, (at - f.fade - f.hold) / f.fly) : 1.0f;
+    if (k <= 0) {
+        t->SetPosition(f.pop);
+        return false;
+    }
+    t->SetPosition(f.pop + (f.to - f.pop) * tn::Evaluate(tn::Ease::InSine, k));
+    return k >= 1.0f;
 }
 
 void RewardAnimator::Update() {
@@ -158,8 +206,8 @@ void RewardAnimator::Update() {
         f.elapsed += dt;
         bool done = !f.alive;
         if (!done && f.elapsed > f.delay) {
-            const float k = std::min(1.0f, (f.elapsed - f.delay) / kFlightTime);
             if (f.toFn) {
+                const float k = std::min(1.0f, (f.elapsed - f.delay) / kFlightTime);
                 const Vector3 p0 = f.fromFn(), p2 = f.toFn();
                 const Vector3 d = p2 - p0;
                 const float len = std::sqrt(d.x * d.x + d.y * d.y);
@@ -168,10 +216,10 @@ void RewardAnimator::Update() {
                 const float e = engine::tween::Evaluate(p2.y > p0.y ? engine::tween::Ease::OutQuad : engine::tween::Ease::InQuad, k);
                 const float u = 1.0f - e;
                 f.icon->GetTransform()->SetPosition(p0 * (u * u) + c * (2 * u * e) + p2 * (e * e));
+                done = k >= 1.0f;
             } else {
-                f.icon->GetTransform()->SetPosition(f.from + (f.to - f.from) * engine::tween::Evaluate(engine::tween::Ease::OutQuad, k));
+                done = StepBurst(f);
             }
-            done = k >= 1.0f;
         }
         if (done) {
             landed_.push_back(std::move(f));
@@ -193,14 +241,15 @@ void RewardAnimator::Update() {
     landed_.clear();
 }
 
-void RewardAnimator::LaunchDelayedIcon(Vector3 from, Vector3 to, int32_t key, float delay, std::function<void()> start,
-                                       std::function<void()> done) {
+void RewardAnimator::LaunchDelayedIcon(std::function<Vector3()> from, std::function<Vector3()> to, int32_t key, float delay,
+                                       std::function<void()> start, std::function<void()> done) {
     auto seq = tw::NewSequence();
     seq->SetLink(GetGameObject());
     seq->AppendInterval(delay);
-    seq->AppendCallback([this, from, to, key, start = std::move(start), done = std::move(done)]() mutable {
+    seq->AppendCallback([this, from = std::move(from), to = std::move(to), key, start = std::move(start),
+                         done = std::move(done)]() mutable {
         if (start) start();
-        LaunchCurvedIcon([from] { return from; }, [to] { return to; }, key, std::move(done));
+        LaunchCurvedIcon(std::move(from), std::move(to), key, std::move(done));
     });
 }
 
@@ -208,6 +257,10 @@ void RewardAnimator::LaunchCurvedIcon(std::function<Vector3()> from, std::functi
                                       std::function<void()> arrived) {
     engine::GameObject* icon = TakeIcon(key);
     icon->GetTransform()->SetPosition(from());
+    const auto* kit = icon->GetComponent<BaseCollectItem>();
+    const float scale = kit ? kit->EndScale() : 1.0f;
+    icon->GetTransform()->SetLocalScale({scale, scale, scale});
+    if (auto* render = icon->GetComponent<engine::SpriteRenderer>()) render->color.a = 1.0f;
     Flight flight;
     flight.icon = icon;
     flight.alive = engine::Ref<engine::GameObject>(icon);
@@ -222,6 +275,7 @@ void RewardAnimator::LaunchCurvedIcon(std::function<Vector3()> from, std::functi
 void RewardAnimator::FlyFromDisplay(std::function<Vector3()> start, std::function<Vector3()> end, const public_::Item& item,
                                     std::function<void()> done) {
     const int32_t key = protocol::ItemKeyOf(item);
+    ShowDisplay(key);
     const int32_t n = IconCountOf(item.count());
     for (int32_t i = 0; i < n; ++i) {
         auto seq = tw::NewSequence();
@@ -257,8 +311,12 @@ void RewardAnimator::FlyToTargetThenDrop(engine::Transform* target, const public
 }
 
 void RewardAnimator::FlySingleFromWorld(Vector3 world, int32_t itemKey, std::function<void()> start, std::function<void()> done) {
-    const auto item = protocol::ItemFromKey(itemKey, 1);
-    LaunchDelayedIcon(WorldToUi(world), DisplayPositionOf(item), itemKey, 0.1f, std::move(start), std::move(done));
+    ShowDisplay(itemKey);
+    // Both ends followed on every step: the camera and the display may move while the icon flies.
+    engine::Ref<RewardAnimator> self(this);
+    LaunchDelayedIcon([self, world] { return self ? self->WorldToUi(world) : Vector3{}; },
+                      [item = protocol::ItemFromKey(itemKey, 1)] { return DisplayPositionOf(item); }, itemKey, 0.1f,
+                      std::move(start), std::move(done));
 }
 
 void RewardAnimator::MoveInto(engine::GameObject* object, engine::Transform* target, float duration, std::function<void()> done) {

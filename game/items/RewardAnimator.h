@@ -1,8 +1,8 @@
 #pragma once
 // Where a reward goes: 2D icons flying from a point to the item's resource display, and 3D drops
 // that jump out of a world point, rest, and then fly to the display or move into a receiver.
-// Burst icons fly above the interface (their sorting order raised by 100); every arriving icon
-// plays the collect sound. Icons and models are pooled (models by key); the scene places one.
+// Burst icons pop out around their start, then fly above the interface (their sorting order raised
+// by 100); every arriving icon plays the collect sound. Icons and models are pooled (models by key); the scene places one.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,8 +63,8 @@ public:
 private:
     void FlyIcons(engine::Vector3 from, const public_::Item& item, int32_t n, std::function<void()> done);
     void LaunchIcon(engine::Vector3 from, engine::Vector3 to, int32_t key, int32_t index, std::function<void()> arrived);
-    void LaunchDelayedIcon(engine::Vector3 from, engine::Vector3 to, int32_t key, float delay, std::function<void()> start,
-                           std::function<void()> done);
+    void LaunchDelayedIcon(std::function<engine::Vector3()> from, std::function<engine::Vector3()> to, int32_t key,
+                           float delay, std::function<void()> start, std::function<void()> done);
     engine::GameObject* TakeIcon(int32_t key);
     void ReturnIcon(engine::GameObject* icon);
     void Deliver(const RewardFlyRequest& request, engine::Vector3 offset, engine::GameObject* model, bool posed, bool last);
@@ -87,7 +87,12 @@ private:
         // A burst icon's renderer order while it flies above the interface.
         engine::Ref<engine::SpriteRenderer> onTop;
         int32_t baseOrder = 0;
+        // A burst icon pops out to `pop` (fading in, growing to `scale`), holds, then flies on.
+        engine::Vector3 pop{};
+        float scale = 1.0f;
+        float fade = 0.0f, hold = 0.0f, fly = 0.0f;
     };
+    static bool StepBurst(Flight& f);
     void LaunchCurvedIcon(std::function<engine::Vector3()> from, std::function<engine::Vector3()> to, int32_t key,
                           std::function<void()> arrived);
     std::vector<Flight> flights_;

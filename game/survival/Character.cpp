@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
+#include "game/kit/CharacterAudioManager.h"
 #include "game/survival/CharacterAttributes.h"
 #include "game/survival/CharacterVehicle.h"
 #include "game/homeland/GridCellNeighbourhood.h"
@@ -63,6 +64,7 @@ void Character::Awake() {
         anim_->MoveSpeedFunc = [this] { return GetMoveSpeed(); };
         anim_->CalMoveStateFunc = [this](MoveState s) { return static_cast<MoveState>(ResolveMoveState(static_cast<int32_t>(s))); };
     }
+    if (!Audio()) GetGameObject()->AddComponent<CharacterAudioManager>()->Init();
     data_ = std::make_unique<CharacterData>();
     cell_ = std::make_unique<GridCellNeighbourhood>();
     data_->Cell = cell_.get();
@@ -353,8 +355,11 @@ int32_t Character::ResolveMoveState(int32_t requested) const {
     return requested;
 }
 
-void Character::PlaySound(const std::string& name, bool, float) {
+void Character::PlaySound(const std::string& name, bool loop, float volume) {
     if (name.empty()) return;
     if (soundsPlayed.size() >= 64) soundsPlayed.erase(soundsPlayed.begin());
     soundsPlayed.push_back(name);
+    if (CharacterAudioManager* audio = Audio()) audio->Play(name, loop, volume);
 }
+
+CharacterAudioManager* Character::Audio() const { return GetGameObject()->GetComponent<CharacterAudioManager>(); }

@@ -29,6 +29,7 @@ class HeadTipEmoji;
 struct VehicleSettings;
 class CharacterModelBindDict;
 class IEnvInteractable;
+class CharacterAudioManager;
 
 // One thing to do: an action on a target, where to stand, and whether it resumes an interrupted one.
 struct InteractionTask {
@@ -120,8 +121,10 @@ public:
     // canvas's head-point root (under the character without a canvas); none without the template.
     ::HeadTipBubble* GetHeadTipBubble();
     void DestroyHeadTipBubble();
-    // Plays a named sound on the character (recorded: the last names played).
+    // Plays a named sound in 3D on the character's own sources (recorded: the last names played).
     virtual void PlaySound(const std::string& name, bool loop = false, float volume = 1);
+    // The character's sound sources, made with it.
+    CharacterAudioManager* Audio() const;
     std::vector<std::string> soundsPlayed;
     engine::Ref<engine::GameObject> actionEffectObject;  // the seed effect, made once
     float GetBaseMoveSpeed() const;

@@ -6,6 +6,10 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/OutBack.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "game/kit/ui/TipManager.h"
 #include "game/items/CollectTargetRegistry.h"
 #include "game/items/ItemAssets.h"
@@ -73,7 +77,26 @@ void CaptureGachaPanel::Open() {
     if (auto* preview = capturePreview.Get()) preview->ShowPreview(int32_t(DrawType::Rare));
 }
 
-void CaptureGachaPanel::OnMachineEntered() { SetUiVisible(true); }
+// The interface comes in: the back button slides in from one width to the left, the draw
+// buttons' contents grow from nothing with a slight overshoot.
+void CaptureGachaPanel::OnMachineEntered() {
+    SetUiVisible(true);
+    constexpr float kIntro = 0.33f;
+    if (auto* back = backBtn.Get()) {
+        auto* rect = engine::ui::RectTransform::Of(back);
+        rect->anchoredPosition.x = -rect->sizeDelta.x;
+        auto slide = engine::tween::DOAnchorPos(rect, {0.0f, rect->anchoredPosition.y}, kIntro);
+        slide->SetLink(back);
+    }
+    for (CaptureBtn* button : {captureSingle.Get(), captureMulti.Get()}) {
+        engine::ui::RectTransform* content = button ? button->Content() : nullptr;
+        if (!content) continue;
+        content->GetTransform()->SetLocalScale({0, 0, 0});
+        auto grow = engine::tween::DOScale(content->GetTransform(), {1, 1, 1}, kIntro);
+        grow->SetEase([](float x) { return engine::tween::OutBack(x, 0.8f); });
+        grow->SetLink(content->GetGameObject());
+    }
+}
 
 void CaptureGachaPanel::RefreshButtons() {
     const auto* draws = ClawMachine::GetDraws(DrawType::Rare);
@@ -285,6 +308,5 @@ int32_t CaptureGachaPanel::SummaryRarity() const {
 
 void CaptureGachaPanel::OnItemChanged(const ItemChangeEvent& e) {
     if (e.info.source() != kItemSource) return;
-    for (const auto& item : e.info.balance())
-        if (IResourceCounter* counter = CollectTargetRegistry::Find(ItemKeys::KeyOf(item))) counter->RefreshNow();
+    for (const auto& item : e.info.balance()) CollectTargetRegistry::RefreshNow(ItemKeys::KeyOf(item));
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gacha/ui/CaptureGachaDialog.h"
@@ -16,6 +17,8 @@
 #include "game/gacha/ui/CaptureViews.h"
 #include "game/items/ui/PurchaseCostViews.h"
 #include "game/gacha/ui/GachaRates.h"
+#include "game/kit/ui/RewardDisplayItem.h"
+#include "game/kit/ui/ResCardRarity.h"
 
 void RegisterGachaHomeTypes() {
     engine::TemplateData::RegisterComponent<CaptureGachaEntry>("CaptureGachaEntry").Ref("redDot", &CaptureGachaEntry::redDot);
@@ -56,7 +59,14 @@ void RegisterGachaDialogTypes() {
         .Field<float>("cellSpacing", &engine::ui::list::GridParams::cellSpacing)
         .TemplateField("CellPrefab", &engine::ui::list::GridParams::CellPrefab)
         .TemplateField("cellGroupTemplate", &AnimalRateGridParams::cellGroupTemplate);
-    TemplateData::RegisterComponent<GachaAnimalItem>("GachaAnimalItem");
+    TemplateData::RegisterComponent<GachaAnimalItem>("GachaAnimalItem")
+        .Ref("item", &GachaAnimalItem::item)
+        .Ref("rarity", &GachaAnimalItem::rarity);
+    TemplateData::RegisterComponent<GachaRateGroup>("GachaRateGroup")
+        .Ref("bg", &GachaRateGroup::bg)
+        .Ref("title", &GachaRateGroup::title)
+        .Ref("rate", &GachaRateGroup::rate)
+        .Ref("groupLayout", &GachaRateGroup::groupLayout);
 }
 
 std::optional<bool> ResolveGachaTemplate(std::string_view name) {

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RecordedUiEffects.h"
@@ -30,6 +31,9 @@ void RegisterKitTemplateTypes() {
         .Field("cellSize", &ui::GridLayoutGroup::cellSize)
         .Field("spacing", &ui::GridLayoutGroup::spacing);
     TemplateData::RegisterComponent<ui::Image>("Image");
+    TemplateData::RegisterComponent<ui::LayoutElement>("LayoutElement")
+        .Field("ignoreLayout", &ui::LayoutElement::ignoreLayout)
+        .Field("preferredHeight", &ui::LayoutElement::m_PreferredHeight);
     TemplateData::RegisterComponent<ui::RawImage>("RawImage");
     TemplateData::RegisterComponent<ui::Button>("Button");
     TemplateData::RegisterComponent<ui::Canvas>("Canvas");

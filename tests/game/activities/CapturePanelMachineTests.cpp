@@ -4,6 +4,8 @@
 // and closing the content removes the scene.
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -15,6 +17,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/gacha/ui/CaptureGachaDialog.h"
+#include "game/gacha/ui/GachaRates.h"
+#include "game/items/ItemKeys.h"
+#include "tests/ui/TapButton.h"
 #include "game/gacha/ui/CaptureViews.h"
 #include "game/items/ui/PurchaseCostViews.h"
 #include "game/gacha/CaptureGachaMachine.h"
@@ -148,6 +153,15 @@ TEST_F(CapturePanelMachineTest, ThePackagedDialogDrawsOnTheMachineByItsButtons) 
     ASSERT_NE(shown, nullptr);
     ASSERT_TRUE(shown->content3D);  // the machine's scene, named in the data
     ASSERT_TRUE(RunUntil([&] { return shown->resGroup->ActiveSelf(); }));
+    // The interface comes in once the machine stands: the back button from one width to the left,
+    // the buttons' contents from nothing.
+    auto* back = engine::ui::RectTransform::Of(shown->backBtn.Get());
+    EXPECT_FLOAT_EQ(back->anchoredPosition.x, -back->sizeDelta.x);
+    EXPECT_EQ(shown->captureSingle->Content()->GetTransform()->LocalScale().x, 0.0f);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_FLOAT_EQ(back->anchoredPosition.x, 0.0f);
+    for (CaptureBtn* button : {shown->captureSingle.Get(), shown->captureMulti.Get()})
+        EXPECT_FLOAT_EQ(button->Content()->GetTransform()->LocalScale().x, 1.0f);
     EXPECT_EQ(shown->captureMulti->btnText->text, "<allcaps>Capture</allcaps> x10");
     // Each packaged button shows what its draw costs.
     for (CaptureBtn* button : {shown->captureSingle.Get(), shown->captureMulti.Get()}) {
@@ -165,6 +179,52 @@ TEST_F(CapturePanelMachineTest, ThePackagedDialogDrawsOnTheMachineByItsButtons) 
     shown->CloseReveal();
     EXPECT_EQ(shown->GetState(), State::Ready);
     EXPECT_TRUE(shown->content3D->GetGameObject()->ActiveSelf());
+
+    // The rates button opens the packaged rates: each group headed by its band, each prize shown.
+    {
+        using namespace Core::Model::DrawCard;
+        auto rule = *ClawMachine::DrawConfig()->drawShowCfg.Find(ShopScenario::kDrawShowRule);
+        auto pool = std::make_shared<DrawReward>();
+        pool->start = 0;
+        pool->end = -1;
+        auto prob = std::make_shared<DrawRewardProbability>();
+        prob->start = 0;
+        prob->end = -1;
+        prob->rarityShow.emplace();
+        for (int32_t model : {10102, 20102}) {
+            pool->reward.push_back(ItemKeys::MakeProtoItem(model, 1));
+            auto r = std::make_shared<DrawRarityProbability>();
+            r->rarity = ShopScenario::RarityOf(model);
+            r->probability = 12.5f;
+            prob->rarityShow->push_back(r);
+        }
+        rule->rewardPool = {pool};
+        rule->rewardProbability = {prob};
+    }
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "Panel/Rate"));
+    auto* rates = dynamic_cast<CaptureGachaRateDialog*>(DialogUtil::GetTopMostDialog());
+    ASSERT_NE(rates, nullptr);
+    for (int i = 0; i < 3; ++i) Frame();
+    GachaAnimalRatePanel* grid = rates->animalPanel.Get();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(grid->GetItemsCount(), 1);
+    auto* first = grid->GetBaseItemViewsHolderIfVisible(0);
+    ASSERT_TRUE(first && first->root && first->root->GetTransform()->ChildCount() > 0);
+    auto* band = first->root->GetTransform()->GetChild(0)->GetGameObject()->GetComponent<GachaRateGroup>();
+    ASSERT_TRUE(band && band->title && band->rate);
+    EXPECT_TRUE(band->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(band->title->text.empty());
+    EXPECT_EQ(band->rate->text, "12.50%");
+    EXPECT_FLOAT_EQ(grid->ItemSize(0), 60.0f);  // the band's own height
+    int prizes = 0;
+    for (auto* cell : grid->VisibleCells())
+        if (auto* prize = cell->root->GetComponent<GachaAnimalItem>(); prize && prize->Data.Item) {
+            ++prizes;
+            EXPECT_TRUE(prize->item && prize->rarity);
+        }
+    EXPECT_GT(prizes, 0);
+    ASSERT_TRUE(TapButton(rates->GetGameObject(), "Close"));
+    Frame();
 
     const int bodies = engine::RigidBodyWorld::BodyCount();
     const engine::Ref<CaptureGachaPanel> held(shown);  // the panel may go with the dialog

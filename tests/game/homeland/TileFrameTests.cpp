@@ -81,7 +81,8 @@ TEST_F(TileFrameTest, SmallCostsArePacedLargerOnesMoveEveryFrame) {
 
 TEST_F(TileFrameTest, TicksQuickenAndThePitchRisesAsTheTileFills) {
     ItemStorageAccess::SetCount(kWood, 1000);
-    auto* audio = player->GetGameObject()->AddComponent<CharacterAudioManager>();
+    CharacterAudioManager* audio = player->Audio();  // the character's own sound pools
+    ASSERT_NE(audio, nullptr);
     TileEntityUpgrade* frame = Frame(400);
     frame->OnActorEnter(player);
     std::vector<float> ticks;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "game/app/ConfigTables.h"
 #include "game/items/CollectItemVariants.h"
 #include "game/items/CollectManager.h"
+#include "game/items/ResourceCounterBase.h"
 #include "game/items/RewardAnimator.h"
 #include "game/items/ui/CollectItemTemplates.h"
 #include "game/kit/AudioController.h"
@@ -163,6 +165,31 @@ TEST_F(RewardAnimatorTest, BurstIconsFlyOnTopAndEveryArrivalSounds) {
     EXPECT_EQ(played[3].volume, 1.0f);
 }
 
+// A burst icon waits unseen, pops out a little aside from its start (fading in, growing), holds
+// there, then flies to its counter.
+TEST_F(RewardAnimatorTest, BurstIconsPopOutAsideHoldThenFly) {
+    const engine::Vector3 start{100, 100, 0};
+    animator->FlyFromUi(start, Coins(1), nullptr);
+    ASSERT_EQ(animator->GetTransform()->ChildCount(), 1);
+    engine::Transform* icon = animator->GetTransform()->GetChild(0);
+    auto* render = icon->GetGameObject()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(icon->LocalScale().x, 0.0f);
+    EXPECT_EQ(render->color.a, 0.0f);
+    Run(0.15f);  // popped out, holding
+    const engine::Vector3 popped = icon->Position();
+    EXPECT_EQ(icon->LocalScale().x, 1.0f);
+    EXPECT_EQ(render->color.a, 1.0f);
+    const float dx = std::fabs(popped.x - start.x), dy = std::fabs(popped.y - start.y);
+    EXPECT_GE(dx, 0.2f - 0.1f);
+    EXPECT_LE(dx, 1.2f + 0.1f);
+    EXPECT_LE(dy, 0.5f + 0.1f);
+    Run(0.1f);
+    EXPECT_EQ(icon->Position().x, popped.x);  // still holding
+    Run(0.5f);
+    EXPECT_LT(icon->Position().magnitude(), popped.magnitude());  // on its way to the counter at zero
+}
+
 // Drops take their models from a pool by key and give them back when delivered; a staggered drop
 // of a seafood item lays each model on its side (its body lowered), a burst shows it as made.
 TEST_F(RewardAnimatorTest, DropsReuseTheirModelsAndLaySeafoodOnItsSide) {
@@ -243,6 +270,66 @@ TEST_F(RewardAnimatorTest, IconsAreTheKitsPooledIconsOfTheItem) {
     EXPECT_EQ(done, 1);
     engine::DestroyImmediate(animator->GetGameObject());
     CollectAnimHelper::Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A coin counter that records its refreshes; it lands icons on its own position.
+class CoinCounter : public ResourceCounterBase {
+public:
+    int shown = 0;
+    int32_t ResourceKey() const override { return 101; }
+    engine::Vector3 LandingPosition() override { return GetTransform()->Position(); }
+    void CaptureTarget() override {}
+    void AnimateToTarget() override {}
+    void ShowOwnedNow() override { ++shown; }
+    void ShowCount(int64_t) override {}
+    void FinishAnimation() override {}
+    void KillAnimation() override {}
+};
+
+// A single icon and the paid icons of a machine first show a hidden counter; a single icon follows
+// its counter when it moves in flight; every arrival refreshes every counter of the key.
+TEST_F(RewardAnimatorTest, CurvedFlightsShowTheirCounterFollowItAndRefreshEveryCounter) {
+    CollectTargetRegistry::Clear();
+    auto* older = engine::GameObject::Create("OlderCoins")->AddComponent<CoinCounter>();
+    auto* counter = engine::GameObject::Create("Coins")->AddComponent<CoinCounter>();
+    struct Case {
+        const char* path;
+        bool single;
+    };
+    for (const Case c : {Case{"single icon", true}, Case{"paid icons", false}}) {
+        counter->GetGameObject()->SetActive(false);
+        counter->GetTransform()->SetPosition({10, 0, 0});
+        older->shown = counter->shown = 0;
+        int done = 0;
+        if (c.single) {
+            animator->FlySingleFromWorld({}, 101, nullptr, [&] { ++done; });
+        } else {
+            auto* machine = engine::GameObject::Create("Machine")->GetTransform();
+            animator->FlyToTargetThenDrop(machine, Coins(1), Coins(1), [&] { ++done; });
+        }
+        EXPECT_TRUE(counter->GetGameObject()->ActiveSelf()) << c.path;
+        Run(0.3f);
+        counter->GetTransform()->SetPosition({40, 20, 0});
+        engine::Transform* icon = nullptr;
+        for (int i = 0; i < animator->GetTransform()->ChildCount(); ++i)
+            if (animator->GetTransform()->GetChild(i)->GetGameObject()->ActiveSelf()) icon = animator->GetTransform()->GetChild(i);
+        ASSERT_NE(icon, nullptr) << c.path;
+        Run(2.0f);
+        EXPECT_EQ(done, 1) << c.path;
+        EXPECT_GE(older->shown, 1) << c.path;
+        EXPECT_GE(counter->shown, 1) << c.path;
+        if (c.single) {
+            EXPECT_FLOAT_EQ(icon->Position().x, 40.0f);
+            EXPECT_FLOAT_EQ(icon->Position().y, 20.0f);
+        }
+    }
+    engine::DestroyImmediate(counter->GetGameObject());
+    engine::DestroyImmediate(older->GetGameObject());
+    CollectTargetRegistry::Clear();
 }
 
 }  // namespace

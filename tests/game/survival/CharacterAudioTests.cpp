@@ -12,6 +12,7 @@
 #include "engine/core/Player.h"
 #include "foundation/eventbus/EngineEventBus.h"
 #include "game/kit/CharacterAudioManager.h"
+#include "game/survival/CharacterPlayer.h"
 #include "game/app/GameOptions.h"
 #include "game/app/SoundEffectsToggledEvent.h"
 
@@ -115,6 +116,22 @@ TEST_F(CharacterAudioTest, TheSoundSwitchStopsNewSoundsAndItsEventMutesBothPools
 
     engine::DestroyImmediate(audio->GetGameObject());
     bus->Publish(SoundEffectsToggledEvent{false});  // no longer subscribed
+}
+
+// A survival character makes its own sound pools when it is made and plays its sounds on them.
+TEST_F(CharacterAudioTest, ACharacterPlaysItsSoundsOnItsOwnPools) {
+    auto* hero = engine::GameObject::Create("Walker")->AddComponent<CharacterPlayer>();
+    CharacterAudioManager* own = hero->Audio();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own, hero->GetGameObject()->GetComponent<CharacterAudioManager>());
+    ASSERT_EQ(own->GeneralSources().size(), 5u);
+    hero->PlaySound("step", true, 0.8f);
+    EXPECT_EQ(Playing(own->GeneralSources()), 1);
+    EXPECT_EQ(own->GeneralSources()[0]->volume, 0.8f);
+    EXPECT_TRUE(own->GeneralSources()[0]->loop);
+    hero->PlaySound("Tick");
+    EXPECT_EQ(Playing(own->TickSources()), 1);
+    engine::DestroyImmediate(hero->GetGameObject());
 }
 
 }  // namespace
