@@ -63,6 +63,7 @@
 #include "game/app/SceneLoader.h"
 #include "game/app/GameData.h"
 #include "game/app/GameStartup.h"
+#include "game/arena/ui/ArenaScene.h"
 #include "game/social/SocialStartup.h"
 #include "game/race/ui/RaceScene.h"
 #include "game/survival/SurvivalAssets.h"
@@ -420,6 +421,7 @@ int main(int argc, char** argv) {
     // The mini-games' scenes, the scene changes their dialogs ask for, the dialogs and the land
     // scenes' models that come as packaged data.
     RaceScene::Register();
+    ArenaSceneRoot::Register();
     HarvestSceneRoot::Register();
     RegisterDomains();  // the domains' push handlers, login hooks, condition kinds and scene hooks
     MiniGameSceneHooks::Install();

@@ -8,6 +8,7 @@
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
 #include "proto/game/request.pb.h"
+#include "proto/social_proto_msg.pb.h"
 #include "proto/protocol/dataSync.pb.h"
 #include "protocol/model/ItemKey.h"
 #include "sandbox/game/ActivityScenario.h"
@@ -71,6 +72,11 @@ void ProsperityScenario::Attach(GameServer& server, int32_t userId, ActivityScen
         return {msg};
     });
     server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
+        if (from != userId) return;
+        const auto answer = RankAnswer(req.sendmsgreq().event(), req.sendmsgreq().data(), std::to_string(userId));
+        if (!answer.event().empty()) server.Push(userId, answer.event(), answer.data(), answer.errcode());
+    });
+    server.AddEventHandler([this, &server, userId](int32_t from, const ws_proto::Req& req) {
         if (from != userId || req.sendmsgreq().event() != "activity.claim") return;
         request::ActivityClaimParamReq claim;
         if (!claim.ParseFromString(req.sendmsgreq().data())) return;  // the activities' rules refuse it
@@ -119,6 +125,64 @@ void ProsperityScenario::Raise(GameServer& server, int32_t userId, int32_t amoun
         msg.set_datachange(sync.SerializeAsString());
         return std::vector<ws_proto::GeneralMsgData>{msg};
     });
+}
+
+ws_proto::GeneralMsgData ProsperityScenario::RankAnswer(const std::string& event, const std::string& data,
+                                                       const std::string& selfId) const {
+    ws_proto::GeneralMsgData msg;
+    const bool players = event == "prosperity.rank" || event == "prosperity.stage.rank";
+    if (!players && event != "prosperity.group.rank") return msg;
+    msg.set_event(event);
+    int32_t page = 0;
+    if (players) {
+        request::ProsperityRankReq req;
+        if (req.ParseFromString(data)) page = req.page();
+        else msg.set_errcode(kErrBadRequest);
+    } else {
+        request::GroupRankReq req;
+        if (req.ParseFromString(data)) page = req.page();
+        else msg.set_errcode(kErrBadRequest);
+    }
+    if (msg.errcode() != 0) return msg;
+    msg.set_errcode(1);
+    if (players) {
+        response::ProsperityRankResp resp;
+        resp.set_page(page);
+        resp.set_pagecount(1);
+        for (int32_t r = 1; page == 1 && r <= kRankPlayers; ++r) {
+            auto* row = resp.add_list();
+            row->set_userid("p" + std::to_string(r));
+            row->set_nickname("Player p" + std::to_string(r));
+            row->set_rank(r);
+            row->set_score(RankScore(r));
+        }
+        const int32_t own = Prosperity();
+        int32_t rank = 1;
+        while (rank <= kRankPlayers && RankScore(rank) > own) ++rank;
+        auto* self = resp.mutable_self();
+        self->set_userid(selfId);
+        self->set_nickname("Player " + selfId);  // as the social service names the player
+        self->set_score(own);
+        self->set_rank(rank);
+        msg.set_data(resp.SerializeAsString());
+        return msg;
+    }
+    response::GroupRankResp resp;
+    resp.set_page(page);
+    resp.set_pagecount(1);
+    for (int32_t r = 1; page == 1 && r <= kRankClans; ++r) {
+        social_sdk_ws::GroupInfo group;
+        group.set_groupid("clan" + std::to_string(r));
+        group.set_groupname("Clan " + std::to_string(r));
+        group.set_membercount(uint32_t(10 - r));
+        auto* row = resp.add_grouplist();
+        row->set_socialgroupinfo(group.SerializeAsString());
+        row->set_rank(r);
+        row->set_score(10 * RankScore(r));
+        row->set_prosperity(10 * RankScore(r));
+    }
+    msg.set_data(resp.SerializeAsString());
+    return msg;
 }
 
 int32_t ProsperityScenario::ClaimStage() const {

@@ -8,6 +8,12 @@
 // the bag record, the reply "game.activity.claim" with the granted items, the task's change
 // push); anything else gives "game.activity.claim" with an error code alone. The server acts on
 // a repeated operation once.
+//
+// The prosperity rank lists on one page each: "prosperity.rank" and "prosperity.stage.rank"
+// {page} answer kRankPlayers seeded players (rank r scoring RankScore(r)) and the player's own
+// row (the server's prosperity, ranked among them); "prosperity.group.rank" {sid, page} answers
+// kRankClans seeded clans (no own clan: this server does not know the player's). A later page is
+// empty; a request that does not decode gets its event with kErrBadRequest.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -32,13 +38,20 @@ public:
     static constexpr int32_t kCoinKey = 101;
     static constexpr int32_t kErrNotReached = 62001;
     static constexpr int32_t kErrBadRequest = 62002;
+    static constexpr int32_t kRankPlayers = 5;
+    static constexpr int32_t kRankClans = 3;
     static int32_t StageProg(int32_t stage) { return 100 * stage; }
+    static int32_t RankScore(int32_t rank) { return 1000 - 100 * rank; }
     static int64_t StageCoins(int32_t stage) { return 10LL * stage; }
 
     // Serves `userId` on `server`; `activities` (when given) leaves this activity's claims to it.
     void Attach(GameServer& server, int32_t userId, ActivityScenario* activities = nullptr);
     // Raises the server's prosperity (the record change and the task's change push).
     void Raise(GameServer& server, int32_t userId, int32_t amount);
+
+    // The answer to a rank request of `event` with body `data` from the player `selfId`; an
+    // empty event when `event` is not a prosperity rank.
+    ws_proto::GeneralMsgData RankAnswer(const std::string& event, const std::string& data, const std::string& selfId) const;
 
     int32_t ClaimStage() const;
     int32_t Prosperity() const;

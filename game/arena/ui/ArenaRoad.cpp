@@ -50,7 +50,6 @@ struct ResultCatch {
 }  // namespace
 
 void ArenaRoad::Register() {
-    ArenaSceneRoot::Register();
     for (const char* name : {ArenaTemplates::kRankDialog, ArenaTemplates::kSeasonEndDialog}) ArenaTemplates::Load(name);
     engine::Template::Register(ArenaCompleteDialog::kTemplate, ArenaCompleteDialog::Build);
     engine::Template::Register(ArenaBattleInfoDialog::kTemplate, ArenaBattleInfoDialog::Build);
@@ -134,7 +133,9 @@ engine::Task<ArenaRoad::Report> ArenaRoad::Play(size_t opponentIndex, double tim
     const engine::Delegate<void(const response::ArenaFinishResp&)> handler(reply.get(), &ResultCatch::On);
     ArenaBattleService::ResultArrived().Add(handler);
     bool refused = false;
+    bool entered = false;  // the battle is played in the arena scene, or not at all
     const bool settled = co_await until([&] {
+        entered = entered || ArenaSceneRoot::Current() != nullptr;
         if (reply->reply) return true;
         // A refused or unplayable start forgets the battle without entering it.
         refused = !ArenaBattleService::StartInFlight() && !ArenaBattleService::StartResp();
@@ -143,6 +144,18 @@ engine::Task<ArenaRoad::Report> ArenaRoad::Play(size_t opponentIndex, double tim
     ArenaBattleService::ResultArrived().Remove(handler);
     if (!settled || !reply->reply) {
         report.error = refused ? "the server refused the start" : "no result before the time-out";
+        co_return report;
+    }
+    if (!entered) {
+        report.error = "the battle did not enter the arena scene";
+        co_return report;
+    }
+    const double shownDeadline = engine::Time::RealtimeSinceStartup() + kResultWaitSeconds;
+    co_await until([&] {
+        return DialogUtil::IsDialogShowing<ArenaCompleteDialog>() || engine::Time::RealtimeSinceStartup() > shownDeadline;
+    });
+    if (!DialogUtil::IsDialogShowing<ArenaCompleteDialog>()) {
+        report.error = "the result dialog did not show";
         co_return report;
     }
     const auto& r = *reply->reply;

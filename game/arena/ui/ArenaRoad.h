@@ -15,6 +15,8 @@ class ArenaRoad {
 public:
     // How long the road waits for the hub's own rank row after the battle (rank 0 then).
     static constexpr double kRankWaitSeconds = 10;
+    // How long the road waits for the result dialog once the server settled.
+    static constexpr double kResultWaitSeconds = 10;
     struct Report {
         bool ok = false;
         std::string error;                  // why it stopped, when not ok
@@ -27,7 +29,8 @@ public:
         int32_t rank = 0;   // the own row of the hub's rank list after the battle, 0 unknown
     };
 
-    // Registers the arena scene and the arena dialogs' templates (once at start-up).
+    // Registers the arena dialogs' templates (once). The arena scene is the client's, registered
+    // at start-up with its other scenes (`ArenaSceneRoot::Register`).
     static void Register();
     // Opens the hub as the home screen's arena button does; null when it cannot be shown.
     static ArenaRankDialog* OpenHub();
@@ -35,8 +38,8 @@ public:
     // false (logged, the dialog closed) when there is none or the pick was refused (off season, no
     // ticket, a start in flight).
     static bool PickMatch(size_t index = 0, std::string* opponent = nullptr);
-    // The whole road: hub, pick, battle, result, back in the hub with its own rank row. Gives up
-    // after `timeoutSeconds` of real time.
+    // The whole road: hub, pick, battle in the arena scene, the result dialog, back in the hub
+    // with its own rank row. Gives up after `timeoutSeconds` of real time.
     static engine::Task<Report> Play(size_t opponentIndex = 0, double timeoutSeconds = 300);
     // One line per fact, for the step's output.
     static std::string Format(const Report& report);

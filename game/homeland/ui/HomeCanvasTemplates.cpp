@@ -14,6 +14,7 @@
 #include "game/animals/AnimalsRegistration.h"
 #include "game/arena/ArenaRegistration.h"
 #include "game/kit/ui/KitTemplateTypes.h"
+#include "game/prosperity/ProsperityRegistration.h"
 #include "game/battlepass/BattlePassRegistration.h"
 #include "game/gacha/GachaRegistration.h"
 #include "game/guide/GuideRegistration.h"
@@ -117,6 +118,7 @@ void HomeCanvasTemplates::RegisterTypes() {
     RegisterGachaHomeTypes();
     RegisterStorageHomeTypes();
     RegisterWishingHomeTypes();
+    RegisterProsperityHomeTypes();
     TemplateData::RegisterComponent<ResGetTip>("ResGetTip")
         .Ref("sprite", &ResGetTip::sprite)
         .Ref("rectTransform", &ResGetTip::rectTransform)

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "engine/assets/TemplateData.h"
 #include "game/phone/PhoneRegistration.h"
 #include "game/phone/PhoneService.h"
+#include "game/prosperity/ProsperityIncrease.h"
 #include "game/prosperity/ui/ProsperityDetailDialog.h"
 #include "game/prosperity/ui/ProsperityMainDialog.h"
 #include "ui/dialogs/Dialog.h"
@@ -18,4 +20,9 @@ void RegisterProsperity() {
         ProsperityDetailDialog::RegisterTemplate();
         ModuleProsperityDialog::RegisterTemplate();
     });
+}
+
+void RegisterProsperityHomeTypes() {
+    if (!engine::TemplateData::IsRegistered("ProsperityIncrease"))
+        engine::TemplateData::RegisterComponent<ProsperityIncrease>("ProsperityIncrease");
 }

@@ -864,6 +864,7 @@ namespace {
 // with the own rank row, every number the sandbox's.
 TEST_F(ArenaWholeBattleTest, TheRoadPlaysOneBattleAgainstTheSandboxEndToEnd) {
     ArenaRoad::Register();
+    ASSERT_TRUE(ArenaSceneRoot::Register());  // as the client registers its scenes
     for (const auto& [type, name] : LandSceneSwitcher::GetSceneByLandType())
         engine::SceneManager::RegisterScene(name, [](engine::Scene&) {});
     engine::SceneManager::RegisterScene(LandSceneSwitcher::kFallbackScene, [](engine::Scene&) {});

@@ -35,6 +35,11 @@
 #include "game/phone/ChatPhoneMsg.h"
 #include "game/phone/PhoneService.h"
 #include "game/homeland/ui/HomeCanvasTemplates.h"
+#include "game/app/GameData.h"
+#include "game/items/ui/ResGetTip.h"
+#include "game/prosperity/ProsperityIncrease.h"
+#include "model/Social.h"
+#include "model/UserData.h"
 #include "game/homeland/ui/CameraEntry.h"
 #include "game/activities/ui/ActivityLandEntries.h"
 #include "game/activities/ui/ActivityLandProgView.h"
@@ -196,6 +201,29 @@ TEST_F(HomeCanvasPackagedTest, TheCameraButtonShowsAtPhotoSpotsAndOpensThePhotoM
     EXPECT_EQ(canvas->calls.front(), "OnButtonShowCamera");
     canvas->Release();
     engine::DestroyImmediate(busObject);
+}
+
+// The home screen watches the player's prosperity: a rise shows the "+N" gain tip over the head.
+TEST_F(HomeCanvasPackagedTest, AProsperityRiseShowsTheGainTipOnTheHomeScreen) {
+    GameData::Reset();
+    auto* busObject = engine::GameObject::Create("Bus");
+    auto* bus = busObject->AddComponent<EngineEventBus>();
+    busObject->AddComponent<EventBusObj>()->MyEventBus = engine::Ref<EngineEventBus>(bus);
+    auto& total = GameData::User().prosperityData->totalProsperity;
+    total.SetValue(40);
+    canvas = HomeCanvasTemplates::Create();
+    ASSERT_TRUE(canvas);
+    ASSERT_TRUE(canvas->GetComponentInChildren<ProsperityIncrease>(true));
+    auto* tip = canvas->GetComponentInChildren<ResGetTip>(true);
+    ASSERT_TRUE(tip && tip->text);
+    canvas->Init();
+    total.SetValue(55);
+    EXPECT_EQ(tip->text->text, ResGetTip::FormatGain(40, 15));
+    canvas->Release();
+    engine::DestroyImmediate(canvas->GetGameObject());
+    canvas = nullptr;
+    engine::DestroyImmediate(busObject);
+    GameData::Reset();
 }
 
 // The ride button is the screen's own, outside the edge panels that slide out while riding; its

@@ -34,6 +34,7 @@
 #include "game/ranks/ui/RankOsaPanel.h"
 #include "game/phone/PhoneService.h"
 #include "game/prosperity/ui/ProsperityMainDialog.h"
+#include "sandbox/game/ProsperityScenario.h"
 #include "tests/ui/TapButton.h"
 #include "game/social/ui/PlayerInfoPanel.h"
 #include "game/social/ui/PlayerView.h"
@@ -518,6 +519,54 @@ TEST_F(RankListBasePanelTest, TheProsperityRankTabShowsItsThreeListsAndTheirRows
     EXPECT_EQ(list->VisibleItemsCount(), 0);
     Deliver(Reply("prosperity.rank", 1, 1, 0));
     EXPECT_TRUE(root->GetTransform()->Find("RankTabs/Pages/Prosperity/NoMember")->GetGameObject()->ActiveSelf());
+    phone.Reset();
+}
+
+// The three lists of the rank tab against the sandbox's answers: each shows its rows, the own row
+// and no empty marker.
+TEST_F(RankListBasePanelTest, TheProsperityRankTabShowsTheSandboxsRowsOnEachList) {
+    const sandbox::game::ProsperityScenario server;
+    const auto answer = [&] {
+        const std::vector<ws_proto::Req> asked(RequestSender::Instance().queue().begin(), RequestSender::Instance().queue().end());
+        RequestSender::Instance().Reset();
+        for (const auto& req : asked) Deliver(server.RankAnswer(req.sendmsgreq().event(), req.sendmsgreq().data(), "5"));
+        return asked.size();
+    };
+    auto& phone = PhoneService::Instance();
+    phone.Reset();
+    engine::Transform* container = content->GetTransform();
+    phone.dialogStack.container = [container] { return container; };
+    ProsperityMainDialog::RegisterTemplate();
+    auto* dialog = dynamic_cast<ProsperityMainDialog*>(
+        phone.dialogStack.Show(ProsperityMainDialog::kName, int32_t(DialogShowOption::kToast)));
+    ASSERT_TRUE(dialog);
+    engine::GameObject* root = dialog->GetGameObject();
+    Run(0.1);
+    auto& tabs = *dialog->rankTabsPanel;
+
+    ASSERT_TRUE(TapButton(root, "TabRank"));
+    EXPECT_EQ(answer(), 1u);
+    Run(1);
+    EXPECT_EQ(tabs.playerPanel->Items.size(), size_t(sandbox::game::ProsperityScenario::kRankPlayers));
+    EXPECT_GT(tabs.playerPanel->osaPanel->VisibleItemsCount(), 0);
+    ASSERT_TRUE(tabs.playerPanel->selfItem);
+    EXPECT_EQ(tabs.playerPanel->selfItem->rankText->text, std::to_string(sandbox::game::ProsperityScenario::kRankPlayers + 1));
+    EXPECT_FALSE(root->GetTransform()->Find("RankTabs/Pages/Prosperity/NoMember")->GetGameObject()->ActiveSelf());
+
+    ASSERT_TRUE(TapButton(root, "RankTabs/Tabs/Stage"));
+    EXPECT_EQ(answer(), 1u);
+    EXPECT_EQ(tabs.stagePanel->Items.size(), size_t(sandbox::game::ProsperityScenario::kRankPlayers));
+    EXPECT_TRUE(tabs.stagePanel->selfItem);
+
+    ASSERT_TRUE(TapButton(root, "RankTabs/Tabs/Clan"));
+    EXPECT_EQ(answer(), 1u);
+    Run(1);
+    ASSERT_EQ(tabs.clanPanel->Items.size(), size_t(sandbox::game::ProsperityScenario::kRankClans));
+    ASSERT_GT(tabs.clanPanel->osaPanel->VisibleItemsCount(), 0);
+    auto* clan = dynamic_cast<GroupRankItem*>(tabs.clanPanel->osaPanel->GetItemViewsHolder(0)->cell);
+    ASSERT_TRUE(clan && clan->clanName);
+    EXPECT_EQ(clan->clanName->text, "Clan 1");
+    EXPECT_FALSE(tabs.clanPanel->noMemberVisible);
     phone.Reset();
 }
 
