@@ -270,7 +270,9 @@ TEST_F(HomeCanvasPackagedTest, TheRightEdgeEntriesOpenTheirScreens) {
         auto* button = node->GetGameObject()->GetComponent<engine::ui::Button>();
         ASSERT_TRUE(button);
         ASSERT_EQ(button->onClick.Count(), 2);  // its screen and the press sound
-        if (c.handler) EXPECT_TRUE(button->onClick.Contains(engine::Delegate<void()>(canvas, c.handler)));
+        if (c.handler) {
+            EXPECT_TRUE(button->onClick.Contains(engine::Delegate<void()>(canvas, c.handler)));
+        }
     }
     // Two of them played: the arena's hub is asked for, the well's rules open on the stack.
     engine::LogCapture log;
