@@ -8,24 +8,13 @@
 #include "sandbox/game/IslandProgress.h"
 #include "sandbox/game/ItemChangePusher.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/io/Resources.h"
-#include "engine/math/Quaternion.h"
 #include "engine/msgpack/MessagePackSerializer.h"
-#include "engine/nav/NavSurface.h"
-#include "engine/physics/Physics.h"
-#include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/LandDetail.h"
 #include "game/homeland/MapGrid.h"
-#include "game/survival/CropViews.h"
-#include "game/homeland/EleEntity.h"
-#include "game/survival/ActionBasic.h"
 #include "game/survival/ui/CropEntity.h"
 #include "game/survival/ui/SurvivalScene.h"
-#include "game/survival/MapEntity.h"
-#include "game/survival/TileEntity.h"
 #include "model/ElementConfig.h"
 #include "model/UserData.h"
 #include "proto/game/request.pb.h"
@@ -124,17 +113,6 @@ const Fixture& F() {
 
 float CellCentre(int32_t n) { return n > 0 ? (static_cast<float>(n) - 0.5f) * 6 : (static_cast<float>(n) + 0.5f) * 6; }
 
-engine::BoxCollider* Box(engine::GameObject* parent, engine::Vector3 local, engine::Vector3 size, const char* name,
-                         bool trigger = false) {
-    auto* go = engine::GameObject::Create(name);
-    go->GetTransform()->SetParent(parent->GetTransform(), false);
-    go->GetTransform()->SetLocalPosition(local);
-    auto* b = go->AddComponent<engine::BoxCollider>();
-    b->size = size;
-    b->isTrigger = trigger;
-    return b;
-}
-
 SurvivalScenario::Stage NewStage(const AttrCfg& c) {
     SurvivalScenario::Stage s;
     s.stage = c.initStage;
@@ -162,54 +140,16 @@ std::vector<int32_t> SurvivalScenario::Plots() {
 }
 
 MapEntity* SurvivalScenario::Build() {
-    ActionBasic::LoadAll("Actions");
-    auto* mapObject = engine::GameObject::Create("Map");
-    auto* map = mapObject->AddComponent<MapEntity>();
-    auto* surface = mapObject->AddComponent<engine::NavSurface>();
-    surface->settings.agentRadius = 0.3f;
-    map->surface = surface;
-    for (const TileSpec& s : Tiles()) {
-        auto* go = engine::GameObject::Create("Tile_" + std::to_string(s.id));
-        go->GetTransform()->SetParent(mapObject->GetTransform());
-        go->GetTransform()->SetPosition({CellCentre(s.cellX), 0, CellCentre(s.cellZ)});
-        go->GetTransform()->SetRotation(engine::Quaternion::Euler(0, s.yaw, 0));
-        auto* t = go->AddComponent<TileEntity>();
-        t->id = s.id;
-        t->edgeWalls = {Box(go, {0, 1, 2.9f}, {6, 2, 0.2f}, "WallUp"), Box(go, {2.9f, 1, 0}, {0.2f, 2, 6}, "WallRight"),
-                        Box(go, {0, 1, -2.9f}, {6, 2, 0.2f}, "WallDown"), Box(go, {-2.9f, 1, 0}, {0.2f, 2, 6}, "WallLeft")};
-        map->tileEntities.push_back(t);
-    }
-    // The ground: one box per island (no seams for the character to catch on) and a bridge
-    // between them (cell x 4, z 1) that only walls separate.
-    Box(mapObject, {9, -0.5f, 6}, {18, 1, 12}, "GroundWest");
-    Box(mapObject, {33, -0.5f, 6}, {18, 1, 12}, "GroundEast");
-    Box(mapObject, {21, -0.5f, 3}, {6, 1, 2}, "Bridge");
-    std::vector<FarmOperateType> operateTypes;
-    for (int32_t o : F().operateTypes) operateTypes.push_back(static_cast<FarmOperateType>(o));
-    std::map<int32_t, std::vector<EleEntity*>> members;
-    for (const FixtureElement& e : Elements()) {
-        auto* go = engine::GameObject::Create("Ele_" + std::to_string(e.id));
-        go->GetTransform()->SetParent(mapObject->GetTransform());
-        go->GetTransform()->SetPosition({e.x, e.y, e.z});
-        EleEntity* entity = SurvivalScene::AddElementView(*go, e.kind, operateTypes);
-        entity->id = e.id;
-        map->eleEntities.push_back(entity);
-        if (e.group) members[e.group].push_back(entity);
-    }
-    for (const auto& [gid, list] : members) {
-        auto* go = engine::GameObject::Create("Group_" + std::to_string(gid));
-        go->GetTransform()->SetParent(mapObject->GetTransform());
-        ElementGroupEntity* group = nullptr;
-        if (gid == kFieldGroup) {
-            group = CropViews::AddField(*go, 2);
-            group->entities = list;
-        } else {
-            group = go->AddComponent<ElementGroupEntity>();
-        }
-        group->groupId = gid;
-        map->eleGroupEntities.push_back(group);
-    }
-    return map;
+    SurvivalScene::Layout layout;
+    for (const TileSpec& s : Tiles()) layout.tiles.push_back({s.id, {CellCentre(s.cellX), 0, CellCentre(s.cellZ)}, s.yaw});
+    // One ground box per island and the bridge between them (cell x 4, z 1).
+    layout.ground = {{"GroundWest", {9, -0.5f, 6}, {18, 1, 12}},
+                     {"GroundEast", {33, -0.5f, 6}, {18, 1, 12}},
+                     {"Bridge", {21, -0.5f, 3}, {6, 1, 2}}};
+    for (const FixtureElement& e : Elements()) layout.elements.push_back({e.id, e.group, e.kind, {e.x, e.y, e.z}});
+    layout.fieldGroups = {kFieldGroup};
+    for (int32_t o : F().operateTypes) layout.plotOperations.push_back(static_cast<FarmOperateType>(o));
+    return SurvivalScene::BuildMap(layout);
 }
 
 void SurvivalScenario::FillLand(LandDetail& land) {

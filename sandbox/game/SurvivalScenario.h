@@ -3,8 +3,8 @@
 // two islands of six 6 x 6 tiles each (cells x 1..3 and x 5..7, z 1..2), six tiles unlocked, the
 // tile of cell (2, 2) turned 90 degrees; each tile has ground and four edge walls; elements in two
 // plain groups, a crop field of ten plots (group 101) and two resource nodes (a broken-look tree,
-// a drop-look bush) with their configuration. Build makes the scene objects under a map entity;
-// the land data and the server's answers come from the same description.
+// a drop-look bush) with their configuration. Build makes the scene objects with the adventure
+// scene's map builder; the land data and the server's answers come from the same description.
 //
 // An instance is the server's side of the land: Serve hooks it onto a GameServer, records the
 // scene enter and leave reports and answers each "element.operate.batch.v2" batch with one

@@ -188,24 +188,45 @@ MapEntity* SurvivalScene::BuildMap(int32_t landId) {
     if (!description) return nullptr;
     const Json& d = *description;
     const float scale = land->scaleFactor > 0 ? land->scaleFactor : 1.0f;
-    ActionBasic::LoadAll("Actions");
-
-    auto* mapObject = engine::GameObject::Create("Map");
-    auto* map = mapObject->AddComponent<MapEntity>();
-    auto* surface = mapObject->AddComponent<engine::NavSurface>();
-    surface->settings.agentRadius = 0.3f;
-    map->surface = surface;
+    Layout layout;
     const Json& tiles = d.contains("tiles") ? d["tiles"] : Json::object();
     for (const auto& [id, tile] : land->tileMap) {
         if (!tile) continue;
         const std::string key = std::to_string(id);
         const float yaw = tiles.contains(key) ? tiles[key].value("yaw", 0.0f) : 0.0f;
-        auto* go = engine::GameObject::Create("Tile_" + key);
+        layout.tiles.push_back({id, Scaled(tile->worldPos, scale), yaw});
+    }
+    for (const auto& g : d.value("ground", Json::array()))
+        layout.ground.push_back({g.value("name", std::string("Ground")), Vec(g.value("pos", Json())), Vec(g.value("size", Json()))});
+    for (const auto& o : d.value("plotOperateTypes", Json::array()))
+        layout.plotOperations.push_back(static_cast<FarmOperateType>(o.get<int32_t>()));
+    const Json& kinds = d.contains("elements") ? d["elements"] : Json::object();
+    // The player's own element is the character, which has no element view.
+    const int32_t playerId = d.contains("player") ? d["player"].value("id", 0) : 0;
+    for (const auto& [id, element] : land->elementMap) {
+        if (!element || (playerId && id == playerId)) continue;
+        const std::string key = std::to_string(id);
+        const std::string kind = kinds.contains(key) ? kinds[key].value("kind", std::string()) : std::string();
+        layout.elements.push_back({id, element->groupId, kind, Scaled(element->worldPos, scale)});
+    }
+    for (const auto& f : d.value("fieldGroups", Json::array())) layout.fieldGroups.push_back(f.get<int32_t>());
+    return BuildMap(layout);
+}
+
+MapEntity* SurvivalScene::BuildMap(const Layout& layout) {
+    ActionBasic::LoadAll("Actions");
+    auto* mapObject = engine::GameObject::Create("Map");
+    auto* map = mapObject->AddComponent<MapEntity>();
+    auto* surface = mapObject->AddComponent<engine::NavSurface>();
+    surface->settings.agentRadius = 0.3f;
+    map->surface = surface;
+    for (const Layout::Tile& tile : layout.tiles) {
+        auto* go = engine::GameObject::Create("Tile_" + std::to_string(tile.id));
         go->GetTransform()->SetParent(mapObject->GetTransform());
-        go->GetTransform()->SetPosition(Scaled(tile->worldPos, scale));
-        go->GetTransform()->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+        go->GetTransform()->SetPosition(tile.pos);
+        go->GetTransform()->SetRotation(engine::Quaternion::Euler(0, tile.yaw, 0));
         auto* t = go->AddComponent<TileEntity>();
-        t->id = id;
+        t->id = tile.id;
         constexpr float h = kTileSize / 2 - 0.1f;
         t->edgeWalls = {Box(go, {0, 1, h}, {kTileSize, 2, 0.2f}, "WallUp"), Box(go, {h, 1, 0}, {0.2f, 2, kTileSize}, "WallRight"),
                         Box(go, {0, 1, -h}, {kTileSize, 2, 0.2f}, "WallDown"), Box(go, {-h, 1, 0}, {0.2f, 2, kTileSize}, "WallLeft")};
@@ -213,34 +234,22 @@ MapEntity* SurvivalScene::BuildMap(int32_t landId) {
     }
     // The ground: one box per island (no seams for the character to catch on) and the bridges
     // between them, which only walls separate.
-    for (const auto& g : d.value("ground", Json::array()))
-        Box(mapObject, Vec(g.value("pos", Json())), Vec(g.value("size", Json())), g.value("name", std::string("Ground")));
-
-    std::vector<FarmOperateType> operateTypes;
-    for (const auto& o : d.value("plotOperateTypes", Json::array())) operateTypes.push_back(static_cast<FarmOperateType>(o.get<int32_t>()));
-    const Json& kinds = d.contains("elements") ? d["elements"] : Json::object();
-    // The player's own element is the character, which has no element view.
-    const int32_t playerId = d.contains("player") ? d["player"].value("id", 0) : 0;
+    for (const Layout::Box& g : layout.ground) Box(mapObject, g.pos, g.size, g.name);
     std::map<int32_t, std::vector<EleEntity*>> members;
-    for (const auto& [id, element] : land->elementMap) {
-        if (!element || (playerId && id == playerId)) continue;
-        const std::string key = std::to_string(id);
-        const std::string kind = kinds.contains(key) ? kinds[key].value("kind", std::string()) : std::string();
-        auto* go = engine::GameObject::Create("Ele_" + key);
+    for (const Layout::Element& element : layout.elements) {
+        auto* go = engine::GameObject::Create("Ele_" + std::to_string(element.id));
         go->GetTransform()->SetParent(mapObject->GetTransform());
-        go->GetTransform()->SetPosition(Scaled(element->worldPos, scale));
-        EleEntity* entity = AddElementView(*go, kind, operateTypes);
-        entity->id = id;
+        go->GetTransform()->SetPosition(element.pos);
+        EleEntity* entity = AddElementView(*go, element.kind, layout.plotOperations);
+        entity->id = element.id;
         map->eleEntities.push_back(entity);
-        if (element->groupId) members[element->groupId].push_back(entity);
+        if (element.group) members[element.group].push_back(entity);
     }
-    std::vector<int32_t> fields;
-    for (const auto& f : d.value("fieldGroups", Json::array())) fields.push_back(f.get<int32_t>());
     for (const auto& [gid, list] : members) {
         auto* go = engine::GameObject::Create("Group_" + std::to_string(gid));
         go->GetTransform()->SetParent(mapObject->GetTransform());
         ElementGroupEntity* group = nullptr;
-        if (std::find(fields.begin(), fields.end(), gid) != fields.end()) {
+        if (std::find(layout.fieldGroups.begin(), layout.fieldGroups.end(), gid) != layout.fieldGroups.end()) {
             group = CropViews::AddField(*go, 2);
             group->entities = list;
         } else {
@@ -281,18 +290,17 @@ CharacterPlayer* SurvivalScene::CreatePlayer() {
     return character;
 }
 
-AdventureGame* SurvivalScene::Create() {
-    MapEntity* map = BuildMap(LandRegistry::CurrentLandId(kAdventureLand));
-    if (!map) return nullptr;
+template <class Game>
+Game* SurvivalScene::CreateGame(MapEntity& map, const char* rootName) {
     if (!engine::Joystick::TryFind("Movement"))
         engine::GameObject::Create("Movement")->AddComponent<engine::Joystick>()->joystickName = "Movement";
     CharacterPlayer* player = CreatePlayer();
-    auto* root = engine::GameObject::Create("SurvivalScene");
+    auto* root = engine::GameObject::Create(rootName);
     root->SetTag("SceneLifecycle");
-    auto* game = root->AddComponent<AdventureGame>();
-    game->mapEntity = map;
+    auto* game = root->AddComponent<Game>();
+    game->mapEntity = &map;
     game->mapCreator = root->AddComponent<MapCreator>();
-    game->mapCreator->map = map;
+    game->mapCreator->map = &map;
     game->mapManager = root->AddComponent<MapManager>();
     game->envManager = root->AddComponent<EnvironmentManager>();
     game->eleManager = root->AddComponent<ElementManager>();
@@ -303,4 +311,12 @@ AdventureGame* SurvivalScene::Create() {
     game->targetIndicatorController = root->AddComponent<TargetIndicatorController>();
     game->gameCanvas = root->AddComponent<CoreGameCanvas>();
     return game;
+}
+
+template AdventureGame* SurvivalScene::CreateGame<AdventureGame>(MapEntity&, const char*);
+template ActivityGame* SurvivalScene::CreateGame<ActivityGame>(MapEntity&, const char*);
+
+AdventureGame* SurvivalScene::Create() {
+    MapEntity* map = BuildMap(LandRegistry::CurrentLandId(kAdventureLand));
+    return map ? CreateGame<AdventureGame>(*map, "SurvivalScene") : nullptr;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "game/survival/ui/CropEntity.h"
 
 class AdventureGame;
@@ -28,6 +29,33 @@ public:
     // with a walkable surface. Nullptr (logged) when the land's configuration or the description
     // is missing.
     static MapEntity* BuildMap(int32_t landId);
+    // What a map is built from, in world units: the tiles (each with four edge walls), the
+    // element views with their groups, the ground and bridge boxes, the groups that are crop
+    // fields and the operations their plots take.
+    struct Layout {
+        struct Tile {
+            int32_t id = 0;
+            engine::Vector3 pos;
+            float yaw = 0;
+        };
+        struct Element {
+            int32_t id = 0;
+            int32_t group = 0;  // 0: none
+            std::string kind;   // as AddElementView takes it
+            engine::Vector3 pos;
+        };
+        struct Box {
+            std::string name;
+            engine::Vector3 pos, size;
+        };
+        std::vector<Tile> tiles;
+        std::vector<Element> elements;
+        std::vector<Box> ground;
+        std::vector<int32_t> fieldGroups;
+        std::vector<FarmOperateType> plotOperations;
+    };
+    // The objects of `layout` under a "Map" object with a walkable surface, in its order.
+    static MapEntity* BuildMap(const Layout& layout);
     // The view of one element of `kind` on its object ("plot": a crop plot taking
     // `plotOperations`; "node_broken", "node_drop": a resource node of that look; "warehouse";
     // else a plain element); its id is left to the caller.
@@ -39,4 +67,9 @@ public:
     // The land's map, the player, the "Movement" joystick when none is there, and the scene root
     // "SurvivalScene" with the adventure game and its managers; the game is not entered yet.
     static AdventureGame* Create();
+    // Over `map`: the player, the "Movement" joystick when none is there, and the scene root
+    // `rootName` (tagged "SceneLifecycle") with a `Game` and its managers; not entered yet.
+    // Made for AdventureGame and ActivityGame.
+    template <class Game>
+    static Game* CreateGame(MapEntity& map, const char* rootName);
 };

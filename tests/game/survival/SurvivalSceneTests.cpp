@@ -1,6 +1,7 @@
 // The adventure scene built by the product from the served land (its packaged configuration and
-// the scene description) against the sandbox's fixture of the same land: the same objects, in
-// the same order, at the same places, with the same components.
+// the scene description) against the sandbox's fixture of the same land, laid out from the
+// fixture's own data: the same objects, in the same order, at the same places, with the same
+// components.
 
 #include "tests/game/survival/SurvivalServerTest.h"
 
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "engine/input/Joystick.h"
+#include "engine/nav/NavSurface.h"
 #include "engine/physics/Physics.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/EleEntity.h"
@@ -91,6 +93,20 @@ TEST_F(SurvivalSceneTest, TheServedLandBuildsTheFixturesScene) {
         << dump;
     EXPECT_NE(dump.find("/Map/Tile_5 at (9.00 0.00 9.00) turn (0.00 90.00 0.00)"), std::string::npos);
     EXPECT_NE(dump.find("g101.300.301.302.303.304.305.306.307.308.309"), std::string::npos);
+    // The builder's own objects, which both sides share: each tile's four edge walls, a turned
+    // tile's walls turned with it, the ground and bridge boxes.
+    for (const char* line : {
+             "/Map at (0.00 0.00 0.00) turn (0.00 0.00 0.00) engine::Transform MapEntity engine::NavSurface\n",
+             "/Map/Tile_1/WallUp at (3.00 1.00 5.90) turn (0.00 0.00 0.00) engine::Transform engine::BoxCollider(6.00 2.00 0.20)(0.00 0.00 0.00)\n",
+             "/Map/Tile_1/WallRight at (5.90 1.00 3.00) turn (0.00 0.00 0.00) engine::Transform engine::BoxCollider(0.20 2.00 6.00)(0.00 0.00 0.00)\n",
+             "/Map/Tile_1/WallDown at (3.00 1.00 0.10) turn (0.00 0.00 0.00) engine::Transform engine::BoxCollider(6.00 2.00 0.20)(0.00 0.00 0.00)\n",
+             "/Map/Tile_1/WallLeft at (0.10 1.00 3.00) turn (0.00 0.00 0.00) engine::Transform engine::BoxCollider(0.20 2.00 6.00)(0.00 0.00 0.00)\n",
+             "/Map/Tile_5/WallUp at (11.90 1.00 9.00) turn (0.00 90.00 0.00) engine::Transform engine::BoxCollider(6.00 2.00 0.20)(0.00 0.00 0.00)\n",
+             "/Map/GroundWest at (9.00 -0.50 6.00) turn (0.00 0.00 0.00) engine::Transform engine::BoxCollider(18.00 1.00 12.00)(0.00 0.00 0.00)\n",
+             "/Map/GroundEast at (33.00 -0.50 6.00) turn (0.00 0.00 0.00) engine::Transform engine::BoxCollider(18.00 1.00 12.00)(0.00 0.00 0.00)\n",
+             "/Map/Bridge at (21.00 -0.50 3.00) turn (0.00 0.00 0.00) engine::Transform engine::BoxCollider(6.00 1.00 2.00)(0.00 0.00 0.00)\n"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+    EXPECT_EQ(built->surface->settings.agentRadius, 0.3f);
 }
 
 TEST_F(SurvivalSceneTest, TheSceneHoldsTheAdventureGameWithThePlayerAtTheStart) {
