@@ -51,9 +51,13 @@ engine::ui::Text* Label(engine::GameObject& parent, const char* name, float widt
     return text;
 }
 
-void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem& side, bool withTranslation) {
-    engine::GameObject* root = Child(parent, name, kRowWidth);
-    side.root = engine::Ref<engine::GameObject>(root);
+void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem& side) {
+    side.root = engine::Ref<engine::GameObject>(Child(parent, name, kRowWidth));
+}
+
+// The side's views, under its root.
+void BuildSideViews(ChatContentChatItem& side, bool withTranslation) {
+    engine::GameObject* root = side.root.Get();
     side.nameText = engine::Ref<engine::ui::Text>(Label(*root, "Name"));
     side.timeText = engine::Ref<engine::ui::Text>(Label(*root, "Time"));
     side.msgContentTextTMP = engine::Ref<engine::ui::Text>(Label(*root, "Message"));
@@ -87,6 +91,12 @@ void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem
 }  // namespace
 
 // ---- ChatContentChatItem ----
+
+void ChatContentChatItem::MakeViews(bool withTranslation) {
+    if (hasViews_ || !root) return;
+    hasViews_ = true;
+    BuildSideViews(*this, withTranslation);
+}
 
 void ChatContentChatItem::Bind(const ChatItemData& data, std::function<void()> onClick) {
     message_ = data.Message.get();
@@ -163,7 +173,10 @@ void ChatContentChat::Bind(const ChatItemData& data, std::function<void()> onCli
     own_ = data.Message && sk::SocialHelper::IsSelf(data.Message->SendID);
     ::SetActive(rightChatItem.root, own_);
     ::SetActive(leftChatItem.root, !own_);
-    (own_ ? rightChatItem : leftChatItem).Bind(data, std::move(onClick));
+    // A side's views are made the first time it shows a message; only the left one translates.
+    ChatContentChatItem& side = own_ ? rightChatItem : leftChatItem;
+    side.MakeViews(!own_);
+    side.Bind(data, std::move(onClick));
     if (!own_) RefreshTranslateState();
 }
 
@@ -189,9 +202,14 @@ void ChatContentChat::OnTranslateClick(const ChatRefreshItem& refresh) {
     if (refresh) refresh(id);
 }
 
-void ChatContentChat::ShowTranslation(const std::string& text) { leftChatItem.TranslateAnim().ShowTranslation(text); }
+// A left side not made yet shows nothing: its first bind restores the translation's state.
+void ChatContentChat::ShowTranslation(const std::string& text) {
+    if (leftChatItem.HasViews()) leftChatItem.TranslateAnim().ShowTranslation(text);
+}
 
-void ChatContentChat::HideTranslation() { leftChatItem.TranslateAnim().HideTranslation(); }
+void ChatContentChat::HideTranslation() {
+    if (leftChatItem.HasViews()) leftChatItem.TranslateAnim().HideTranslation();
+}
 
 void ChatContentChat::RefreshTranslateState() {
     if (!message_) return;
@@ -246,8 +264,8 @@ IChatSubContent* ChatContent::BuildKind(Kind kind) {
     case Kind::Chat: {
         engine::GameObject* chatObject = Child(*content, "Chat", kRowWidth);
         auto* chat = chatObject->AddComponent<ChatContentChat>();
-        BuildSide(*chatObject, "Left", chat->leftChatItem, true);
-        BuildSide(*chatObject, "Right", chat->rightChatItem, false);
+        BuildSide(*chatObject, "Left", chat->leftChatItem);
+        BuildSide(*chatObject, "Right", chat->rightChatItem);
         chatContentChat = engine::Ref<ChatContentChat>(chat);
         return chat;
     }

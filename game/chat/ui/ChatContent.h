@@ -28,7 +28,7 @@ class ChatContent;
 using ChatItemOperate = std::function<void(ChatContent*, const ChatItemData&)>;
 using ChatRefreshItem = std::function<void(const std::string& clientMsgId)>;
 
-// One side of a text row.
+// One side of a text row: the root made with the row, the views the first time it shows a message.
 class ChatContentChatItem {
 public:
     engine::Ref<engine::GameObject> root;
@@ -40,6 +40,9 @@ public:
     engine::Ref<engine::GameObject> resendBtn;
     ChatTranslateAnim chatTranslate;
 
+    // Makes the views under `root` once (the translation block with them where asked).
+    void MakeViews(bool withTranslation);
+    bool HasViews() const { return hasViews_; }
     void Bind(const ChatItemData& data, std::function<void()> onClick);
     void OnMessageClick();
     void OnResendClick();
@@ -52,6 +55,7 @@ private:
     void ShowContent();
     void ShowQuote();
 
+    bool hasViews_ = false;
     // The bound message and the one it quotes: the row's copy of the item keeps both alive until
     // the next bind (no reference counting on a bind).
     const Com::Vantor::SocialSdk::MsgStruct* message_ = nullptr;
