@@ -1,7 +1,9 @@
 // The chat list against the fixed-row list of the interface kit, measured in the same run:
 //   one scroll frame of 10,000 text messages of mixed heights (rows measured once, in a hidden row)
 //   against one scroll frame of 10,000 fixed rows (limit 3x), with allocations per steady frame
-//   (limit 0) and rows measured (limit the message count).
+//   (limit 0) and rows measured (limit the message count). Allocations of making and binding one
+//   row for another's text message against a row that has shown every kind of message (every part
+//   made, as each row was before parts were made on demand; limit 0.6).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,8 +18,10 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/chat/ui/ChatContent.h"
 #include "game/chat/ui/ChatList.h"
 #include "social/chat/MsgStruct.h"
+#include "social/framework/DefaultSocialLocalizationImpl.h"
 #include "social/sdk/SocialSdk.h"
 #include "ui/lists/OSAListBase.h"
 #include "BenchSupport.h"
@@ -133,6 +137,48 @@ void BM_ChatListScrollFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ChatListScrollFrame)->Unit(benchmark::kMicrosecond);
 
+ChatItemData Message(const char* id, const char* from, int32_t type) {
+    auto m = std::make_shared<sk::MsgStruct>();
+    m->ClientMsgID = id;
+    m->SendID = from;
+    m->ContentType = type;
+    m->SessionType = 1;
+    m->Content = "a message of a few words";
+    m->Status = 2;
+    ChatItemData item;
+    item.Message = m;
+    item.Sender.UserID = from;
+    item.Sender.Nickname = "Name";
+    return item;
+}
+
+// Makes a row, binds it to `items` in turn and destroys it, per iteration.
+void MakeRows(benchmark::State& state, const std::vector<ChatItemData>& items) {
+    World w;
+    sk::SocialSdk::GetSelfUserIdFunc = [] { return std::string("self"); };
+    sk::SocialSdk::SetLocalization(std::make_shared<DefaultSocialLocalizationImpl>());
+    const ChatItemOperate none;
+    const ChatRefreshItem noRefresh;
+    const long before = bench::Allocations();
+    for (auto _ : state) {
+        auto* root = engine::GameObject::Create("Row", w.canvas->GetTransform());
+        ChatContent::BuildRow(*root);
+        auto* row = root->GetComponent<ChatContent>();
+        for (const ChatItemData& item : items) row->Bind(item, none, noRefresh);
+        engine::DestroyImmediate(root);
+    }
+    bench::SetAllocationCounter(state, "allocs/row", before);
+}
+
+void BM_ChatRowForOneText(benchmark::State& state) { MakeRows(state, {Message("t", "peer", 101)}); }
+BENCHMARK(BM_ChatRowForOneText)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+void BM_ChatRowWithEveryPart(benchmark::State& state) {
+    MakeRows(state, {Message("o", "self", 101), Message("n", "peer", 1204), Message("i", "peer", 110),
+                     Message("c", "peer", 108), Message("t", "peer", 101)});
+}
+BENCHMARK(BM_ChatRowWithEveryPart)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,5 +189,11 @@ int main(int argc, char** argv) {
             std::printf("allocations per steady chat frame %.3f  (limit 0) %s\n", allocs, allocs == 0 ? "ok" : "OVER");
         if (r.Counter("BM_ChatListScrollFrame", "measured", measured))
             std::printf("rows measured %.0f  (limit %d) %s\n", measured, kItems, measured <= kItems ? "ok" : "OVER");
+        double one = 0, every = 0;
+        if (r.Counter("BM_ChatRowForOneText/iterations:500", "allocs/row", one) &&
+            r.Counter("BM_ChatRowWithEveryPart/iterations:500", "allocs/row", every) &&
+            every > 0)
+            std::printf("allocations of a row for one text / a row with every part %.0f / %.0f = %.2f  (limit 0.6) %s\n", one,
+                        every, one / every, one / every <= 0.6 ? "ok" : "OVER");
     });
 }

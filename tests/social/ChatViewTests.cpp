@@ -223,6 +223,49 @@ TEST_F(ChatViewTest, RecycledRowsShowTheirNewMessagesParts) {
     EXPECT_EQ(list->MeasureCount(), 120);
 }
 
+// One row rebound across kinds: a kind's part is made when the row first shows it and kept, the
+// left side with its translation block only once the row shows another's message.
+TEST_F(ChatViewTest, ARowReboundAcrossKindsMakesEachPartOnceAndShowsItsMessage) {
+    auto* root = GameObject::Create("Row");
+    ChatContent::BuildRow(*root);
+    ChatContent* row = root->GetComponent<ChatContent>();
+    ASSERT_NE(row, nullptr);
+    const ChatItemOperate none;
+    const ChatRefreshItem noRefresh;
+    row->Bind(Item(Msg("mine", self, 101, "mine")), none, noRefresh);
+    ChatContentChat* chat = row->chatContentChat.Get();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->rightChatItem.msgContentTextTMP->text, "mine");
+    EXPECT_FALSE(chat->leftChatItem.HasViews());
+    EXPECT_FALSE(chat->leftChatItem.root->ActiveSelf());
+
+    row->Bind(Item(Msg("notice", "B", 1204, "joined")), none, noRefresh);
+    ASSERT_EQ(row->ShownSubContents().size(), 1u);
+    EXPECT_NE(dynamic_cast<ChatContentNotice*>(row->ShownSubContents()[0]), nullptr);
+    EXPECT_FALSE(chat->GetGameObject()->ActiveSelf());
+
+    row->Bind(Item(Msg("theirs", "B", 101, "hallo")), none, noRefresh);
+    EXPECT_EQ(row->chatContentChat.Get(), chat);
+    ASSERT_EQ(row->ShownSubContents().size(), 1u);
+    EXPECT_EQ(row->ShownSubContents()[0], static_cast<IChatSubContent*>(chat));
+    EXPECT_TRUE(chat->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(chat->leftChatItem.root->ActiveSelf());
+    EXPECT_FALSE(chat->rightChatItem.root->ActiveSelf());
+    EXPECT_EQ(chat->leftChatItem.msgContentTextTMP->text, "hallo");
+    EXPECT_TRUE(row->CanTranslate());
+    ChatTranslateAnim& block = chat->leftChatItem.TranslateAnim();
+    ASSERT_TRUE(block.dividingLine);
+    EXPECT_FALSE(block.dividingLine->ActiveSelf());
+    EXPECT_FALSE(block.translateText->GetGameObject()->ActiveSelf());
+
+    row->Bind(Item(Msg("again", self, 101, "again")), none, noRefresh);
+    EXPECT_EQ(chat->rightChatItem.msgContentTextTMP->text, "again");
+    EXPECT_FALSE(chat->leftChatItem.root->ActiveSelf());
+    // The content holds the text and notice parts, each made once.
+    EXPECT_EQ(row->ContentRect()->GetTransform()->ChildCount(), 2);
+    engine::DestroyImmediate(root);
+}
+
 TEST_F(ChatViewTest, TimeLabelsByAge) {
     struct Case {
         int64_t age;

@@ -53,9 +53,13 @@ engine::ui::Text* Label(engine::GameObject& parent, const char* name, float widt
     return text;
 }
 
-void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem& side, bool withTranslation) {
-    engine::GameObject* root = Child(parent, name, kRowWidth);
-    side.root = engine::Ref<engine::GameObject>(root);
+void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem& side) {
+    side.root = engine::Ref<engine::GameObject>(Child(parent, name, kRowWidth));
+}
+
+// The side's views, under its root.
+void BuildSideViews(ChatContentChatItem& side, bool withTranslation) {
+    engine::GameObject* root = side.root.Get();
     side.userHead = engine::Ref<PlayerHeadItem>(Child(*root, "Head")->AddComponent<PlayerHeadItem>());
     side.nameText = engine::Ref<engine::ui::Text>(Label(*root, "Name"));
     side.userOnlineState = engine::Ref<UserOnlineState>(Child(*root, "Online")->AddComponent<UserOnlineState>());
@@ -92,6 +96,12 @@ void BuildSide(engine::GameObject& parent, const char* name, ChatContentChatItem
 }  // namespace
 
 // ---- ChatContentChatItem ----
+
+void ChatContentChatItem::MakeViews(bool withTranslation) {
+    if (hasViews_ || !root) return;
+    hasViews_ = true;
+    BuildSideViews(*this, withTranslation);
+}
 
 void ChatContentChatItem::Bind(const ChatItemData& data, std::function<void()> onClick) {
     message_ = data.Message.get();
@@ -171,7 +181,10 @@ void ChatContentChat::Bind(const ChatItemData& data, std::function<void()> onCli
     own_ = data.Message && sk::SocialHelper::IsSelf(data.Message->SendID);
     ::SetActive(rightChatItem.root, own_);
     ::SetActive(leftChatItem.root, !own_);
-    (own_ ? rightChatItem : leftChatItem).Bind(data, std::move(onClick));
+    // A side's views are made the first time it shows a message; only the left one translates.
+    ChatContentChatItem& side = own_ ? rightChatItem : leftChatItem;
+    side.MakeViews(!own_);
+    side.Bind(data, std::move(onClick));
     if (!own_) RefreshTranslateState();
 }
 
@@ -197,9 +210,14 @@ void ChatContentChat::OnTranslateClick(const ChatRefreshItem& refresh) {
     if (refresh) refresh(id);
 }
 
-void ChatContentChat::ShowTranslation(const std::string& text) { leftChatItem.TranslateAnim().ShowTranslation(text); }
+// A left side not made yet shows nothing: its first bind restores the translation's state.
+void ChatContentChat::ShowTranslation(const std::string& text) {
+    if (leftChatItem.HasViews()) leftChatItem.TranslateAnim().ShowTranslation(text);
+}
 
-void ChatContentChat::HideTranslation() { leftChatItem.TranslateAnim().HideTranslation(); }
+void ChatContentChat::HideTranslation() {
+    if (leftChatItem.HasViews()) leftChatItem.TranslateAnim().HideTranslation();
+}
 
 void ChatContentChat::RefreshTranslateState() {
     if (!message_) return;
@@ -236,26 +254,48 @@ void ChatContent::BuildRow(engine::GameObject& root) {
     auto* row = root.AddComponent<ChatContent>();
     engine::GameObject* content = Child(root, "Content", kRowWidth);
     row->contentRect = engine::Ref<engine::ui::RectTransform>(content->GetComponent<engine::ui::RectTransform>());
+}
 
-    engine::GameObject* chatObject = Child(*content, "Chat", kRowWidth);
-    auto* chat = chatObject->AddComponent<ChatContentChat>();
-    BuildSide(*chatObject, "Left", chat->leftChatItem, true);
-    // Others' text rows ask for (or toggle) their translation.
-    ui::AddButton(*chat->leftChatItem.root.Get(), "TranslateBtn", row, &ChatContent::OnTranslateClick);
-    BuildSide(*chatObject, "Right", chat->rightChatItem, false);
-    row->chatContentChat = engine::Ref<ChatContentChat>(chat);
+bool ChatContent::KindShows(Kind kind, int32_t contentType) {
+    switch (kind) {
+    case Kind::Chat: return ChatContentChat::Shows(contentType);
+    case Kind::Notice: return ChatContentNotice::Shows(contentType);
+    case Kind::Invite: return ChatContentGuildInvite::Shows(contentType);
+    case Kind::Card: return contentType == sk::Constant::Card;
+    }
+    return false;
+}
 
-    engine::GameObject* noticeObject = Child(*content, "Notice", kRowWidth);
-    auto* notice = noticeObject->AddComponent<ChatContentNotice>();
-    notice->noticeText = engine::Ref<engine::ui::Text>(Label(*noticeObject, "Text"));
-
-    engine::GameObject* inviteObject = Child(*content, "Invite", kRowWidth);
-    ChatContentGuildInvite::Build(*inviteObject);
-    engine::GameObject* cardObject = Child(*content, "Card", kRowWidth);
-    cardObject->AddComponent<ChatCardSlot>();
-    cardObject->SetActive(false);
-
-    for (engine::GameObject* o : {chatObject, noticeObject, inviteObject, cardObject}) row->subObjList.emplace_back(o);
+IChatSubContent* ChatContent::BuildKind(Kind kind) {
+    engine::GameObject* content = contentRect ? contentRect->GetGameObject() : GetGameObject();
+    switch (kind) {
+    case Kind::Chat: {
+        engine::GameObject* chatObject = Child(*content, "Chat", kRowWidth);
+        auto* chat = chatObject->AddComponent<ChatContentChat>();
+        BuildSide(*chatObject, "Left", chat->leftChatItem);
+        // Others' text rows ask for (or toggle) their translation.
+        ui::AddButton(*chat->leftChatItem.root.Get(), "TranslateBtn", this, &ChatContent::OnTranslateClick);
+        BuildSide(*chatObject, "Right", chat->rightChatItem);
+        chatContentChat = engine::Ref<ChatContentChat>(chat);
+        return chat;
+    }
+    case Kind::Notice: {
+        engine::GameObject* noticeObject = Child(*content, "Notice", kRowWidth);
+        auto* notice = noticeObject->AddComponent<ChatContentNotice>();
+        notice->noticeText = engine::Ref<engine::ui::Text>(Label(*noticeObject, "Text"));
+        return notice;
+    }
+    case Kind::Invite: {
+        engine::GameObject* inviteObject = Child(*content, "Invite", kRowWidth);
+        ChatContentGuildInvite::Build(*inviteObject);
+        return inviteObject->GetComponent<IChatSubContent>();
+    }
+    case Kind::Card: {
+        engine::GameObject* cardObject = Child(*content, "Card", kRowWidth);
+        return cardObject->AddComponent<ChatCardSlot>();
+    }
+    }
+    return nullptr;
 }
 
 int ChatContent::Shape(const ChatItemData& data) {
@@ -268,17 +308,6 @@ int ChatContent::Shape(const ChatItemData& data) {
     return 0;
 }
 
-const std::vector<IChatSubContent*>& ChatContent::SubContents() {
-    if (!collected_) {
-        collected_ = true;
-        for (const auto& o : subObjList)
-            if (auto* go = o.Get())
-                if (auto* sub = go->GetComponent<IChatSubContent>()) subContents_.push_back(sub);
-        shown_.assign(subContents_.size(), false);
-    }
-    return subContents_;
-}
-
 void ChatContent::Bind(const ChatItemData& data, const ChatItemOperate& onItemOperate,
                        const ChatRefreshItem& onRefreshItem) {
     ++binds_;
@@ -289,20 +318,23 @@ void ChatContent::Bind(const ChatItemData& data, const ChatItemOperate& onItemOp
 }
 
 void ChatContent::RefreshSubContents() {
-    const auto& subs = SubContents();
     const int32_t type = data_.Message ? data_.Message->ContentType : 0;
     // A rebind to the same content type shows the same parts: those hidden stay hidden (a shown
-    // one is switched on again, as its bind may have hidden it).
+    // one is switched on again, as its bind may have hidden it). A kind's part is made the first
+    // time the row shows it.
     const bool sameType = refreshed_ && type == shownType_;
     refreshed_ = true;
     shownType_ = type;
-    for (size_t i = 0; i < subs.size(); ++i) {
+    for (size_t i = 0; i < kKinds; ++i) {
         if (sameType && !shown_[i]) continue;
-        const bool show = sameType || subs[i]->CanShow(type);
-        subs[i]->SetActive(show);
-        shown_[i] = show;
+        const bool show = sameType || KindShows(Kind(i), type);
+        IChatSubContent*& sub = subContents_[i];
+        if (!sub && show) sub = BuildKind(Kind(i));
+        shown_[i] = show && sub;
+        if (!sub) continue;
+        sub->SetActive(show);
         if (show) {
-            subs[i]->Bind(data_, [this] {
+            sub->Bind(data_, [this] {
                 if (onItemOperate_ && *onItemOperate_) (*onItemOperate_)(this, data_);
             });
         }
@@ -329,14 +361,14 @@ bool ChatContent::CanTranslate() const {
 
 std::vector<IChatSubContent*> ChatContent::ShownSubContents() const {
     std::vector<IChatSubContent*> out;
-    for (size_t i = 0; i < subContents_.size(); ++i)
+    for (size_t i = 0; i < kKinds; ++i)
         if (shown_[i]) out.push_back(subContents_[i]);
     return out;
 }
 
 float ChatContent::MeasureHeight() const {
     float h = 0;
-    for (size_t i = 0; i < subContents_.size(); ++i) {
+    for (size_t i = 0; i < kKinds; ++i) {
         if (!shown_[i]) continue;
         if (auto* chat = dynamic_cast<ChatContentChat*>(subContents_[i])) h += chat->Height();
         else if (dynamic_cast<ChatContentNotice*>(subContents_[i])) h += ChatContentNotice::kHeight;

@@ -1,9 +1,10 @@
 #pragma once
 // One row of a chat list: a sub-content per kind of message, of which only the one accepting the
-// message's content type is shown. Text rows (101, 106, 114) show the player's own messages on
+// message's content type is shown (each made the first time the row shows its kind). Text rows (101, 106, 114) show the player's own messages on
 // the right and everybody else's on the left, with the time, the quoted message, a resend button
 // for a failed send and (left only) the translation block; notices (1500-1599, 111, 1204) are one
 // line; a clan invitation (110) is a card.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +31,7 @@ class UserOnlineState;
 using ChatItemOperate = std::function<void(ChatContent*, const ChatItemData&)>;
 using ChatRefreshItem = std::function<void(const std::string& clientMsgId)>;
 
-// One side of a text row.
+// One side of a text row: the root made with the row, the views the first time it shows a message.
 class ChatContentChatItem {
 public:
     engine::Ref<engine::GameObject> root;
@@ -46,6 +47,9 @@ public:
     engine::Ref<engine::GameObject> resendBtn;
     ChatTranslateAnim chatTranslate;
 
+    // Makes the views under `root` once (the translation block with them where asked).
+    void MakeViews(bool withTranslation);
+    bool HasViews() const { return hasViews_; }
     void Bind(const ChatItemData& data, std::function<void()> onClick);
     void OnMessageClick();
     void OnResendClick();
@@ -58,6 +62,7 @@ private:
     void ShowContent();
     void ShowQuote();
 
+    bool hasViews_ = false;
     // The bound message and the one it quotes: the row's copy of the item keeps both alive until
     // the next bind (no reference counting on a bind).
     const Com::Vantor::SocialSdk::MsgStruct* message_ = nullptr;
@@ -114,8 +119,7 @@ public:
     static int Shape(const ChatItemData& data);
 
     engine::Ref<engine::ui::RectTransform> contentRect;
-    engine::Ref<ChatContentChat> chatContentChat;
-    std::vector<engine::Ref<engine::GameObject>> subObjList;
+    engine::Ref<ChatContentChat> chatContentChat;  // made with the row's first text message
 
     engine::ui::RectTransform* ContentRect() const { return contentRect.Get(); }
     const ChatItemData& Data() const { return data_; }
@@ -136,15 +140,18 @@ public:
     int BindCount() const { return binds_; }
 
 private:
-    const std::vector<IChatSubContent*>& SubContents();
+    // The kinds of sub-content, in the order a row binds them.
+    enum class Kind { Chat, Notice, Invite, Card };
+    static constexpr size_t kKinds = 4;
+    static bool KindShows(Kind kind, int32_t contentType);
+    IChatSubContent* BuildKind(Kind kind);
 
     ChatItemData data_;
     const ChatItemOperate* onItemOperate_ = nullptr;
     const ChatRefreshItem* onRefreshItem_ = nullptr;
-    std::vector<IChatSubContent*> subContents_;
-    std::vector<bool> shown_;
+    std::array<IChatSubContent*, kKinds> subContents_{};  // a kind's part, once made
+    std::array<bool, kKinds> shown_{};
     bool refreshed_ = false;
     int32_t shownType_ = 0;  // the content type of the last refresh
-    bool collected_ = false;
     int binds_ = 0;
 };

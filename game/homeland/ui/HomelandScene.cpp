@@ -201,6 +201,12 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         return false;
     }
     assets = {};
+    // A part of the description by reference (the tree's parts are not copied to be walked).
+    static const Json kNoArray = Json::array(), kNoObject = Json::object();
+    auto part = [&doc](const char* key, const Json& none) -> const Json& {
+        const auto it = doc.find(key);
+        return it != doc.end() ? *it : none;
+    };
     InteractLimitBubble::RegisterTemplate();
     const std::string island = doc.value("island", std::string("island_entity"));
     engine::Template::Register(island, [](engine::GameObject& root) {
@@ -212,7 +218,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     // The unlock frame of a locked tile: the white frame, the four requirement displays, the
     // fill-up bubble (hidden) and a trigger a little wider than the plot (6 units), so that the
     // player reaches it from the open side.
-    const Json frameDesc = doc.value("tileFrame", Json::object());
+    const Json& frameDesc = part("tileFrame", kNoObject);
     const std::string frameName = frameDesc.value("name", std::string("tile_unlock_frame"));
     const engine::Vector3 frameSize = Vec(frameDesc.value("triggerSize", Json()), {8, 2, 8});
     engine::Template::Register(frameName, [frameSize](engine::GameObject& root) {
@@ -239,7 +245,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         area->AddComponent<TriggerRelay>()->AddListener(frame);
     });
     const engine::Template frameTemplate = engine::Template::Get(frameName);
-    for (const auto& t : doc.value("tiles", Json::array())) {
+    for (const auto& t : part("tiles", kNoArray)) {
         const std::string name = t.get<std::string>();
         engine::Template::Register(name, [frameTemplate](engine::GameObject& root) {
             auto* tile = root.AddComponent<TileEntity>();
@@ -248,7 +254,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         });
         assets.tileEntityPres.push_back(engine::Template::Get(name));
     }
-    const Json site = doc.value("site", Json::object());
+    const Json& site = part("site", kNoObject);
     const std::string siteName = site.value("name", std::string("building_upgrade_site"));
     const float siteRadius = site.value("triggerRadius", 2.5f), progressY = site.value("progressY", 120.0f);
     engine::Template::Register(siteName, [siteRadius, progressY](engine::GameObject& root) {
@@ -267,7 +273,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         s->tipArea->iconCanvas = Child(*tip, "UpgradeSign", false);
     });
     const engine::Template siteTemplate = engine::Template::Get(siteName);
-    for (const auto& e : doc.value("elements", Json::array())) {
+    for (const auto& e : part("elements", kNoArray)) {
         const std::string model = e.value("modelId", std::string());
         const std::string kind = e.value("kind", std::string());
         engine::Template::Recipe recipe;
@@ -493,7 +499,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         engine::Template::Register(model, std::move(recipe));
         assets.eleEntityPres.push_back(engine::Template::Get(model));
     }
-    for (const auto& g : doc.value("groups", Json::array())) {
+    for (const auto& g : part("groups", kNoArray)) {
         const int type = g.value("groupType", 0);
         const std::string name = g.value("name", std::string());
         const std::string kind = g.value("kind", std::string());
@@ -509,7 +515,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         }
         assets.eleGroupEntityPres.push_back({type, engine::Template::Get(name)});
     }
-    for (const auto& b : doc.value("birds", Json::array()))
+    for (const auto& b : part("birds", kNoArray))
         engine::Template::Register(b.get<std::string>(), [](engine::GameObject& root) {
             auto* v = root.AddComponent<BirdView>();
             engine::GameObject* c = Child(root, "MeshCenter");
@@ -525,13 +531,13 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             v->meshCollider = box;
             mesh->AddComponent<engine::SkinnedMeshRenderer>()->localBounds = {{0, 0, 0}, {0.6f, 0.6f, 0.6f}};
         });
-    for (const auto& f : doc.value("fish", Json::array()))
+    for (const auto& f : part("fish", kNoArray))
         engine::Template::Register(f.get<std::string>(), [](engine::GameObject& root) {
             auto* v = root.AddComponent<FishView>();
             v->mouth = Child(root, "Mouth")->GetTransform();
         });
     // The characters of the animals slotted in buildings, by their model's asset name + "_npc".
-    for (const auto& r : doc.value("roles", Json::array()))
+    for (const auto& r : part("roles", kNoArray))
         if (r.is_string()) engine::Template::Register(r.get<std::string>(), [](engine::GameObject& root) { root.AddComponent<CharacterNPC>(); });
     perches_ = doc.value("perches", Json::array());
     reactions_ = doc.value("reactions", Json::array());
@@ -543,7 +549,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     } else {
         playerSkin_.clear();
     }
-    for (const auto& c : doc.value("cameras", Json::array())) {
+    for (const auto& c : part("cameras", kNoArray)) {
         const float size = c.value("orthographicSize", 10.0f);
         engine::Template::Register(c.value("path", std::string()), [size](engine::GameObject& root) {
             auto* cam = root.AddComponent<engine::VirtualCamera>();

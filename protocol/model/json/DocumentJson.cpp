@@ -120,6 +120,26 @@ void ReadInteger(const Json& j, void* out, const Path& path) {
     Fail(path, "is not an integer");
 }
 
+// Kinds whose read leaves nothing of the value it reads into.
+bool ReadSetsWhole(TypeKind kind) {
+    switch (kind) {
+        case TypeKind::Bool:
+        case TypeKind::Int8:
+        case TypeKind::UInt8:
+        case TypeKind::Int16:
+        case TypeKind::UInt16:
+        case TypeKind::Int32:
+        case TypeKind::UInt32:
+        case TypeKind::Int64:
+        case TypeKind::UInt64:
+        case TypeKind::Float:
+        case TypeKind::Double:
+        case TypeKind::String:
+        case TypeKind::Enum: return true;
+        default: return false;
+    }
+}
+
 void ReadMessage(const Json& j, google::protobuf::Message& msg, const Path& path, int depth);
 void Read(const Json& j, void* at, const TypeDescriptor& t, const Path& path, int depth, bool replace);
 
@@ -199,10 +219,14 @@ void Read(const Json& j, void* at, const TypeDescriptor& t, const Path& path, in
             const auto* list = t.List();
             if (replace) list->Clear(at);
             int32_t i = list->Count(at);
+            const TypeDescriptor& et = list->ElementType();
+            // An element a read sets whole is read into one value for them all; others start new.
+            const bool oneValue = ReadSetsWhole(et.Kind());
+            engine::Box element;
             for (const Json& e : j) {
                 // Read whole, then added: a set drops a repeat.
-                engine::Box element = list->ElementType().New();
-                Read(e, element.Get(), list->ElementType(), Path{&path, {}, i++}, depth + 1, false);
+                if (!element || !oneValue) element = et.New();
+                Read(e, element.Get(), et, Path{&path, {}, i++}, depth + 1, false);
                 list->Add(at, element.Get());
             }
             return;
@@ -211,14 +235,18 @@ void Read(const Json& j, void* at, const TypeDescriptor& t, const Path& path, in
             if (j.is_null()) return;
             if (!j.is_object()) Fail(path, "is not an object");
             const auto* dict = t.Dict();
+            const TypeDescriptor& kt = dict->KeyType();
+            engine::Box key;  // each entry's key parsed into one value, copied in by GetOrAdd
             for (auto it = j.begin(); it != j.end(); ++it) {
-                engine::Box key;
                 try {
-                    if (dict->KeyType().Kind() == TypeKind::Enum) {
-                        key = dict->KeyType().New();
+                    if (kt.Kind() == TypeKind::Enum) {
+                        if (!key) key = kt.New();
                         int64_t number = 0;
-                        if (!dict->KeyType().EnumTryParse(it.key(), number)) Fail(Path{&path, it.key()}, "is not a key");
-                        dict->KeyType().EnumFromInt(key.Get(), number);
+                        if (!kt.EnumTryParse(it.key(), number)) Fail(Path{&path, it.key()}, "is not a key");
+                        kt.EnumFromInt(key.Get(), number);
+                    } else if (kt.HasTextForm()) {
+                        if (!key) key = kt.New();
+                        kt.FromText(it.key(), key.Get());
                     } else {
                         key = dict->KeyFromText(it.key());
                     }

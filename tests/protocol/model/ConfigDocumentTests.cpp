@@ -72,6 +72,30 @@ TEST(ConfigDocuments, LandInfoDefaultsAndUnlock) {
     EXPECT_EQ(land->tileMap.At(1)->nearIds, std::vector<int32_t>{2});  // same tile filled in place
 }
 
+// Values read one after another into a list or a dictionary are each their own: numbers and
+// texts in order, a set's repeat dropped, every key its own entry.
+TEST(ConfigDocuments, ListElementsAndKeysAreEachTheirOwn) {
+    LandInfo land;
+    protocol::ReadDocument(
+        Json::parse(R"({"tileMap": {"7": {"nearIds": [3, 4, 5], "pos": [1, 2]}, "8": {"nearIds": []}, "9": {"pos": [9]}}})"), land);
+    ASSERT_EQ(land.tileMap.Count(), 3);
+    EXPECT_EQ(land.tileMap.At(7)->nearIds, (std::vector<int32_t>{3, 4, 5}));
+    EXPECT_EQ(land.tileMap.At(7)->pos, (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(land.tileMap.At(8)->nearIds.empty());
+    EXPECT_EQ(land.tileMap.At(9)->pos, std::vector<int32_t>{9});
+    Core::Model::WorldV2::LandTile::TileAttrInfo attr;
+    protocol::ReadDocument(Json::parse(R"({"tags": ["grass", "a tag longer than a short text's room", "grass", ""]})"), attr);
+    EXPECT_EQ(attr.tags.Count(), 3);
+    for (const char* tag : {"grass", "a tag longer than a short text's room", ""}) EXPECT_TRUE(attr.tags.Contains(std::string(tag))) << tag;
+    // A record element starts from its defaults, not from the one read before it.
+    ElementAttrInfo element;
+    protocol::ReadDocument(Json::parse(R"({"interactCondList": [{"Key": "a", "Value": 2, "CheckId": 1}, {"Key": "b"}]})"), element);
+    ASSERT_EQ(element.interactCondList.size(), 2u);
+    EXPECT_EQ(element.interactCondList[1]->Key, std::optional<std::string>("b"));
+    EXPECT_EQ(element.interactCondList[1]->Value, 0);
+    EXPECT_EQ(element.interactCondList[1]->CheckId, 0);
+}
+
 TEST(ConfigDocuments, SegmentModuleByLevelId) {
     const Json doc = Json::parse(Fixture("segment_module.json"));
     std::vector<SegmentLandInfo> segments(doc.size());
