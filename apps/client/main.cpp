@@ -66,6 +66,7 @@
 #include "game/social/SocialStartup.h"
 #include "game/race/ui/RaceScene.h"
 #include "game/survival/SurvivalAssets.h"
+#include "game/survival/ui/ActivityLandScene.h"
 #include "game/survival/ui/SurvivalScene.h"
 #include "game/app/LauncherSettings.h"
 #include "game/app/LocalStorageMono.h"
@@ -241,6 +242,7 @@ public:
     std::string scene;
     engine::Ref<HomelandGame> game;  // the home's game mode, made with the scene
     engine::Ref<AdventureGame> adventure;  // the adventure land's game, made with its scene
+    engine::Ref<ActivityGame> activity;  // the open activity land's game, made and entered with its scene
     void OnEnter() override {
         auto& session = client::Session::Get();
         session.entered = scene;
@@ -254,6 +256,10 @@ public:
         if (scene == SurvivalScene::kSceneName) {
             if (!adventure)
                 if (auto* built = SurvivalScene::Create()) adventure = engine::Ref<AdventureGame>(built);
+            return;
+        }
+        if (scene == ActivityLandScene::kSceneName) {
+            activity = engine::Ref<ActivityGame>(ActivityLandScene::Enter(activity.Get()));
             return;
         }
         if (scene != kHomeScene) return;
@@ -279,6 +285,7 @@ public:
     void OnLeave() override {
         if (game && game->Live()) game->Exit();
         if (adventure && adventure->Live()) adventure->Exit();
+        ActivityLandScene::Leave(activity.Get());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "game/homeland/ElementOperateDispatcher.h"
 #include "game/homeland/LandDetailBuilder.h"
 #include "game/homeland/LandDetail.h"
+#include "game/homeland/OperationsLandDetailBuilder.h"
 #include "game/app/GameMessageRouter.h"
 #include "model/UserData.h"
 #include "game/homeland/LandRegistry.h"
@@ -79,10 +80,11 @@ void AdventureGame::HandleOperateResp(const response::ElementOperateResp& resp) 
 }
 
 std::unique_ptr<ILandDataFactory> ActivityGame::CreateLandDataFactory() {
-    int32_t island = 0;
-    builtWithActivityLand = OpenActivityLand && OpenActivityLand(island);
-    if (!builtWithActivityLand) island = 0;
-    return std::make_unique<LandDetailBuilder>(LandLoadArgs{static_cast<int32_t>(LandType::Activity), island, mapEntity});
+    std::shared_ptr<OperationsLands::LandData> current;
+    builtWithActivityLand = OperationsLands::TryGetCurrent(current);
+    const int32_t island = builtWithActivityLand ? OperationsLands::FirstIslandId(*current) : 0;
+    return std::make_unique<OperationsLandDetailBuilder>(
+        LandLoadArgs{static_cast<int32_t>(LandType::Activity), island, mapEntity}, std::move(current));
 }
 
 void ActivityGame::Enter() {

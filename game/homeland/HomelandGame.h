@@ -3,7 +3,6 @@
 // player's homeland (land type 2), the adventure land (1) and the land of the open timed activity
 // (3). A mode only chooses the land and adds its few services; CoreGame runs the scene.
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "game/rooms/ui/ActivityRoomRewardClaim.h"
@@ -41,10 +40,10 @@ public:
 
 class ActivityGame : public CoreGame {
 public:
-    // The first island of the activity land open at the server time, when one is open.
-    static inline std::function<bool(int32_t& islandId)> OpenActivityLand;
     ActivityRoomRewardClaim roomReward{ActivityRoomRewardClaim::kActivityLandRank};
-    bool builtWithActivityLand = false;  // the last build carried an activity land record
+    // The last build carried the activity land running at the server time (its detail holds its
+    // record, its land id is the land's first island).
+    bool builtWithActivityLand = false;
     std::unique_ptr<ILandDataFactory> CreateLandDataFactory() override;
     void Enter() override;
     void Exit() override;

@@ -22,7 +22,7 @@ void InputTextUtil::SetRandomSource(engine::IRandomSource* source) { Override() 
 bool InputTextUtil::IsTouchOverUi() {
     auto* system = engine::ui::EventSystem::current();
     if (!system || engine::Input::touchCount() < 1) return false;
-    return !engine::ui::EventSystem::RaycastAll(engine::Input::mousePosition()).empty();
+    return !engine::ui::EventSystem::RaycastAll(engine::Input::GetTouch(0).position).empty();
 }
 
 bool InputTextUtil::IsScreenPointOverUi(float x, float y) {

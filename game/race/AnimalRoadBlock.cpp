@@ -147,7 +147,7 @@ void AnimalRoadBlock::Awake() {
     body_ = engine::Ref<engine::Rigidbody>(GetComponent<engine::Rigidbody>());
     collider_ = engine::Ref<engine::Collider>(GetComponent<engine::Collider>());
     slowDown_.clear();
-    if (engine::Transform* fx = GetTransform()->Find("SlowDown"))
+    if (engine::Transform* fx = GetTransform()->Find("EffectRoot/Operate_Slow_Down"))
         for (auto* p : fx->GetGameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) slowDown_.emplace_back(p);
     HideSlowDown();
     if (!radar) radar = engine::Ref<Radar>(GetComponent<Radar>());

@@ -81,7 +81,7 @@ public:
     void ClearExcludedLayers();
     // While knocked over its body ignores the racers' layers.
     bool IgnoresRacers() const;
-    // Its slow-down effects (the particle systems under "SlowDown"): shown and restarted, hidden.
+    // Its slow-down effects (the particle systems under "EffectRoot/Operate_Slow_Down"): shown and restarted, hidden.
     void ShowSlowDown();
     void HideSlowDown();
 

@@ -118,7 +118,7 @@ void RaceAssets::RegisterTemplates() {
         range->isTrigger = true;
         range->radius = 3;
         startle->AddComponent<StartleTrigger>()->animal = engine::Ref<AnimalRoadBlock>(cow);
-        Child(root, "SlowDown")->AddComponent<engine::ParticleSystem>();
+        GameObject::Create("Operate_Slow_Down", Child(root, "EffectRoot")->GetTransform())->AddComponent<engine::ParticleSystem>();
     });
     engine::Template::Register(RaceConstants::henTemplate, [](GameObject& root) {
         auto* range = root.AddComponent<engine::SphereCollider>();
@@ -144,6 +144,9 @@ void RaceAssets::RegisterTemplates() {
         s->isTrigger = true;
         s->radius = 0.5f;
         s->center = {0, 0.6f, 0};
+    });
+    engine::Template::Register(BucketRoadBlock::kBurstTemplate, [](GameObject& root) {
+        for (const char* part : {"Splash", "Shards"}) Child(root, part)->AddComponent<engine::ParticleSystem>();
     });
     engine::Template::Register("Turbo_Bird_1", [](GameObject& root) {
         auto* range = root.AddComponent<engine::SphereCollider>();

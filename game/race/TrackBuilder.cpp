@@ -14,6 +14,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/PathTween.h"
 #include "engine/tween/Tween.h"
 #include "engine/core/RandomSource.h"
@@ -135,17 +136,39 @@ void EdgeWallsCtrl::Build(const std::vector<std::pair<int32_t, int32_t>>& tiles)
 void BucketRoadBlock::Awake() {
     const Vector3 f = GetTransform()->Forward();
     rollDirection = {f.x, 0, f.z};
+    rollAxis = GetTransform()->Right();
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
+    if (!model)
+        if (engine::Transform* m = GetTransform()->Find("Model")) model = engine::Ref<engine::Transform>(m);
+    if (!smokeEffect)
+        if (engine::Transform* smoke = GetTransform()->Find("Smoke"))
+            smokeEffect = engine::Ref<engine::ParticleSystem>(smoke->GetGameObject()->GetComponent<engine::ParticleSystem>());
+    if (!burstEffect_ && engine::Template::IsRegistered(kBurstTemplate)) {
+        GameObject* effect = engine::Instantiate(kBurstTemplate, GetTransform());
+        burstEffect_ = engine::Ref<GameObject>(effect);
+        for (auto* p : effect->GetComponentsInChildren<engine::ParticleSystem>(true)) burstParticles_.emplace_back(p);
+        effect->SetActive(false);
+    }
+    if (smokeEffect) smokeEffect->GetGameObject()->SetActive(false);
 }
 
 void BucketRoadBlock::Activate() {
     rolling = true;
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(true);
+    if (engine::ParticleSystem* smoke = smokeEffect.Get()) {
+        smoke->GetGameObject()->SetActive(true);
+        smoke->Play();
+    }
 }
 
 void BucketRoadBlock::Update() {
     if (!rolling) return;
-    GetTransform()->SetPosition(GetTransform()->Position() + rollDirection * (5 * engine::Time::DeltaTime()));
+    const float t = engine::Time::DeltaTime();
+    GetTransform()->SetPosition(GetTransform()->Position() + rollDirection * (5 * t));
+    const Vector3 axis = Vector3::Cross(Vector3::up, rollDirection);
+    rollAxis = axis.sqrMagnitude() > 1e-12f ? Vector3::Normalize(axis) : Vector3::zero;
+    if (engine::Transform* m = model.Get(); m && rollAxis.sqrMagnitude() > 0)
+        m->SetRotation(engine::Quaternion::AngleAxis(5 * t * 90, rollAxis) * m->Rotation());
 }
 
 void BucketRoadBlock::OnTriggerEnter(engine::Collider* other) {
@@ -155,7 +178,27 @@ void BucketRoadBlock::OnTriggerEnter(engine::Collider* other) {
     if (std::none_of(std::begin(kTags), std::end(kTags), [&](const char* t) { return go->CompareTag(t); })) return;
     burst = true;
     rolling = false;
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->velocity = Vector3::zero;
+    GameObject* effect = burstEffect_.Get();
+    if (effect) effect->GetTransform()->SetParent(nullptr);
     GetGameObject()->SetActive(false);
+    if (!effect) return;
+    effect->GetTransform()->SetPosition(GetTransform()->Position());
+    effect->SetActive(true);
+    for (const auto& p : burstParticles_)
+        if (engine::ParticleSystem* ps = p.Get()) {
+            ps->Stop();
+            ps->Play();
+        }
+    engine::tween::DelayedCall(1.0f, [shown = burstEffect_] {
+        if (GameObject* e = shown.Get()) e->SetActive(false);
+    }, true);
+}
+
+void BucketRoadBlock::OnDestroy() {
+    // Once it has left the bucket the burst effect goes with the bucket.
+    if (GameObject* effect = burstEffect_.Get(); effect && effect->GetTransform()->Parent() != GetTransform())
+        engine::Destroy(effect);
 }
 
 void RoadBlockTriggerZone::OnTriggerEnter(engine::Collider* other) {
@@ -332,10 +375,19 @@ void TurboBirdView::OnTriggerEnter(engine::Collider* other) {
     const Vector3 end = p + away * 100 + Vector3::up * 10;
     const float lift = Vector3::Distance(end, p) < 4 ? 8.0f : 10.0f;
     const Vector3 control = (end + p + Vector3::up * lift) / 2;
+    // It faces where it flies to, level, the whole flight.
+    const Vector3 facing{end.x - p.x, 0, end.z - p.z};
+    const engine::Quaternion look = facing.sqrMagnitude() > 1e-12f ? engine::Quaternion::LookRotation(Vector3::Normalize(facing))
+                                                                   : GetTransform()->Rotation();
+    GetTransform()->SetRotation(look);
     engine::Ref<GameObject> self(GetGameObject());
-    engine::tween::DOPath(GetTransform(), Bezier(p, control, end), 5)->OnComplete([self] {
-        if (self) self->SetActive(false);
-    });
+    engine::tween::DOPath(GetTransform(), Bezier(p, control, end), 5, false)
+        ->OnUpdate([self, look] {
+            if (self) self->GetTransform()->SetRotation(look);
+        })
+        .OnComplete([self] {
+            if (self) self->SetActive(false);
+        });
 }
 
 TrackBuilder::TrackBuilder(RaceContext& context) : context_(context), nextId_(1) { context_.playerId = 1; }
@@ -711,6 +763,8 @@ void TrackBuilder::SpawnBlocks() {
                 s->isTrigger = true;
                 s->radius = 0.5f;
                 s->center = {0, 0.5f, 0};
+                GameObject::Create("Model", bucket->GetTransform());
+                GameObject::Create("Smoke", bucket->GetTransform())->AddComponent<engine::ParticleSystem>();
                 bucket->AddComponent<BucketRoadBlock>();
             }
     }

@@ -24,6 +24,7 @@ class CharacterPathfind;
 class CropMovableAgent;
 namespace engine {
 class Animator;
+class ParticleSystem;
 }
 
 struct RaceContext;
@@ -66,15 +67,30 @@ class TriggeredRoadBlock : public engine::Behaviour {
 public:
     virtual void Activate() {}
 };
+// A bucket beside the track: still, its collider off, until its zone fires; then it rolls along
+// its forward at 5 units a second, its model spinning 450 degrees a second, trailing smoke. It
+// bursts on the first racer, animal or road block it touches: the bucket goes, its burst effect
+// plays where it was and is hidden 1 s later.
 class BucketRoadBlock : public TriggeredRoadBlock, public engine::TriggerHandler {
 public:
+    static constexpr const char* kBurstTemplate = "RoadBlock/Bucket_Explode";
     bool rolling = false;
-    engine::Vector3 rollDirection;
+    engine::Vector3 rollDirection, rollAxis;
+    // Found below the bucket when not set: "Model" spins, "Smoke" carries the smoke particles.
+    engine::Ref<engine::Transform> model;
+    engine::Ref<engine::ParticleSystem> smokeEffect;
     void Awake() override;
     void Activate() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider* other) override;
+    void OnDestroy() override;
     bool burst = false;
+    // The burst effect, made from kBurstTemplate with the bucket (none when it is not registered).
+    engine::GameObject* BurstEffect() const { return burstEffect_.Get(); }
+
+private:
+    engine::Ref<engine::GameObject> burstEffect_;
+    std::vector<engine::Ref<engine::ParticleSystem>> burstParticles_;
 };
 class RoadBlockTriggerZone : public engine::Behaviour, public engine::TriggerHandler {
 public:

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sandbox/game/GameServer.h"
+#include "sandbox/game/IslandProgress.h"
 #include "sandbox/game/ItemChangePusher.h"
 
 #include "engine/core/GameObject.h"
@@ -252,23 +253,27 @@ void SurvivalScenario::FillLand(LandDetail& land) {
     }
 }
 
-void SurvivalScenario::Seed(::Core::Model::Base::UserData& user) {
+namespace {
+
+// The fixture's land as a new player's record holds it, under `landId` of `landType`.
+void SeedLand(::Core::Model::Base::UserData& user, int32_t landId, int32_t landType) {
+    using S = SurvivalScenario;
     namespace M = ::Core::Model::WorldV2;
     auto land = std::make_shared<M::Land::LandDetailData>();
-    for (const TileSpec& s : Tiles()) {
+    for (const S::TileSpec& s : S::Tiles()) {
         if (!s.unlocked) continue;
         auto tile = std::make_shared<homeland_model::TileData>();
         tile->id = s.id;
         tile->state = 1;
         land->tileMap.SetItem(s.id, std::move(tile));
     }
-    for (const FixtureElement& e : Elements()) {
+    for (const S::FixtureElement& e : S::Elements()) {
         if (!e.data) continue;
         auto data = std::make_shared<homeland_model::ElementData>();
         data->id = e.id;
         land->elementMap.SetItem(e.id, std::move(data));
     }
-    for (const Warehouse& w : Warehouses()) {
+    for (const S::Warehouse& w : S::Warehouses()) {
         const auto* data = land->elementMap.Find(w.id);
         if (!data || !*data) continue;
         (*data)->levelStage->lv.SetValueWithoutEvent(w.level);
@@ -279,11 +284,22 @@ void SurvivalScenario::Seed(::Core::Model::Base::UserData& user) {
         land->elementBagMap.SetItem(w.id, std::move(bag));
     }
     auto meta = std::make_shared<M::Land::LandMetaData>();
-    meta->id = kLandId;
-    meta->landType = kLandType;
-    user.landPool->metaMap.SetItem(kLandId, std::move(meta));
-    user.landPool->detailMap.SetItem(kLandId, std::move(land));
+    meta->id = landId;
+    meta->landType = landType;
+    user.landPool->metaMap.SetItem(landId, std::move(meta));
+    user.landPool->detailMap.SetItem(landId, std::move(land));
+}
+
+}  // namespace
+
+void SurvivalScenario::Seed(::Core::Model::Base::UserData& user) {
+    SeedLand(user, kLandId, kLandType);
     user.landPool->currentLandId[kLandType] = kLandId;
+}
+
+void SurvivalScenario::SeedActivityLand(::Core::Model::Base::UserData& user) {
+    SeedLand(user, kActivityLandId, kActivityLandType);
+    IslandProgress::Seed(user, kActivityLandId, 0, -1, 0);
 }
 
 void SurvivalScenario::SetTileState(LandDetail& land, int32_t id, int32_t state) {

@@ -80,6 +80,12 @@ public:
     // current land of its type) and its data (the open tiles, the elements built, the warehouses'
     // levels and bags). Its layout is the packaged configuration "land_7".
     static void Seed(::Core::Model::Base::UserData& user);
+    // The island of the activity land (land type 3, id 3001) in the same layout and start, read
+    // from the same configuration: the land in the record's land pool and its activity land
+    // record (IslandProgress), open from the start with no end.
+    static constexpr int32_t kActivityLandType = 3;
+    static constexpr int32_t kActivityLandId = 3001;
+    static void SeedActivityLand(::Core::Model::Base::UserData& user);
     // Land data records of a tile (its grid cell, shown while locked) and of an element.
     static void SetTileState(LandDetail& land, int32_t id, int32_t state);
     static void SetTileCell(LandDetail& land, int32_t id, int32_t cellX, int32_t cellZ, bool visibleWhenLocked);

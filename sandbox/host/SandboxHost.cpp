@@ -267,7 +267,8 @@ struct SandboxHost::World {
         wishing.Serve(server, userId);
         // The homeland's element operations.
         homeland.ServeBatches(server, userId);
-        // The land configuration at each login: the homeland's and survival mode's lands and their data ids.
+        // The land configuration at each login: the homeland's, survival mode's and the activity island's
+        // lands and their data ids.
         server.AddLaunchPush([this](int32_t to) {
             if (to != userId) return std::vector<ws_proto::GeneralMsgData>{};
             response::LandConfigResp config;
@@ -277,6 +278,9 @@ struct SandboxHost::World {
             auto* survivalLand = config.add_landlist();
             survivalLand->set_landid(SurvivalScenario::kLandId);
             survivalLand->set_dataid("land_" + std::to_string(SurvivalScenario::kLandId));
+            auto* activityLand = config.add_landlist();  // the activity island, in the survival land's layout
+            activityLand->set_landid(SurvivalScenario::kActivityLandId);
+            activityLand->set_dataid("land_" + std::to_string(SurvivalScenario::kLandId));
             ws_proto::GeneralMsgData msg;
             msg.set_event("game.land.config");
             msg.set_data(config.SerializeAsString());
@@ -474,6 +478,7 @@ SandboxHost::SandboxHost(const Options& options) : impl_(std::make_unique<Impl>(
     s.game.SetUserSetup([&s](::Core::Model::Base::UserData& user) {
         s.landSeed.Seed(user, {{kHomelandWood, 100}, {kHomelandStone, 20}});
         SurvivalScenario::Seed(user);
+        SurvivalScenario::SeedActivityLand(user);
         CraftingSeeds::OpenWorkshop(user);
         CraftingSeeds::GiveAnimals(user);
         s.rooms.Seed(user, 0);  // the coins come from the mails

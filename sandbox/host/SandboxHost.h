@@ -3,7 +3,8 @@
 // the configuration file server, the account service, the game server (KCP and WebSocket) and
 // the social server, with a seeded world for every player, made at their first login as the
 // first guest's is at the start: the homeland of land 1001 as the current land (its element
-// operations answered), the player's reward mails, shop, draws, arena, gifts, tasks, prosperity,
+// operations answered), survival mode's land 7, the open activity land with its island 3001,
+// the player's reward mails, shop, draws, arena, gifts, tasks, prosperity,
 // a friend who answers in the world channel, and a second user who answers each chat line sent
 // to them. Each player is a member of the seeded clan, which the clans' order ranking
 // ("guild.order.rank") places between two others, with its clan order past two stages. The

@@ -169,7 +169,8 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
         at = i;
     }
     EXPECT_NE(first.output.find("client: config bird_config "), std::string::npos);
-    // The login road: a guest of the sandbox account service, the game connection, the land scene.
+    // The login road: a guest of the sandbox account service, the game connection, the land scene
+    // (the homeland, survival mode's land and the activity island).
     at = 0;
     const std::vector<std::string> login = {
         "[LoginSequence] StartLogin",
@@ -177,7 +178,7 @@ TEST_F(ClientAppTest, BuiltInSessionPassesAndResumesAsReturningUser) {
         "connect_server_success",
         R"(ws_connect, {"info":"",)",
         "client: logged in as 123, entered CoreScene_Homeland",
-        "client: player data: current land type 2, 2 land(s)",
+        "client: player data: current land type 2, 3 land(s)",
         "[SplashPage] progress 100%",
         "client: configuration sync over HTTP",
         "client: config sync summary: ",

@@ -117,11 +117,12 @@ TEST_F(SandboxHostAnimalsTest, TheLoginNamesTheHomelandsLandData) {
     Connect();
     router.Unsubscribe("game.land.config", id);
     ASSERT_EQ(configs.size(), 1u);
-    // The homeland and survival mode's land, each in the player's record under its land type.
+    // The homeland, survival mode's land and the activity island, each in the player's record
+    // under its land type.
     const struct {
         int32_t landId, landType;
         const char* dataId;
-    } lands[] = {{1001, 2, "land_1001"}, {7, 1, "land_7"}};
+    } lands[] = {{1001, 2, "land_1001"}, {7, 1, "land_7"}, {3001, 3, "land_7"}};
     ASSERT_EQ(configs[0].landlist_size(), static_cast<int>(std::size(lands)));
     for (size_t i = 0; i < std::size(lands); ++i) {
         SCOPED_TRACE(lands[i].dataId);

@@ -13,6 +13,11 @@
 #include "game/homeland/ui/LandEntry.h"
 #include "game/homeland/ElementGroupEntity.h"
 #include "game/homeland/LandDetailBuilder.h"
+#include "game/homeland/OperationsLandDetailBuilder.h"
+#include "game/app/GameData.h"
+#include "foundation/kit/TimeKit.h"
+#include "model/Operations.h"
+#include "model/UserData.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/ui/BuildingEntity.h"
 #include "game/homeland/ui/FarmGroupEntity.h"
@@ -207,18 +212,27 @@ TEST(HomelandGameModes, ActivityLandAndAdventureGuidesOnce) {
     engine::Log::SetConsole(false);
     auto* root = engine::GameObject::Create("Modes");
     auto* activity = root->AddComponent<ActivityGame>();
-    ActivityGame::OpenActivityLand = nullptr;
+    GameData::Reset();
     auto factory = activity->CreateLandDataFactory();
     EXPECT_FALSE(activity->builtWithActivityLand);
     EXPECT_EQ(static_cast<LandDetailBuilder*>(factory.get())->Args().LandId, 0);
     EXPECT_EQ(static_cast<LandDetailBuilder*>(factory.get())->Args().LandType, 3);
-    ActivityGame::OpenActivityLand = [](int32_t& island) {
-        island = 3001;
-        return true;
-    };
+    // The land running now: its first island is loaded and its detail carries its record.
+    auto& lands = GameData::User().operationsLand;
+    lands = std::make_shared<::Core::Model::WorldOperations::OperationsLandDataBundle>();
+    auto running = std::make_shared<::Core::Model::WorldOperations::OperationsLandData>();
+    running->startTime = TimeKit::GetServerTime() - 100;
+    running->endTime = -1;
+    running->islandId = {3001, 3002};
+    lands->activityLands.SetItem(7, running);
     factory = activity->CreateLandDataFactory();
+    EXPECT_TRUE(activity->builtWithActivityLand);
     EXPECT_EQ(static_cast<LandDetailBuilder*>(factory.get())->Args().LandId, 3001);
-    ActivityGame::OpenActivityLand = nullptr;
+    auto detail = std::dynamic_pointer_cast<OperationsLandDetail>(factory->BuildLandDetail());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->LandType, 3);
+    EXPECT_EQ(detail->OperationsLand, running);
+    GameData::Reset();
 
     // The claim of a bound claimer is not repeated; a room claim id of 0 sends nothing.
     std::vector<int32_t> claimed;

@@ -2,7 +2,16 @@
 
 #include <cmath>
 
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
 #include "engine/core/RandomSource.h"
+#include "engine/input/TouchInjector.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/kit/InputTextUtil.h"
 #include "game/homeland/WeightedRandom.h"
 #include "game/homeland/ScriptedRandom.h"
@@ -117,6 +126,45 @@ TEST(InputTextUtilTest, CutKeepsTheLongestPrefixAndNeverSplitsAPair) {
 TEST(InputTextUtilTest, NoEventSystemMeansNothingIsOverTheInterface) {
     EXPECT_FALSE(InputTextUtil::IsTouchOverUi());
     EXPECT_FALSE(InputTextUtil::IsScreenPointOverUi(10, 10));
+}
+
+TEST(InputTextUtilTest, TheFirstTouchDecidesWhetherTheInterfaceIsTouched) {
+    const int32_t savedW = engine::Screen::width(), savedH = engine::Screen::height();
+    engine::Screen::SetResolution(1080, 1920);
+    auto frames = std::make_unique<engine::Player>(std::make_shared<engine::ManualClock>());
+    auto touches = std::make_unique<engine::TouchInjector>();
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>()->size = {1080, 1920};
+    canvas->AddComponent<engine::ui::RectTransform>();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+    auto* panel = engine::ui::RectTransform::Of(engine::GameObject::Create("Panel", canvas->GetTransform()));
+    panel->anchorMin = panel->anchorMax = panel->pivot = {0, 0};
+    panel->anchoredPosition = {500, 500};
+    panel->sizeDelta = {200, 200};
+    panel->GetGameObject()->AddComponent<engine::ui::Image>();
+    frames->Tick(0.1f);
+    EXPECT_FALSE(InputTextUtil::IsTouchOverUi());  // no finger down
+    EXPECT_TRUE(InputTextUtil::IsScreenPointOverUi(600, 600));
+    EXPECT_FALSE(InputTextUtil::IsScreenPointOverUi(100, 100));
+    const struct {
+        std::vector<engine::TouchInjector::Finger> fingers;
+        bool over;
+    } cases[] = {
+        {{{1, {600, 600}}}, true},                    // one finger on the panel
+        {{{1, {600, 600}}, {2, {100, 100}}}, true},   // a second finger beside it
+        {{{3, {100, 100}}}, false},                   // one finger off it
+        {{{3, {100, 100}}, {4, {650, 650}}}, false},  // the first finger off it, a second on it
+    };
+    for (const auto& c : cases) {
+        touches->Frame({});
+        touches->Frame(c.fingers);
+        frames->Tick(0.1f);
+        frames->Tick(0.1f);
+        EXPECT_EQ(InputTextUtil::IsTouchOverUi(), c.over) << c.fingers.size() << " fingers";
+    }
+    touches.reset();
+    frames.reset();
+    engine::Screen::SetResolution(savedW, savedH);
 }
 
 }  // namespace

@@ -472,7 +472,7 @@ TEST_F(TrackPartsTest, KnockOversFallFromTheStartEachTime) {
     for (auto& go : Race().Context().spawned)
         if (go && (cow = go->GetComponent<AnimalRoadBlock>())) break;
     ASSERT_NE(cow, nullptr);
-    engine::Transform* slowDown = cow->GetTransform()->Find("SlowDown");
+    engine::Transform* slowDown = cow->GetTransform()->Find("EffectRoot/Operate_Slow_Down");
     ASSERT_NE(slowDown, nullptr);
     auto* particles = slowDown->GetGameObject()->GetComponent<engine::ParticleSystem>();
     EXPECT_FALSE(slowDown->GetGameObject()->ActiveSelf());

@@ -1,6 +1,7 @@
 // A road block zone: the first racer entering it sets the buckets below it rolling, once.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Clock.h"
@@ -8,7 +9,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/race/RaceAssets.h"
 #include "game/race/TrackBuilder.h"
 
 namespace {
@@ -71,6 +75,49 @@ TEST_F(RoadBlockZoneTest, BucketsAddedAfterTheStartRollToo) {
     EXPECT_TRUE(late->rolling);
     EXPECT_TRUE(hidden->rolling);
     EXPECT_TRUE(near->rolling);
+}
+
+// A bucket as the track builds it: a trigger sphere, a "Model" and a "Smoke" child, facing +x.
+TEST_F(RoadBlockZoneTest, ARollingBucketSpinsSmokesAndBurstsOnlyOnABlockingTag) {
+    RaceAssets::RegisterTemplates();
+    auto* go = engine::GameObject::Create("Bucket", zone->GetTransform());
+    go->GetTransform()->SetPosition({10, 0, 0});
+    go->GetTransform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    go->AddComponent<engine::SphereCollider>()->isTrigger = true;
+    engine::Transform* model = engine::GameObject::Create("Model", go->GetTransform())->GetTransform();
+    auto* smoke = engine::GameObject::Create("Smoke", go->GetTransform())->AddComponent<engine::ParticleSystem>();
+    auto* bucket = go->AddComponent<BucketRoadBlock>();
+    engine::GameObject* effect = bucket->BurstEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->ActiveSelf());
+    EXPECT_FALSE(smoke->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(go->GetComponent<engine::Collider>()->Enabled());
+
+    zone->OnTriggerEnter(Body("Player"));
+    ASSERT_TRUE(bucket->rolling);
+    EXPECT_TRUE(smoke->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(smoke->isPlaying);
+    for (int i = 0; i < 10; ++i) player->Tick(0.02f);  // 0.2 s: 1 unit on, a quarter turn
+    EXPECT_NEAR(go->GetTransform()->Position().x, 11, 0.11);
+    EXPECT_NEAR(std::fabs(engine::Vector3::Dot(model->Up(), engine::Vector3{1, 0, 0})), 1, 0.05);
+
+    bucket->OnTriggerEnter(Body("Gold"));
+    EXPECT_TRUE(bucket->rolling);
+    EXPECT_TRUE(go->ActiveSelf());
+
+    bucket->OnTriggerEnter(Body("AnimalRoadBlock"));
+    EXPECT_TRUE(bucket->burst);
+    EXPECT_FALSE(go->ActiveSelf());
+    ASSERT_TRUE(effect->ActiveSelf());
+    EXPECT_EQ(effect->GetTransform()->Parent(), nullptr);
+    EXPECT_NEAR((effect->GetTransform()->Position() - go->GetTransform()->Position()).magnitude(), 0, 1e-4);
+    auto systems = effect->GetComponentsInChildren<engine::ParticleSystem>(true);
+    ASSERT_FALSE(systems.empty());
+    for (auto* p : systems) EXPECT_TRUE(p->isPlaying);
+    for (int i = 0; i < 40; ++i) player->Tick(0.02f);
+    EXPECT_TRUE(effect->ActiveSelf());
+    for (int i = 0; i < 15; ++i) player->Tick(0.02f);
+    EXPECT_FALSE(effect->ActiveSelf());  // hidden 1 s after the burst
 }
 
 }  // namespace

@@ -100,7 +100,16 @@ TEST_F(TrackBirdTest, FliesOffOnceWithItsColliderOff) {
     EXPECT_FALSE(bird->GetComponent<engine::Collider>()->Enabled());
     bird->OnTriggerEnter(racer);
     EXPECT_EQ(Played("SFX_Bird_Fly"), 1);
-    for (int i = 0; i < 400; ++i) player->Tick(0.02f);
+    // Along its rising curve it keeps facing away from the racer, level.
+    for (int i = 0; i < 10; ++i) player->Tick(0.02f);
+    const Vector3 early = bird->GetTransform()->Forward();
+    for (int i = 0; i < 100; ++i) player->Tick(0.02f);
+    const Vector3 later = bird->GetTransform()->Forward();
+    EXPECT_GT(bird->GetTransform()->Position().y, 1);
+    EXPECT_NEAR(later.y, 0, 1e-4);
+    EXPECT_GT(later.z, 0.3f);  // away from the racer, turned by at most 70 degrees
+    EXPECT_NEAR((later - early).magnitude(), 0, 1e-4);
+    for (int i = 0; i < 290; ++i) player->Tick(0.02f);
     EXPECT_FALSE(bird->GetGameObject()->ActiveSelf());  // gone at the end of its flight
 }
 
