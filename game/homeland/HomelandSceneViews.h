@@ -4,6 +4,7 @@ namespace engine {
 class GameObject;
 }
 class CharacterPlayer;
+class CoreGameCanvas;
 class LandIconCustom;
 class RoleManager;
 
@@ -11,3 +12,5 @@ class RoleManager;
 RoleManager* AddRoleManager(engine::GameObject& root, CharacterPlayer* player);
 // A group's land icon on `holder`.
 LandIconCustom* AddLandIcon(engine::GameObject& holder);
+// The packaged home screen under `root`; null without its template (logged).
+CoreGameCanvas* AddHomeScreen(engine::GameObject& root);

@@ -1,5 +1,7 @@
 #include "game/homeland/HomelandSceneViews.h"
 
+#include "engine/core/GameObject.h"
+#include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/ui/LandIcons.h"
 #include "game/homeland/ui/RoleManager.h"
 
@@ -10,3 +12,7 @@ RoleManager* AddRoleManager(engine::GameObject& root, CharacterPlayer* player) {
 }
 
 LandIconCustom* AddLandIcon(engine::GameObject& holder) { return holder.AddComponent<LandIconCustom>(); }
+
+CoreGameCanvas* AddHomeScreen(engine::GameObject& root) {
+    return HomeCanvasTemplates::Create(root.GetTransform());
+}

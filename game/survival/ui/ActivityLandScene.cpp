@@ -54,7 +54,8 @@ ActivityGame* ActivityLandScene::Create() {
     game->exposureManager = root->AddComponent<ExposureManager>();
     game->interactBubbleManager = root->AddComponent<InteractBubbleManager>();
     game->targetIndicatorController = root->AddComponent<TargetIndicatorController>();
-    game->gameCanvas = root->AddComponent<CoreGameCanvas>();
+    game->gameCanvas = AddHomeScreen(*root);  // the island's rank badge and progress bar are on it
+    if (!game->gameCanvas) game->gameCanvas = root->AddComponent<CoreGameCanvas>();
     return game;
 }
 
