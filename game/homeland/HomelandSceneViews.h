@@ -4,6 +4,7 @@ namespace engine {
 class GameObject;
 }
 class CharacterPlayer;
+class CoreGameCanvas;
 class LandIconCustom;
 class RoleManager;
 
@@ -12,3 +13,5 @@ RoleManager* AddRoleManager(engine::GameObject& root, CharacterPlayer* player);
 // A group's land icon on `holder`: the camera-facing holder of a faded-out product bubble ("Bubble",
 // its icon "Icon").
 LandIconCustom* AddLandIcon(engine::GameObject& holder);
+// The packaged home screen under `root`; null without its template (logged).
+CoreGameCanvas* AddHomeScreen(engine::GameObject& root);

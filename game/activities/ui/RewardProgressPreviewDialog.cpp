@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/l10n/Localization.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -123,6 +124,12 @@ void RewardProgressPreviewDialog::Close() {
 void RewardProgressPreviewDialog::Build(engine::GameObject& root) {
     root.GetOrAddComponent<engine::ui::RectTransform>()->sizeDelta = {900, 1400};
     auto* dialog = root.AddComponent<RewardProgressPreviewDialog>();
+    // The screen behind the ladder: a tap on it closes the ladder.
+    engine::GameObject* mask = Node("BgMask", root);
+    engine::ui::RectTransform::Of(mask)->sizeDelta = engine::ui::Canvas::kDefaultSize;
+    auto* shade = mask->AddComponent<engine::ui::Image>();
+    shade->color = {0, 0, 0, 0.7f};
+    dialog->bgMask = engine::Ref<engine::ui::Image>(shade);
     dialog->title = Label("Title", root);
     dialog->countDown = Label("CountDown", root);
     dialog->sliderText = Label("ProgressText", root);

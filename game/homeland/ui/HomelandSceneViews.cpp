@@ -1,7 +1,9 @@
 #include "game/homeland/HomelandSceneViews.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/homeland/ui/HomeCanvasTemplates.h"
 #include "game/homeland/ui/LandIcons.h"
 #include "game/homeland/ui/RoleManager.h"
 
@@ -22,4 +24,8 @@ LandIconCustom* AddLandIcon(engine::GameObject& holder) {
     display->icon = engine::GameObject::Create("Icon", bubble->GetTransform())->AddComponent<engine::ui::Image>();
     custom->bubbleTipDisplay = display;
     return custom;
+}
+
+CoreGameCanvas* AddHomeScreen(engine::GameObject& root) {
+    return HomeCanvasTemplates::Create(root.GetTransform());
 }

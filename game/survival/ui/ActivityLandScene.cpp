@@ -6,6 +6,7 @@
 #include "engine/nav/NavSurface.h"
 #include "game/guide/OperationsLands.h"
 #include "game/homeland/HomelandGame.h"
+#include "game/homeland/HomelandSceneViews.h"
 #include "game/survival/MapEntity.h"
 #include "game/survival/ui/SurvivalScene.h"
 
@@ -25,7 +26,9 @@ ActivityGame* ActivityLandScene::Create() {
     std::shared_ptr<OperationsLands::LandData> open;
     const int32_t island = OperationsLands::TryGetCurrent(open) ? OperationsLands::FirstIslandId(*open) : 0;
     MapEntity* map = island != 0 ? SurvivalScene::BuildMap(island) : EmptyMap();
-    return map ? SurvivalScene::CreateGame<ActivityGame>(*map, "ActivityScene") : nullptr;
+    if (!map) return nullptr;
+    // The island's rank badge and progress bar are on the home screen.
+    return SurvivalScene::CreateGame<ActivityGame>(*map, "ActivityScene", &AddHomeScreen);
 }
 
 ActivityGame* ActivityLandScene::Enter(ActivityGame* game) {

@@ -291,7 +291,7 @@ CharacterPlayer* SurvivalScene::CreatePlayer() {
 }
 
 template <class Game>
-Game* SurvivalScene::CreateGame(MapEntity& map, const char* rootName) {
+Game* SurvivalScene::CreateGame(MapEntity& map, const char* rootName, ScreenMaker screen) {
     if (!engine::Joystick::TryFind("Movement"))
         engine::GameObject::Create("Movement")->AddComponent<engine::Joystick>()->joystickName = "Movement";
     CharacterPlayer* player = CreatePlayer();
@@ -309,12 +309,13 @@ Game* SurvivalScene::CreateGame(MapEntity& map, const char* rootName) {
     game->exposureManager = root->AddComponent<ExposureManager>();
     game->interactBubbleManager = root->AddComponent<InteractBubbleManager>();
     game->targetIndicatorController = root->AddComponent<TargetIndicatorController>();
-    game->gameCanvas = root->AddComponent<CoreGameCanvas>();
+    game->gameCanvas = screen ? screen(*root) : nullptr;
+    if (!game->gameCanvas) game->gameCanvas = root->AddComponent<CoreGameCanvas>();  // no screen's template
     return game;
 }
 
-template AdventureGame* SurvivalScene::CreateGame<AdventureGame>(MapEntity&, const char*);
-template ActivityGame* SurvivalScene::CreateGame<ActivityGame>(MapEntity&, const char*);
+template AdventureGame* SurvivalScene::CreateGame<AdventureGame>(MapEntity&, const char*, ScreenMaker);
+template ActivityGame* SurvivalScene::CreateGame<ActivityGame>(MapEntity&, const char*, ScreenMaker);
 
 AdventureGame* SurvivalScene::Create() {
     MapEntity* map = BuildMap(LandRegistry::CurrentLandId(kAdventureLand));

@@ -14,6 +14,7 @@
 
 class AdventureGame;
 class CharacterPlayer;
+class CoreGameCanvas;
 class EleEntity;
 class MapEntity;
 
@@ -68,8 +69,10 @@ public:
     // "SurvivalScene" with the adventure game and its managers; the game is not entered yet.
     static AdventureGame* Create();
     // Over `map`: the player, the "Movement" joystick when none is there, and the scene root
-    // `rootName` (tagged "SceneLifecycle") with a `Game` and its managers; not entered yet.
+    // `rootName` (tagged "SceneLifecycle") with a `Game` and its managers; not entered yet. The
+    // game's screen is what `screen` makes under the root, else a bare canvas.
     // Made for AdventureGame and ActivityGame.
+    using ScreenMaker = CoreGameCanvas* (*)(engine::GameObject& root);
     template <class Game>
-    static Game* CreateGame(MapEntity& map, const char* rootName);
+    static Game* CreateGame(MapEntity& map, const char* rootName, ScreenMaker screen = nullptr);
 };

@@ -8,9 +8,13 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/activities/ActivityMsgHandler.h"
 #include "game/activities/ui/ActivityLandEntries.h"
+#include "game/activities/ui/ActivityLandProgView.h"
+#include "game/activities/ui/ActivityLandRankDialog.h"
+#include "game/activities/ui/RewardProgressPreviewDialog.h"
 #include "game/app/LandSceneSwitcher.h"
 #include "game/app/SceneLoader.h"
 #include "game/homeland/HomelandGame.h"
@@ -21,6 +25,7 @@
 #include "game/survival/ui/CoreGameCanvas.h"
 #include "model/Operations.h"
 #include "tests/ui/TapButton.h"
+#include "ui/dialogs/DialogUtil.h"
 
 namespace {
 
@@ -189,6 +194,52 @@ TEST_F(ActivityLandSceneTest, WithoutAnOpenLandTheGameRunsOnLandZero) {
     EXPECT_EQ(detail->OperationsLand, nullptr);
     ASSERT_TRUE(Enter(2));
     EXPECT_EQ(Game(), nullptr);
+}
+
+// On the island the home screen shows the island's progress bar and rank badge: a tap on the bar
+// opens the reward ladder, a tap on the badge the island's ranking, whose world tab asks the server.
+TEST_F(ActivityLandSceneTest, TheIslandsScreenOpensItsLadderAndRanking) {
+    DialogUtil::ReloadDomain();
+    DialogUtil::Startup(std::make_shared<DefaultDialogPipeline>());
+    Connect();
+    ASSERT_TRUE(Enter(3));
+    ActivityGame* game = Game();
+    ASSERT_TRUE(game && game->gameCanvas);
+    auto* bar = game->gameCanvas->GetComponentInChildren<ActivityLandProgView>(true);
+    auto* badge = game->gameCanvas->GetComponentInChildren<ActivityLandRankEntry>(true);
+    ASSERT_TRUE(bar && badge);
+    EXPECT_TRUE(bar->GetGameObject()->ActiveInHierarchy());
+    EXPECT_TRUE(badge->GetGameObject()->ActiveInHierarchy());
+    ASSERT_TRUE(bar->sliderProgText);
+    const std::string progress = bar->sliderProgText->text;
+    EXPECT_NE(progress.find('/'), std::string::npos) << progress;
+
+    ASSERT_TRUE(TapButton(bar->GetGameObject(), ""));
+    ASSERT_FALSE(DialogUtil::Stack().empty());
+    auto* ladder = dynamic_cast<RewardProgressPreviewDialog*>(DialogUtil::Stack().back());
+    ASSERT_TRUE(ladder && ladder->sliderText);
+    EXPECT_EQ(ladder->sliderText->text, progress) << "the ladder and the bar show the same step";
+    // A tap beside the ladder closes it.
+    ASSERT_TRUE(ladder->bgMask);
+    auto* mask = ladder->bgMask->GetGameObject()->GetComponent<DialogMaskClick>();
+    ASSERT_NE(mask, nullptr);
+    engine::ui::PointerEventData tap;
+    mask->OnPointerClick(tap);
+    EXPECT_TRUE(DialogUtil::Stack().empty());
+
+    ASSERT_TRUE(TapButton(badge->GetGameObject(), ""));
+    ASSERT_FALSE(DialogUtil::Stack().empty());
+    auto* ranking = dynamic_cast<ActivityLandRankDialog*>(DialogUtil::Stack().back());
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_TRUE(Pump([&] {
+        for (const auto& req : server.EventRequests())
+            if (req.sendmsgreq().event() == "activity.land.rank") return true;
+        return false;
+    }));
+    ASSERT_TRUE(TapButton(ranking->GetGameObject(), "CloseButton"));
+    EXPECT_TRUE(DialogUtil::Stack().empty());
+    ASSERT_TRUE(Enter(2));
+    DialogUtil::Destroy();
 }
 
 }  // namespace
