@@ -1,8 +1,11 @@
 #include "engine/audio/Audio.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 
@@ -57,7 +60,14 @@ void AudioClips::Clear() {
 
 void AudioSource::Play() {
     playing_ = clip != nullptr;
+    elapsed_ = 0.0f;
     if (clip) played.push_back({clip->name, 1.0f, false});
+}
+
+void AudioSource::Update() {
+    if (!playing_ || loop || !clip) return;
+    elapsed_ += Time::UnscaledDeltaTime() * std::max(pitch, 0.0f);
+    if (elapsed_ >= clip->length) playing_ = false;
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {

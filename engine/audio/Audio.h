@@ -48,6 +48,8 @@ public:
     float pitch = 1.0f;
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
 
+    // Plays the clip from its start; without `loop` it ends after the clip's length at the
+    // source's pitch, in real time.
     void Play();
     void Stop() { playing_ = false; }
     void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
@@ -56,8 +58,11 @@ public:
     // Everything started on this source, in order.
     std::vector<Played> played;
 
+    void Update() override;
+
 private:
     bool playing_ = false;
+    float elapsed_ = 0.0f;  // seconds of the clip played, at its pitch
 };
 
 class AudioListener : public Behaviour {};

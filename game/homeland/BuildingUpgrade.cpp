@@ -275,7 +275,7 @@ void BuildingUpgrade::OnAllocationFrame(float dt) {
     tickTimer_ -= dt;
     if (tickTimer_ < 0) {
         tickTimer_ = animalInterval;
-        ViewFx::PlaySound("Tick");
+        if (Character* player = visitor_.Get()) player->PlaySound("Tick");
     }
 }
 

@@ -35,11 +35,12 @@ void CollectTargetRegistry::Remove(int32_t key, IResourceCounter* counter) {
     it->second.erase(std::remove(it->second.begin(), it->second.end(), counter), it->second.end());
 }
 
-IResourceCounter* CollectTargetRegistry::Find(int32_t key) {
+IResourceCounter* CollectTargetRegistry::Find(int32_t key, bool fallBackToLast) {
     auto it = Lists().find(key);
     if (it == Lists().end()) return FallbackSlot();
     for (auto r = it->second.rbegin(); r != it->second.rend(); ++r)
         if ((*r)->IsActive() && (*r)->Accepts()) return *r;
+    if (fallBackToLast && !it->second.empty()) return it->second.back();
     return FallbackSlot();
 }
 

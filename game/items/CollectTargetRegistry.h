@@ -43,8 +43,9 @@ public:
     // Moves the counter to the front of its key's list; marks it inactive.
     static void Deactivate(int32_t key, IResourceCounter* counter);
     static void Remove(int32_t key, IResourceCounter* counter);
-    // The receiving counter of a key, else the fallback (none when there is none).
-    static IResourceCounter* Find(int32_t key);
+    // The receiving counter of a key; when none takes it, the key's last listed counter when
+    // `fallBackToLast` is asked and the key has one, else the fallback (none when there is none).
+    static IResourceCounter* Find(int32_t key, bool fallBackToLast = false);
     // The counters of a key, oldest first (none when the key has no list).
     static const std::vector<IResourceCounter*>* Targets(int32_t key);
     // Items started flying to the key: CaptureTarget on each of its active counters, oldest

@@ -43,9 +43,12 @@ float BurstDelay(int32_t index) { return BaseCollectItem::BurstDelay(index); }
 
 void RefreshDisplay(int32_t key) { CollectTargetRegistry::RefreshNow(key); }
 
+// Flights land on a key's last listed counter when none of its counters takes them.
+IResourceCounter* DisplayOf(int32_t key) { return CollectTargetRegistry::Find(key, true); }
+
 // A hidden counter shows before icons fly to it.
 void ShowDisplay(int32_t key) {
-    if (auto* counter = dynamic_cast<ResourceCounterBase*>(CollectTargetRegistry::Find(key)))
+    if (auto* counter = dynamic_cast<ResourceCounterBase*>(DisplayOf(key)))
         if (engine::GameObject* go = counter->GetGameObject()) go->SetActive(true);
 }
 
@@ -79,7 +82,7 @@ Vector3 RewardAnimator::WorldToUi(Vector3 world) const {
 }
 
 Vector3 RewardAnimator::DisplayPositionOf(const public_::Item& item) {
-    IResourceCounter* counter = CollectTargetRegistry::Find(protocol::ItemKeyOf(item));
+    IResourceCounter* counter = DisplayOf(protocol::ItemKeyOf(item));
     return counter ? counter->LandingPosition() : Vector3{};
 }
 

@@ -314,7 +314,8 @@ void TileEntityUpgrade::OnAllocationFrame(float) {
     if (!ticked_ || tickStart + progress * (-2.5f * tickSpan) <= now - lastTick) {
         ticked_ = true;
         lastTick = now;
-        ViewFx::PlaySound(kTick, "player", 1.0f);
+        // On the player's own tick source, whose pitch the loop sets.
+        if (Character* player = visitor_.Get()) player->PlaySound(kTick, false, 1.0f);
     }
 }
 

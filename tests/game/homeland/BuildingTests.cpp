@@ -8,11 +8,14 @@
 
 #include "tests/game/homeland/HomelandSceneFixture.h"
 #include "engine/ai/BehaviourTree.h"
+#include "engine/audio/Audio.h"
 #include "engine/ai/BehaviourTreeRunner.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/app/GameOptions.h"
 #include "game/homeland/ui/LandIcons.h"
+#include "game/kit/CharacterAudioManager.h"
 #include "game/kit/ResourceDeployer.h"
 #include "game/homeland/CameraSample.h"
 #include "game/homeland/ui/BuildingEntity.h"
@@ -254,6 +257,26 @@ TEST_F(SiteTest, TenItemsMoveOneEveryPointTwelveSeconds) {
     ASSERT_EQ(ups.size(), 1u);
     EXPECT_EQ(ups[0].operatemap().at(kSite).investmap().at(201), 10);
     EXPECT_EQ(Held(201), 190);
+}
+
+// The paying visit ticks on the player's own tick sources, not through the shared sounds.
+TEST_F(SiteTest, TheVisitTicksOnThePlayersOwnSounds) {
+    const bool savedSfx = GameOptions::Instance().sfxOn;
+    GameOptions::Instance().sfxOn = true;
+    engine::audio::AudioClips::Register("Tick", 0.01f);
+    CharacterAudioManager* audio = player->Audio();
+    ASSERT_NE(audio, nullptr);
+    engine::EffectJournal::Clear();
+    Require(10);
+    area->Enter(player);
+    Run(120);
+    size_t ticks = 0;
+    for (const auto* s : audio->TickSources()) ticks += s->played.size();
+    EXPECT_GE(ticks, 5u);  // one every pause of the loop
+    const auto sounds = engine::EffectJournal::Names(Kind::Sound);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string("Tick")), 0);
+    GameOptions::Instance().sfxOn = savedSfx;
+    engine::audio::AudioClips::Clear();
 }
 
 // Every item moved into the site shows at its counter at once; the visit's commit refreshes it

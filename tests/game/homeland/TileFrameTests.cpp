@@ -12,6 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
+#include "engine/audio/Audio.h"
+#include "game/app/GameOptions.h"
 #include "game/kit/CharacterAudioManager.h"
 #include "game/survival/ui/PointBubbleBase.h"
 #include "game/survival/TileEntity.h"
@@ -79,19 +81,39 @@ TEST_F(TileFrameTest, SmallCostsArePacedLargerOnesMoveEveryFrame) {
     }
 }
 
+// The ticks play on the player's own tick sources, at the pitch the loop sets on them.
 TEST_F(TileFrameTest, TicksQuickenAndThePitchRisesAsTheTileFills) {
+    const bool savedSfx = GameOptions::Instance().sfxOn;
+    GameOptions::Instance().sfxOn = true;
+    engine::audio::AudioClips::Register(TileEntityUpgrade::kTick, 0.03f);
     ItemStorageAccess::SetCount(kWood, 1000);
     CharacterAudioManager* audio = player->Audio();  // the character's own sound pools
     ASSERT_NE(audio, nullptr);
+    const auto ticksPlayed = [&] {
+        size_t n = 0;
+        for (const auto* s : audio->TickSources())
+            for (const auto& p : s->played) n += p.clip == TileEntityUpgrade::kTick;
+        return n;
+    };
     TileEntityUpgrade* frame = Frame(400);
     frame->OnActorEnter(player);
     std::vector<float> ticks;
     size_t seen = 0;
     float maxPitch = 0;
+    std::vector<size_t> playedBy(audio->TickSources().size(), 0);
+    const engine::audio::AudioSource* last = nullptr;  // the source of the latest tick
     for (float t = 0; t < 3.0f; t += kDt) {
         frames->Tick(kDt);
-        const auto sounds = engine::EffectJournal::Names(engine::EffectJournal::Kind::Sound);
-        const size_t n = std::count(sounds.begin(), sounds.end(), std::string(TileEntityUpgrade::kTick));
+        if (last && frame->Allocating()) {
+            EXPECT_NEAR(last->pitch, frame->pitch, 0.05f) << "the tick's own source carries the loop's pitch";
+        }
+        for (size_t i = 0; i < playedBy.size(); ++i)
+            if (audio->TickSources()[i]->played.size() > playedBy[i]) {
+                playedBy[i] = audio->TickSources()[i]->played.size();
+                last = audio->TickSources()[i];
+                EXPECT_FLOAT_EQ(last->volume, 1.0f);
+            }
+        const size_t n = ticksPlayed();
         if (n > seen) ticks.push_back(static_cast<float>(engine::Time::GameTime()));
         seen = n;
         maxPitch = std::max(maxPitch, frame->pitch);
@@ -106,12 +128,14 @@ TEST_F(TileFrameTest, TicksQuickenAndThePitchRisesAsTheTileFills) {
     EXPECT_LE(maxPitch, 3.0f);
     EXPECT_GT(maxPitch, 2.8f);
     EXPECT_EQ(frame->Tile()->investedShown[kWood], 400);
-    for (const auto& e : engine::EffectJournal::Entries())
-        if (e.kind == engine::EffectJournal::Kind::Sound && e.name == TileEntityUpgrade::kTick) {
-            EXPECT_FLOAT_EQ(e.value, 1.0f) << "ticks play at full volume";
-        }
+    const auto sounds = engine::EffectJournal::Names(engine::EffectJournal::Kind::Sound);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string(TileEntityUpgrade::kTick)), 0)
+        << "no tick through the shared sounds";
     frame->OnActorExit(player);
     EXPECT_FLOAT_EQ(audio->PitchValue(), 1.0f);
+    for (const auto* s : audio->TickSources()) EXPECT_FLOAT_EQ(s->pitch, 1.0f);
+    GameOptions::Instance().sfxOn = savedSfx;
+    engine::audio::AudioClips::Clear();
 }
 
 // No required item, or one of amount 0: nothing to divide by, no loop; settling on it sends the

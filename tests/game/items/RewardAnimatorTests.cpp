@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -280,7 +281,8 @@ namespace {
 class CoinCounter : public ResourceCounterBase {
 public:
     int shown = 0;
-    int32_t ResourceKey() const override { return 101; }
+    int32_t key = 101;
+    int32_t ResourceKey() const override { return key; }
     engine::Vector3 LandingPosition() override { return GetTransform()->Position(); }
     void CaptureTarget() override {}
     void AnimateToTarget() override {}
@@ -329,6 +331,57 @@ TEST_F(RewardAnimatorTest, CurvedFlightsShowTheirCounterFollowItAndRefreshEveryC
     }
     engine::DestroyImmediate(counter->GetGameObject());
     engine::DestroyImmediate(older->GetGameObject());
+    CollectTargetRegistry::Clear();
+}
+
+// With no counter of the key taking flights, icons land on its last listed counter (a hidden one
+// shows first); only a key without counters goes to the reward bar's fallback.
+TEST_F(RewardAnimatorTest, FlightsWithoutATakingCounterLandOnTheKeysLastCounter) {
+    CollectTargetRegistry::Clear();
+    auto* bar = engine::GameObject::Create("Bar")->AddComponent<CoinCounter>();
+    CollectTargetRegistry::Remove(101, bar);  // registered as a coin counter when made
+    bar->key = 0;                             // the fallback only
+    bar->GetTransform()->SetPosition({-50, 0, 0});
+    CollectTargetRegistry::SetFallback(bar);
+    auto* older = engine::GameObject::Create("OlderCoins")->AddComponent<CoinCounter>();
+    auto* counter = engine::GameObject::Create("Coins")->AddComponent<CoinCounter>();
+    older->GetTransform()->SetPosition({20, 0, 0});
+    counter->GetTransform()->SetPosition({10, 0, 0});
+    counter->Deactivate();
+    older->Deactivate();  // first in the list now: `counter` is the last
+    EXPECT_EQ(CollectTargetRegistry::Find(101), bar);  // the collect manager's lookup is unchanged
+    EXPECT_EQ(CollectTargetRegistry::Find(101, true), counter);
+    EXPECT_EQ(CollectTargetRegistry::Find(201, true), bar);
+
+    struct Case {
+        const char* path;
+        int32_t key;
+        float landsAt;
+    };
+    for (const Case c : {Case{"burst to the last counter", 101, 10}, Case{"burst without counters", 201, -50},
+                         Case{"single icon to the last counter", 101, 10}}) {
+        const bool single = std::string(c.path).rfind("single", 0) == 0;
+        if (single) {
+            counter->GetGameObject()->SetActive(false);
+            counter->Deactivate();
+            older->Deactivate();
+            animator->FlySingleFromWorld({}, c.key, nullptr, nullptr);
+            EXPECT_TRUE(counter->GetGameObject()->ActiveSelf()) << c.path;
+        } else {
+            animator->FlyFromUi({100, 100, 0}, protocol::ItemFromKey(c.key, 1), nullptr);
+        }
+        Run(0.3f);
+        engine::Transform* icon = nullptr;
+        for (int i = 0; i < animator->GetTransform()->ChildCount(); ++i)
+            if (animator->GetTransform()->GetChild(i)->GetGameObject()->ActiveSelf()) icon = animator->GetTransform()->GetChild(i);
+        ASSERT_NE(icon, nullptr) << c.path;
+        Run(2.0f);
+        EXPECT_FLOAT_EQ(icon->Position().x, c.landsAt) << c.path;
+        EXPECT_FLOAT_EQ(icon->Position().y, 0.0f) << c.path;
+    }
+    engine::DestroyImmediate(counter->GetGameObject());
+    engine::DestroyImmediate(older->GetGameObject());
+    engine::DestroyImmediate(bar->GetGameObject());
     CollectTargetRegistry::Clear();
 }
 

@@ -100,6 +100,23 @@ TEST_F(CharacterAudioTest, TheLastTickFollowsThePitchAndResetCoversBoth) {
     for (const auto* s : audio->GeneralSources()) EXPECT_FLOAT_EQ(s->pitch, 1.0f);
 }
 
+// A sound that is not looping frees its source when its clip ends (sooner at a higher pitch), so
+// a full pool takes new sounds again; a looping one keeps its source.
+TEST_F(CharacterAudioTest, EndedSoundsFreeTheirSources) {
+    for (int i = 0; i < 5; ++i) audio->Play("step", i == 0, 1.0f);  // 0.5 s; the first loops
+    audio->Play("Tick", false, 1.0f);  // 1 s
+    audio->pitchValue = 2.0f;          // the tick ends after 0.5 s
+    audio->Play("step", false, 1.0f);
+    EXPECT_EQ(audio->GeneralSources()[1]->played.size(), 1u) << "a full pool drops the sound";
+    for (int i = 0; i < 6; ++i) player_->Tick(0.1f);
+    EXPECT_EQ(Playing(audio->GeneralSources()), 1);
+    EXPECT_TRUE(audio->GeneralSources()[0]->isPlaying());
+    EXPECT_EQ(Playing(audio->TickSources()), 0);
+    audio->Play("step", false, 1.0f);
+    EXPECT_EQ(Playing(audio->GeneralSources()), 2);
+    EXPECT_EQ(audio->GeneralSources()[1]->played.size(), 2u);
+}
+
 TEST_F(CharacterAudioTest, TheSoundSwitchStopsNewSoundsAndItsEventMutesBothPools) {
     audio->Play("step", true, 1.0f);
     GameOptions::Instance().sfxOn = false;
