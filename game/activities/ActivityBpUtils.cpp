@@ -66,12 +66,15 @@ int32_t ActivityBpUtils::GetBpLevel(std::string_view actId) {
 std::pair<int64_t, int64_t> ActivityBpUtils::GetLevelInfo(std::string_view actId, int64_t exp) {
     auto pay = GetLocalPayTaskData(actId);
     if (!pay) return {0, 0};
-    const auto tiers = CreateTireModel(actId, *pay);
-    for (const auto& tier : tiers) {
-        if (tier->InRange(exp)) return {std::max<int64_t>(0, exp - tier->start), tier->end - tier->start};
+    // The tiers' ranges straight from the thresholds (as CreateTireModel sets them).
+    const auto& paid = pay->paidDetail.stageinfo();
+    const int count = std::min(paid.size(), pay->freeDetail.stageinfo().size());
+    for (int i = 0; i < count; ++i) {
+        const BpTierModel tier{.start = i == 0 ? 0 : paid.Get(i - 1).prog(), .end = paid.Get(i).prog()};
+        if (tier.InRange(exp)) return {std::max<int64_t>(0, exp - tier.start), tier.end - tier.start};
     }
     const int64_t p = pay->paidDetail.extpreprog();
-    const int64_t e = tiers.empty() ? 0 : tiers.back()->end;
+    const int64_t e = count == 0 ? 0 : paid.Get(count - 1).prog();
     if (p == 0) return {exp - e, 0};
     if (p == -1) return {0, -1};
     return {(exp - e) % p, p};

@@ -100,35 +100,45 @@ bool ElementDataExtensions::TryGetUpgradeState(const ElementData& element, Upgra
     return TryGetUpgradeState(element, *profile, state);
 }
 
-std::vector<public_::Item> ElementDataExtensions::UpgradeCost(const ElementInfoProfile& profile,
-                                                              const ElementLevelCfg& cfg) {
+namespace {
+// The share the land's buffs take off the cost of an element with the profile's tags.
+float UpgradeCostReduction(const ElementInfoProfile& profile) {
     float reduction = 0.0f;
-    auto d = LandDetail();
+    auto d = ElementDataExtensions::LandDetail();
     if (profile.attr && d && d->Buffs && d->Buffs->elementUpgrade) {
         const auto& per = d->Buffs->elementUpgrade->reduceCostPer;
         for (const auto& tag : profile.attr->tags)
             if (const float* r = per.Find(tag)) reduction += *r;
     }
+    return reduction;
+}
+
+int32_t ReducedCount(float reduction, int64_t amount) {
+    const float value = std::ceil((1.0f - reduction) * static_cast<float>(amount));
+    // Taken as a 32-bit integer; out of range (or not a number) is clamped rather than undefined.
+    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return value == value ? static_cast<int32_t>(value) : 0;
+}
+}  // namespace
+
+std::vector<public_::Item> ElementDataExtensions::UpgradeCost(const ElementInfoProfile& profile,
+                                                              const ElementLevelCfg& cfg) {
+    const float reduction = UpgradeCostReduction(profile);
     std::vector<public_::Item> items;
-    for (const auto& [key, amount] : cfg.requiredItems) {
-        const float value = std::ceil((1.0f - reduction) * static_cast<float>(amount));
-        // Taken as a 32-bit integer; out of range (or not a number) is clamped rather than undefined.
-        int32_t count = 0;
-        if (value >= 2147483647.0f) count = std::numeric_limits<int32_t>::max();
-        else if (value <= -2147483648.0f) count = std::numeric_limits<int32_t>::min();
-        else if (value == value) count = static_cast<int32_t>(value);
-        items.push_back(protocol::ItemFromKey(key, count));
-    }
+    for (const auto& [key, amount] : cfg.requiredItems) items.push_back(protocol::ItemFromKey(key, ReducedCount(reduction, amount)));
     return items;
 }
 
 engine::Dictionary<int32_t, int64_t> ElementDataExtensions::RemainingUpgradeCost(
     const ElementInfoProfile& profile, const ElementLevelCfg& cfg, const engine::Dictionary<int32_t, int64_t>& invested) {
+    // The cost's keys and counts read straight, without the item list.
+    const float reduction = UpgradeCostReduction(profile);
     engine::Dictionary<int32_t, int64_t> remaining;
-    for (const auto& item : UpgradeCost(profile, cfg)) {
-        const int32_t key = protocol::ItemKeyOf(item);
+    for (const auto& [key, amount] : cfg.requiredItems) {
+        const int64_t count = ReducedCount(reduction, amount);
         const int64_t have = invested.GetValueOrDefault(key, 0);
-        if (have < item.count()) remaining[key] = item.count() - have;
+        if (have < count) remaining[key] = count - have;
     }
     return remaining;
 }

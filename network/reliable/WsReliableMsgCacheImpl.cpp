@@ -30,7 +30,14 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 constexpr std::string_view kFormatPrefix = "Format:2;";
 
 std::string HeaderText(size_t count, std::string_view body) {
-    return std::string(kFormatPrefix) + "Count:" + std::to_string(count) + ";Sum:" + engine::Sha256Hex(body);
+    std::string text;
+    text.reserve(kFormatPrefix.size() + 32 + 64);
+    text += kFormatPrefix;
+    text += "Count:";
+    text += std::to_string(count);
+    text += ";Sum:";
+    text += engine::Sha256Hex(body);
+    return text;
 }
 
 int32_t ParseInt32(const std::string& text) {
@@ -65,8 +72,18 @@ void WsReliableMsgCacheImpl::Save(const std::vector<TopicData>& topicDataList) {
         return;
     }
     std::string body;
-    for (const TopicData& item : topicDataList) body += ToBase64(SerializeObject(item)) + "\n";
-    engine::File::WriteAllTextAtomic(savePath_, ToBase64(HeaderText(topicDataList.size(), body)) + "\n" + body);
+    body.reserve(topicDataList.size() * 64);
+    for (const TopicData& item : topicDataList) {
+        body += ToBase64(SerializeObject(item));
+        body += '\n';
+    }
+    const std::string header = ToBase64(HeaderText(topicDataList.size(), body));
+    std::string text;
+    text.reserve(header.size() + 1 + body.size());
+    text += header;
+    text += '\n';
+    text += body;
+    engine::File::WriteAllTextAtomic(savePath_, text);
 }
 
 std::vector<TopicData> WsReliableMsgCacheImpl::Load() {
@@ -112,8 +129,15 @@ std::vector<TopicData> WsReliableMsgCacheImpl::Load() {
 }
 
 std::string WsReliableMsgCacheImpl::SerializeObject(const TopicData& obj) {
-    return "Id:" + std::to_string(obj.Id) + ";Local:" + std::to_string(obj.Local) +
-           ";Server:" + std::to_string(obj.Server);
+    std::string text;
+    text.reserve(72);
+    text += "Id:";
+    text += std::to_string(obj.Id);
+    text += ";Local:";
+    text += std::to_string(obj.Local);
+    text += ";Server:";
+    text += std::to_string(obj.Server);
+    return text;
 }
 
 TopicData WsReliableMsgCacheImpl::DeserializeObject(const std::string& serializedData) {
