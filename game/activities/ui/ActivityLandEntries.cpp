@@ -209,3 +209,5 @@ void ActivityLandRankEntry::PlayStar() {
     engine::EffectJournal::Add(engine::EffectJournal::Kind::Effect, kStarEffect, parent->GetGameObject()->Name(),
                                effect->GetTransform()->LocalPosition(), 1);
 }
+
+void ActivityLandRankEntry::OnDestroy() { Release(); }

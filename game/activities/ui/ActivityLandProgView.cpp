@@ -379,3 +379,5 @@ void ActivityLandProgView::OnButtonShowPreviewDialog() {
     RewardProgressPreviewDialog::RegisterTemplates();
     DialogUtil::ShowDialog<RewardProgressPreviewDialog>(std::make_shared<RewardProgressContext>(), DialogShowOption::kStack);
 }
+
+void ActivityLandProgView::OnDestroy() { Release(); }

@@ -76,4 +76,6 @@ void PlayerLevelState::RefreshIfChanged() {
     if (uiParticle) uiParticle->Play();
 }
 
+void PlayerLevelState::OnDestroy() { Release(); }
+
 }  // namespace CoreGamePlay::Peripheral::View::HomeMainUI::Common::Scripts

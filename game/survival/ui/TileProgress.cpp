@@ -65,3 +65,5 @@ void TileProgress::Receive(std::function<void()> caughtUp) {
     if (caughtUp) caughtUp();
     if (OnRefreshed) OnRefreshed();
 }
+
+void TileProgress::OnDestroy() { Release(); }

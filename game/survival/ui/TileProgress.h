@@ -47,6 +47,8 @@ public:
 
 protected:
     void OnRegister() override;
+    // Destroyed while registered: released first, so no registry or observer keeps it.
+    void OnDestroy() override;
     void OnUnregister() override;
 
 private:

@@ -113,4 +113,14 @@ TEST_F(TileProgressTest, AReleasedCounterReceivesNoTileItems) {
     EXPECT_EQ(CollectTargetRegistry::Find(TileProgress::kTileKey), counter);
 }
 
+// A screen destroyed without being closed (its scene unloaded) leaves no counter behind for a
+// later flight to reach.
+TEST_F(TileProgressTest, ADestroyedCounterLeavesTheRegistry) {
+    ASSERT_EQ(CollectTargetRegistry::Find(TileProgress::kTileKey), counter);
+    engine::DestroyImmediate(counter->GetGameObject());
+    counter = nullptr;
+    const auto* targets = CollectTargetRegistry::Targets(TileProgress::kTileKey);
+    EXPECT_TRUE(!targets || targets->empty());
+}
+
 }  // namespace
