@@ -75,6 +75,7 @@
 #include "game/activities/ui/ActivityDialogTemplates.h"
 #include "game/social/ui/SocialDialogTemplates.h"
 #include "game/account/ui/LoginGroupDialog.h"
+#include "game/kit/AudioController.h"
 #include "game/kit/ViewCameraManager.h"
 #include "game/kit/ui/BubbleTemplates.h"
 #include "game/kit/ui/CommonMsgDialog.h"
@@ -514,6 +515,8 @@ int main(int argc, char** argv) {
         SocialStartup::InstallHooks();
         // The local store saved on pause, blur and quit, set up as the application loads.
         engine::RuntimeInit::Register("LocalStorageMono", [] { LocalStorageMono::Setup(); });
+        // The music and sound-effect sources and the default listener, kept across scenes.
+        engine::RuntimeInit::Register("AudioController", [] { AudioController::Setup(); });
         client::Runner runner(std::move(steps), control ? &*control : nullptr);
         runner.uiDump = uiDump;
         if (fast) runner.minRealSeconds = kFastMinRealSeconds;

@@ -58,10 +58,19 @@ void AudioClips::Clear() {
     Table().loaded = false;
 }
 
+namespace {
+// A source plays without end in a long session: its record keeps the latest starts only.
+constexpr size_t kPlayedKept = 1024;
+void Record(std::vector<AudioSource::Played>& played, AudioSource::Played entry) {
+    if (played.size() >= kPlayedKept) played.erase(played.begin(), played.begin() + kPlayedKept / 2);
+    played.push_back(std::move(entry));
+}
+}  // namespace
+
 void AudioSource::Play() {
     playing_ = clip != nullptr;
     elapsed_ = 0.0f;
-    if (clip) played.push_back({clip->name, 1.0f, false});
+    if (clip) Record(played, {clip->name, 1.0f, false});
 }
 
 void AudioSource::Update() {
@@ -71,7 +80,7 @@ void AudioSource::Update() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
-    if (oneShot) played.push_back({oneShot->name, volumeScale, true});
+    if (oneShot) Record(played, {oneShot->name, volumeScale, true});
 }
 
 void AudioPackage::MuteAllSounds(bool mute) { allMuted = mute; }

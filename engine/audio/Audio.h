@@ -55,7 +55,7 @@ public:
     void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
     bool isPlaying() const { return playing_; }
 
-    // Everything started on this source, in order.
+    // What was started on this source, in order: the latest starts (at least 512 of them).
     std::vector<Played> played;
 
     void Update() override;

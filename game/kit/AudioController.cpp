@@ -37,6 +37,28 @@ void AudioSourceEntity::Start() {
 
 void AudioSourceEntity::OnDestroy() { AudioSourceController::Instance().Unregister(this); }
 
+engine::GameObject* AudioController::Setup() {
+    static engine::Ref<engine::GameObject> made;
+    if (made) return made.Get();
+    auto* root = engine::GameObject::Create("Audio");
+    engine::DontDestroyOnLoad(root);
+    auto source = [root](const char* name, AudioChannel channel, bool loop) {
+        auto* go = engine::GameObject::Create(name, root->GetTransform());
+        go->AddComponent<AudioSource>()->loop = loop;
+        auto* entity = go->AddComponent<AudioSourceEntity>();
+        entity->sourceType = channel;
+        return engine::Ref<AudioSourceEntity>(entity);
+    };
+    AudioController& audio = Instance();
+    audio.musicEffect = source("Music", AudioChannel::Music, true);
+    audio.soundEffect = source("Sfx", AudioChannel::Sfx, false);
+    auto* listener = engine::GameObject::Create("Listener", root->GetTransform());
+    listener->AddComponent<engine::audio::AudioListener>();
+    listener->AddComponent<AudioListenerEntity>();
+    made = engine::Ref<engine::GameObject>(root);
+    return root;
+}
+
 void AudioListenerEntity::Start() {
     Listener = engine::Ref<engine::audio::AudioListener>(GetGameObject()->GetComponent<engine::audio::AudioListener>());
     if (Listener) Listener->SetEnabled(false);

@@ -79,6 +79,11 @@ public:
     engine::Ref<AudioSourceEntity> musicEffect;
     engine::Ref<AudioSourceEntity> soundEffect;
 
+    // The run's audio object, kept across scenes: the music source (channel Music, looping), the
+    // sound-effect source (channel Sfx) and the default listener, which become `musicEffect` and
+    // `soundEffect`. Once; later calls return the same object.
+    static engine::GameObject* Setup();
+
     void PlaySound(const std::string& key, float volume = 1.0f);
     void PlaySoundClip(const engine::audio::AudioClipPtr& clip, float volume);
     void PlaySoundAt(engine::GameObject* target, const engine::audio::AudioClipPtr& clip, float volume, float minDistance,

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "game/app/UserStorage.h"
@@ -228,3 +229,40 @@ TEST(AudioOneShots, RecordKeepsOnlyTheLatest) {
     EXPECT_EQ(audio.played.back().name, "Coin_Pickup_" + std::to_string(kept + 2));
     audio.played.clear();
 }
+
+namespace {
+
+TEST_F(AudioOptionsTest, TheRunsAudioObjectCarriesTheSourcesAndTheListener) {
+    engine::GameObject* audio = AudioController::Setup();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(AudioController::Setup(), audio);
+    player_->Tick(0.01f);  // the entities take their sources as they start
+    auto& controller = AudioController::Instance();
+    ASSERT_TRUE(controller.musicEffect && controller.soundEffect);
+    EXPECT_EQ(controller.musicEffect->sourceType, AudioChannel::Music);
+    EXPECT_EQ(controller.soundEffect->sourceType, AudioChannel::Sfx);
+    auto* listener = audio->GetTransform()->Find("Listener")->GetGameObject()->GetComponent<engine::audio::AudioListener>();
+    EXPECT_TRUE(listener->Enabled());
+
+    controller.PlaySound("SFX_Pop");
+    ASSERT_EQ(controller.soundEffect->Source->played.size(), 1u);
+    EXPECT_EQ(controller.soundEffect->Source->played.back().clip, "SFX_Pop");
+    // The music loops past its clip's length.
+    controller.StartMusic(AudioClips::Load("theme_bgm_1"), 1.0f, false);
+    Run(91.0f);
+    EXPECT_TRUE(controller.musicEffect->Source->isPlaying());
+}
+
+TEST(AudioSourceRecord, KeepsTheLatestStartsOfALongSession) {
+    engine::Player player(std::make_shared<engine::ManualClock>());
+    AudioClips::Register("SFX_Pop", 0.5f);
+    auto* source = engine::GameObject::Create("Source")->AddComponent<AudioSource>();
+    const auto clip = AudioClips::Load("SFX_Pop");
+    for (int i = 0; i < 5000; ++i) source->PlayOneShot(clip, float(i));
+    EXPECT_LE(source->played.size(), 1024u);
+    EXPECT_GE(source->played.size(), 512u);
+    EXPECT_FLOAT_EQ(source->played.back().volumeScale, 4999.0f);
+    EXPECT_FLOAT_EQ(source->played[source->played.size() - 2].volumeScale, 4998.0f);
+}
+
+}  // namespace
