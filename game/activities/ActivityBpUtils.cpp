@@ -70,7 +70,9 @@ std::pair<int64_t, int64_t> ActivityBpUtils::GetLevelInfo(std::string_view actId
     const auto& paid = pay->paidDetail.stageinfo();
     const int count = std::min(paid.size(), pay->freeDetail.stageinfo().size());
     for (int i = 0; i < count; ++i) {
-        const BpTierModel tier{.start = i == 0 ? 0 : paid.Get(i - 1).prog(), .end = paid.Get(i).prog()};
+        BpTierModel tier;
+        tier.start = i == 0 ? 0 : paid.Get(i - 1).prog();
+        tier.end = paid.Get(i).prog();
         if (tier.InRange(exp)) return {std::max<int64_t>(0, exp - tier.start), tier.end - tier.start};
     }
     const int64_t p = pay->paidDetail.extpreprog();
