@@ -136,7 +136,9 @@ TEST_F(ActivityLandSceneTest, TheGoButtonEntersTheIslandsGameAndTheWayHomeStopsI
         auto* go = canvas->GetComponentInChildren<ActivityLandGoEntry>(true);
         ASSERT_TRUE(go && go->GetGameObject()->ActiveInHierarchy()) << "the open island's go button shows";
         ASSERT_TRUE(TapButton(go->GetGameObject(), ""));
-        ASSERT_TRUE(Pump([&] { return SceneLoader::CurrentScene() == ActivityLandScene::kSceneName && !go->Changing(); }));
+        // The entry goes with the home scene it stands in.
+        const engine::Ref<ActivityLandGoEntry> entry(go);
+        ASSERT_TRUE(Pump([&] { return SceneLoader::CurrentScene() == ActivityLandScene::kSceneName && (!entry || !entry->Changing()); }));
 
         ActivityGame* game = Game();
         ASSERT_NE(game, nullptr);
