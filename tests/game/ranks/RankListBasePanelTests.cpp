@@ -114,6 +114,16 @@ protected:
         return m;
     }
     static void Deliver(const ws_proto::GeneralMsgData& m) { GameMessageRouter::Instance().OnMessage(m); }
+    // The prosperity dialog as the phone app shows it, on the phone's dialog stack over `content`.
+    ProsperityMainDialog* ShowProsperityDialog() {
+        auto& phone = PhoneService::Instance();
+        phone.Reset();
+        engine::Transform* container = content->GetTransform();
+        phone.dialogStack.container = [container] { return container; };
+        ProsperityMainDialog::RegisterTemplate();
+        return dynamic_cast<ProsperityMainDialog*>(
+            phone.dialogStack.Show(ProsperityMainDialog::kName, int32_t(DialogShowOption::kToast)));
+    }
 
     engine::GameObject* content = nullptr;
 };
@@ -453,13 +463,7 @@ TEST_F(RankListBasePanelTest, TheProsperityRankTabShowsItsThreeListsAndTheirRows
     engine::Template::Register(std::string("Dialog/") + PlayerView::kInfoDialog,
                                [](engine::GameObject& root) { root.AddComponent<InfoDialogProbe>(); });
     InfoDialogProbe::Opened().clear();
-    auto& phone = PhoneService::Instance();
-    phone.Reset();
-    engine::Transform* container = content->GetTransform();
-    phone.dialogStack.container = [container] { return container; };
-    ProsperityMainDialog::RegisterTemplate();
-    auto* dialog = dynamic_cast<ProsperityMainDialog*>(
-        phone.dialogStack.Show(ProsperityMainDialog::kName, int32_t(DialogShowOption::kToast)));
+    auto* dialog = ShowProsperityDialog();
     ASSERT_TRUE(dialog);
     engine::GameObject* root = dialog->GetGameObject();
     Run(0.1);  // the lists start
@@ -519,7 +523,7 @@ TEST_F(RankListBasePanelTest, TheProsperityRankTabShowsItsThreeListsAndTheirRows
     EXPECT_EQ(list->VisibleItemsCount(), 0);
     Deliver(Reply("prosperity.rank", 1, 1, 0));
     EXPECT_TRUE(root->GetTransform()->Find("RankTabs/Pages/Prosperity/NoMember")->GetGameObject()->ActiveSelf());
-    phone.Reset();
+    PhoneService::Instance().Reset();
 }
 
 // The three lists of the rank tab against the sandbox's answers: each shows its rows, the own row
@@ -532,13 +536,7 @@ TEST_F(RankListBasePanelTest, TheProsperityRankTabShowsTheSandboxsRowsOnEachList
         for (const auto& req : asked) Deliver(server.RankAnswer(req.sendmsgreq().event(), req.sendmsgreq().data(), "5"));
         return asked.size();
     };
-    auto& phone = PhoneService::Instance();
-    phone.Reset();
-    engine::Transform* container = content->GetTransform();
-    phone.dialogStack.container = [container] { return container; };
-    ProsperityMainDialog::RegisterTemplate();
-    auto* dialog = dynamic_cast<ProsperityMainDialog*>(
-        phone.dialogStack.Show(ProsperityMainDialog::kName, int32_t(DialogShowOption::kToast)));
+    auto* dialog = ShowProsperityDialog();
     ASSERT_TRUE(dialog);
     engine::GameObject* root = dialog->GetGameObject();
     Run(0.1);
@@ -567,7 +565,7 @@ TEST_F(RankListBasePanelTest, TheProsperityRankTabShowsTheSandboxsRowsOnEachList
     ASSERT_TRUE(clan && clan->clanName);
     EXPECT_EQ(clan->clanName->text, "Clan 1");
     EXPECT_FALSE(tabs.clanPanel->noMemberVisible);
-    phone.Reset();
+    PhoneService::Instance().Reset();
 }
 
 }  // namespace
