@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -270,8 +271,8 @@ private:
     Transform* transform_ = nullptr;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;   // for roots
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<GameObject*, detail::PoolAllocator<GameObject*>> children_;
+    std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>> components_;
     size_t registryIndex_ = 0;
 };
 

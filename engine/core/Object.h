@@ -2,7 +2,9 @@
 // Base of every engine object (game objects and components): an instance id and the liveness
 // block that engine::Ref reads.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace engine {
 
@@ -17,6 +19,10 @@ struct RefBlock {
         if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
     bool Alive() const { return alive.load(std::memory_order_relaxed); }
+
+    // From the engine's object pool (engine/core/ObjectPool.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 };
 }  // namespace detail
 
@@ -33,6 +39,15 @@ public:
     // False once the object has been destroyed (a pending Destroy does not count).
     bool IsAlive() const { return block_->Alive(); }
     detail::RefBlock* Block() const { return block_; }
+
+    // Objects and components come from the engine's object pool (engine/core/ObjectPool.h);
+    // over-aligned types from the global heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
 protected:
     // Marks the object destroyed: every Ref to it reads empty from now on.

@@ -97,30 +97,34 @@ Transform* Transform::Find(std::string_view path) const {
     }
 }
 
+namespace {
+template <class List>
+int IndexIn(const List& list, const GameObject* go) {
+    return int(std::find(list.begin(), list.end(), go) - list.begin());
+}
+template <class List>
+void MoveTo(List& list, GameObject* go, int index) {
+    auto it = std::find(list.begin(), list.end(), go);
+    if (it == list.end()) return;
+    list.erase(it);
+    index = std::clamp(index, 0, int(list.size()));
+    list.insert(list.begin() + index, go);
+}
+}  // namespace
+
 int Transform::GetSiblingIndex() const {
     GameObject* go = GetGameObject();
-    const std::vector<GameObject*>* list = nullptr;
-    if (go->parent_)
-        list = &go->parent_->children_;
-    else if (go->scene_)
-        list = &go->scene_->roots_;
-    if (!list) return 0;
-    return int(std::find(list->begin(), list->end(), go) - list->begin());
+    if (go->parent_) return IndexIn(go->parent_->children_, go);
+    if (go->scene_) return IndexIn(go->scene_->roots_, go);
+    return 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
     GameObject* go = GetGameObject();
-    std::vector<GameObject*>* list = nullptr;
     if (go->parent_)
-        list = &go->parent_->children_;
+        MoveTo(go->parent_->children_, go, index);
     else if (go->scene_)
-        list = &go->scene_->roots_;
-    if (!list) return;
-    auto it = std::find(list->begin(), list->end(), go);
-    if (it == list->end()) return;
-    list->erase(it);
-    index = std::clamp(index, 0, int(list->size()));
-    list->insert(list->begin() + index, go);
+        MoveTo(go->scene_->roots_, go, index);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
