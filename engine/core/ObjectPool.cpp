@@ -111,8 +111,6 @@ namespace engine {
 void* Object::operator new(std::size_t size) { return detail::ObjectPool::Allocate(size); }
 void Object::operator delete(void* p, std::size_t size) noexcept { detail::ObjectPool::Free(p, size); }
 void* Object::operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-void Object::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(p, size, align);
-}
+void Object::operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
 }  // namespace engine
