@@ -109,10 +109,6 @@ void ChatDialog::SelectTab(ChatTab tab) {
     sessionType_ = int32_t(tab) >= 0 && int32_t(tab) <= int32_t(ChatTab::Tip) ? ChatTabInfo::Of(tab).sessionType : 0;
     if (auto* v = noMessageView.Get()) v->SetActive(false);
     ShowGroup(chatInputCanvas.Get(), true);
-    auto noMessage = [this](const char* key) {
-        if (auto* v = noMessageView.Get()) v->SetActive(true);
-        if (auto* t = noMessageText.Get()) t->text = engine::Localization::Get(key);
-    };
     switch (tab) {
         case ChatTab::World:
             ShowGroup(chatListCanvas.Get(), false);
@@ -129,7 +125,7 @@ void ChatDialog::SelectTab(ChatTab tab) {
                 OpenChat(*clan->GroupID, sessionType_);
             } else {
                 SetTitle(engine::Localization::Get("label_ui_chat_guild_title"));
-                noMessage("label_ui_no_guild");
+                ShowNoMessage("label_ui_no_guild");
                 ShowGroup(chatCanvas.Get(), false);
             }
             break;
@@ -138,7 +134,7 @@ void ChatDialog::SelectTab(ChatTab tab) {
             SetTitle(engine::Localization::Get("label_ui_chat_friend_title"));
             ShowGroup(chatListCanvas.Get(), true);
             ShowGroup(chatCanvas.Get(), false);
-            if (auto* list = conversationPanel.Get()) list->Show();
+            Conversations().Show();
             break;
         case ChatTab::Tip: {
             SetTitle(engine::Localization::Get("label_ui_notice"));
@@ -148,10 +144,30 @@ void ChatDialog::SelectTab(ChatTab tab) {
             ShowGroup(chatListCanvas.Get(), false);
             ShowGroup(chatInputCanvas.Get(), false);
             if (!page.empty()) ShowGroup(chatCanvas.Get(), true);
-            else noMessage("label_ui_no_notify");
+            else ShowNoMessage("label_ui_no_notify");
             break;
         }
     }
+}
+
+ConversationPanel& ChatDialog::Conversations() {
+    if (ConversationPanel* panel = conversationPanel.Get()) return *panel;
+    auto* panel = ConversationPanel::Build(*chatListCanvas->GetGameObject());
+    panel->Init([this](const ConversationViewModel& m) { OpenConversation(m); });
+    conversationPanel = engine::Ref<ConversationPanel>(panel);
+    return *panel;
+}
+
+void ChatDialog::ShowNoMessage(const char* key) {
+    if (!noMessageView) {
+        // In its place among the dialog's children: after the title.
+        engine::GameObject* none = Node("NoMessage", *GetGameObject());
+        if (auto* t = title.Get()) none->GetTransform()->SetSiblingIndex(t->GetTransform()->GetSiblingIndex() + 1);
+        noMessageView = engine::Ref<engine::GameObject>(none);
+        noMessageText = engine::Ref<engine::ui::Text>(Node("Text", *none)->AddComponent<engine::ui::Text>());
+    }
+    noMessageView->SetActive(true);
+    if (auto* t = noMessageText.Get()) t->text = engine::Localization::Get(key);
 }
 
 void ChatDialog::OpenChat(const std::string& targetId, int32_t sessionType) {
@@ -198,12 +214,6 @@ ChatDialog* ChatDialog::Build(engine::GameObject& root) {
     dialog->chatListCanvas = group("ConversationList");
     dialog->chatInputCanvas = group("InputLine");
     dialog->title = engine::Ref<engine::ui::Text>(Node("Title", root)->AddComponent<engine::ui::Text>());
-    engine::GameObject* none = Node("NoMessage", root);
-    dialog->noMessageView = engine::Ref<engine::GameObject>(none);
-    dialog->noMessageText = engine::Ref<engine::ui::Text>(Node("Text", *none)->AddComponent<engine::ui::Text>());
-    none->SetActive(false);
-    dialog->conversationPanel =
-        engine::Ref<ConversationPanel>(ConversationPanel::Build(*dialog->chatListCanvas->GetGameObject()));
     for (int32_t i = 0; i < 4; ++i) {
         engine::ui::Button* tap = ui::AddButton(root, "Tab");
         auto* b = tap->GetGameObject()->AddComponent<ChatTabButton>();
@@ -241,24 +251,8 @@ ChatDialog* ChatDialog::Build(engine::GameObject& root) {
     inputField->multiLine = true;
     auto* input = inputObject->AddComponent<ChatInput>();
     input->resizeVerticalInputField = engine::Ref<engine::ui::InputField>(inputField);
-    engine::GameObject* quote = Node("Quote", *inputObject);
-    input->quoteGroup = engine::Ref<engine::GameObject>(quote);
-    input->quoteField = engine::Ref<engine::ui::Text>(Node("Text", *quote)->AddComponent<engine::ui::Text>());
-    quote->SetActive(false);
     field->chatInput = engine::Ref<ChatInput>(input);
 
-    engine::GameObject* bubbleObject = Node("Bubble", *fieldObject);
-    auto* bubble = bubbleObject->AddComponent<ChatMsgBubble>();
-    // A tap beside the operations closes the bubble; the mask lies under them.
-    ui::AddButton(*bubbleObject, "Empty", bubble, &ChatMsgBubble::OnEmptyClick, {1080, 1920});
-    ui::AddButton(*bubbleObject, "Copy", bubble, &ChatMsgBubble::OnCopyClick);
-    ui::AddButton(*bubbleObject, "Quote", bubble, &ChatMsgBubble::OnQuoteClick);
-    bubble->revokes.emplace_back(ui::AddButton(*bubbleObject, "Revoke", bubble, &ChatMsgBubble::OnRevokeClick)->GetGameObject());
-    bubble->mention = engine::Ref<engine::GameObject>(
-        ui::AddButton(*bubbleObject, "Mention", bubble, &ChatMsgBubble::OnMentionClick)->GetGameObject());
-    ui::AddButton(*bubbleObject, "Delete", bubble, &ChatMsgBubble::OnDeleteClick);
-    bubbleObject->SetActive(false);
-    field->bubble = engine::Ref<ChatMsgBubble>(bubble);
     return dialog;
 }
 
