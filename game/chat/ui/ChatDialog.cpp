@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -47,8 +49,8 @@ void ChatTabButton::Init(std::function<void(ChatTab)> onSelect) {
     selected_ = false;
 }
 
-void ChatTabButton::SetRedDotKey(const std::string& key) {
-    if (!key.empty()) redDotKey_ = key;
+void ChatTabButton::SetRedDotKey(std::string key) {
+    if (!key.empty()) redDotKey_ = std::move(key);
 }
 
 void ChatTabButton::OnClick() {
@@ -87,7 +89,13 @@ void ChatDialog::Show() {
         button->Init([this](ChatTab tab) { SelectTab(tab); });
         if (button->tabIndex >= 0 && button->tabIndex <= int32_t(ChatTab::Tip)) {
             const auto& info = ChatTabInfo::Of(ChatTab(button->tabIndex));
-            button->SetRedDotKey("MainUI.Phone." + std::to_string(kChatModule) + "." + std::string(info.redDotKey));
+            // "MainUI.Phone.<module>.<tab key>", made in one buffer.
+            constexpr std::string_view kPrefix = "MainUI.Phone.";
+            const std::string module = std::to_string(kChatModule);
+            std::string key;
+            key.reserve(kPrefix.size() + module.size() + 1 + info.redDotKey.size());
+            key.append(kPrefix).append(module).append(1, '.').append(info.redDotKey);
+            button->SetRedDotKey(std::move(key));
         }
     }
     if (auto* list = conversationPanel.Get()) list->Init([this](const ConversationViewModel& m) { OpenConversation(m); });

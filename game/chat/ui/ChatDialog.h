@@ -36,7 +36,7 @@ public:
     void Init(std::function<void(ChatTab)> onSelect);
     void SetSelected(bool selected) { selected_ = selected; }
     // Binds only a non-empty key.
-    void SetRedDotKey(const std::string& key);
+    void SetRedDotKey(std::string key);
     void OnClick();
     bool Selected() const { return selected_; }
     const std::string& RedDotKey() const { return redDotKey_; }
