@@ -173,7 +173,7 @@ void BM_PushesIntoOpenChat(benchmark::State& state) {
     canvas->AddComponent<engine::ui::RectTransform>()->sizeDelta = {1080, 1920};
     ChatDialog* dialog = ChatDialog::Build(*engine::GameObject::Create("ChatDialog", canvas->GetTransform()));
     store.player.Tick(1.0f / 60.0f);
-    dialog->conversationPanel->Show();
+    dialog->Conversations().Show();
     ChatField* field = dialog->chatPanel->chatField.Get();
     field->Enter("B", 1);
     store.player.Tick(1.0f / 60.0f);

@@ -35,6 +35,7 @@
 #include "tests/ui/TapButton.h"
 #include "game/chat/ui/ChatField.h"
 #include "game/chat/ui/ChatList.h"
+#include "game/chat/ui/ConversationList.h"
 #include "model/SocialMail.h"
 #include "social/ChatTestSupport.h"
 #include "social/chat/ChatDbUtil.h"
@@ -772,6 +773,91 @@ TEST_F(ChatViewTest, DialogTabs) {
     ASSERT_TRUE(TapButton(dialog->chatPanel->GetGameObject(), "Back"));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(field->SourceId(), "");
+}
+
+// The conversation list, the empty view, the message bubble and the quote lines are made the
+// first time they are shown: nothing of them before (not even on a change they would show), then
+// what the dialog shows when they were made with it.
+TEST_F(ChatViewTest, PartsNotYetShownAreMadeWhenFirstShown) {
+    dialog->ShowWithContext(nullptr);
+    Tick();
+    EXPECT_FALSE(dialog->conversationPanel);
+    EXPECT_FALSE(dialog->noMessageView);
+    EXPECT_FALSE(field->bubble);
+    EXPECT_FALSE(input->quoteGroup);
+    Receive(Message("p1", "B", self, 1, "hi there", (kServerSeconds - 1) * 1000));
+    Tick();
+    EXPECT_FALSE(dialog->conversationPanel);
+    EXPECT_EQ(dialog->chatListCanvas->GetTransform()->ChildCount(), 0);
+
+    // The private tab: the list of the stored conversations; a row's tap opens its chat.
+    dialog->SelectTab(ChatTab::PrivateChat);
+    ConversationPanel* panel = dialog->conversationPanel.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(ChatDialog::IsShown(dialog->chatListCanvas.Get()));
+    ASSERT_EQ(panel->Rows().size(), 1u);
+    EXPECT_EQ(panel->Rows()[0].UserID, "B");
+    EXPECT_EQ(panel->Rows()[0].LatestMsg, "hi there");
+    EXPECT_FALSE(panel->empty->ActiveSelf());
+    Tick();
+    ConversationItem* row = panel->conversationListPanel->VisibleItem(panel->Rows()[0].ConversationID);
+    ASSERT_NE(row, nullptr);
+    row->OnItemClick();
+    EXPECT_EQ(field->SourceId(), "B");
+    EXPECT_TRUE(ChatDialog::IsShown(dialog->chatCanvas.Get()));
+    dialog->SelectTab(ChatTab::World);
+    dialog->SelectTab(ChatTab::PrivateChat);
+    EXPECT_EQ(dialog->conversationPanel.Get(), panel);
+
+    // The clan tab without a clan: the empty view, in its place after the title.
+    dialog->SelectTab(ChatTab::Club);
+    ASSERT_TRUE(dialog->noMessageView);
+    EXPECT_TRUE(dialog->noMessageView->ActiveSelf());
+    EXPECT_EQ(dialog->noMessageText->text, "label_ui_no_guild");
+    EXPECT_EQ(dialog->noMessageView->GetTransform()->GetSiblingIndex(), dialog->title->GetTransform()->GetSiblingIndex() + 1);
+    dialog->SelectTab(ChatTab::World);
+    EXPECT_FALSE(dialog->noMessageView->ActiveSelf());
+
+    // The first tap on a message makes the bubble and shows it; its quote makes the input's line.
+    field->Enter("B", 1);
+    const ChatItemData quoted = Item(Msg("q1", "B", 101, "quote me"), "Mira");
+    field->OnMessageOperation(nullptr, quoted);
+    ChatMsgBubble* bubble = field->bubble.Get();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->IsShown());
+    EXPECT_EQ(bubble->Item().ClientMsgID(), "q1");
+    ASSERT_TRUE(TapButton(bubble->GetGameObject(), "Quote"));
+    EXPECT_FALSE(bubble->IsShown());
+    ASSERT_TRUE(input->quoteGroup);
+    EXPECT_TRUE(input->quoteGroup->ActiveSelf());
+    EXPECT_TRUE(input->quoteField->text.ends_with(": quote me")) << input->quoteField->text;
+    field->OnMessageOperation(nullptr, quoted);
+    EXPECT_EQ(field->bubble.Get(), bubble);
+
+    // A row's side makes its quote under the message when it first shows one, and hides it after.
+    auto* rowRoot = GameObject::Create("Row");
+    ChatContent::BuildRow(*rowRoot);
+    ChatContent* chatRow = rowRoot->GetComponent<ChatContent>();
+    const ChatItemOperate none;
+    const ChatRefreshItem noRefresh;
+    chatRow->Bind(Item(Msg("plain", "B", 101, "plain")), none, noRefresh);
+    ChatContentChatItem& side = chatRow->chatContentChat->leftChatItem;
+    EXPECT_FALSE(side.quoteBg);
+    const float plainHeight = chatRow->MeasureHeight();
+    auto reply = Msg("reply", "B", 114, "a reply");
+    reply->QuoteElem = std::make_shared<kit::QuoteElem>();
+    reply->QuoteElem->QuoteMessage = quoted.Message;
+    chatRow->Bind(Item(reply), none, noRefresh);
+    ASSERT_TRUE(side.quoteBg);
+    EXPECT_TRUE(side.quoteBg->ActiveSelf());
+    EXPECT_EQ(side.quoteTextTMP->text, "quote me");
+    EXPECT_EQ(side.quoteBg->GetTransform()->GetSiblingIndex(),
+              side.msgContentTextTMP->GetTransform()->GetSiblingIndex() + 1);
+    EXPECT_GT(chatRow->MeasureHeight(), plainHeight);
+    chatRow->Bind(Item(Msg("plain2", "B", 101, "plain")), none, noRefresh);
+    EXPECT_FALSE(side.quoteBg->ActiveSelf());
+    EXPECT_EQ(chatRow->MeasureHeight(), plainHeight);
+    engine::DestroyImmediate(rowRoot);
 }
 
 TEST_F(ChatViewTest, TheChatAppOpensTheDialogOnThePhonesStack) {

@@ -68,10 +68,6 @@ void BuildSideViews(ChatContentChatItem& side, bool withTranslation) {
     side.msgContentTextTMP = engine::Ref<engine::ui::Text>(Label(*root, "Message"));
     // A tap on the message opens its operations; a failed one's resend sends it again.
     ui::MakeButton(*side.msgContentTextTMP->GetGameObject(), &side, &ChatContentChatItem::OnMessageClick);
-    engine::GameObject* quote = Child(*root, "QuoteBg");
-    side.quoteBg = engine::Ref<engine::GameObject>(quote);
-    side.quoteTextTMP = engine::Ref<engine::ui::Text>(Label(*quote, "Quote"));
-    quote->SetActive(false);
     engine::GameObject* resend = Child(*root, "Resend");
     ui::MakeButton(*resend, &side, &ChatContentChatItem::OnResendClick);
     side.resendBtn = engine::Ref<engine::GameObject>(resend);
@@ -145,9 +141,20 @@ void ChatContentChatItem::ShowContent() {
 }
 
 void ChatContentChatItem::ShowQuote() {
+    if (!quoted_) {
+        SetActive(quoteBg, false);
+        return;
+    }
+    if (!quoteBg && root && msgContentTextTMP) {
+        // Made the first time the side shows a quote, in its place under the message.
+        engine::GameObject* quote = Child(*root, "QuoteBg");
+        quote->GetTransform()->SetSiblingIndex(msgContentTextTMP->GetTransform()->GetSiblingIndex() + 1);
+        quoteBg = engine::Ref<engine::GameObject>(quote);
+        quoteTextTMP = engine::Ref<engine::ui::Text>(Label(*quote, "Quote"));
+    }
     if (!quoteBg || !quoteTextTMP) return;
-    if (quoted_) quoteTextTMP->text = ChatViewExt::GetContentText(*quoted_);
-    quoteBg->SetActive(quoted_ != nullptr);
+    quoteTextTMP->text = ChatViewExt::GetContentText(*quoted_);
+    quoteBg->SetActive(true);
 }
 
 void ChatContentChatItem::OnMessageClick() {

@@ -42,6 +42,7 @@ public:
     engine::Ref<PlayerGenderMark> playerGenderMark;
     engine::Ref<engine::ui::Text> timeText;
     engine::Ref<engine::ui::Text> msgContentTextTMP;
+    // The quoted message, made the first time the side shows a quote.
     engine::Ref<engine::ui::Text> quoteTextTMP;
     engine::Ref<engine::GameObject> quoteBg;
     engine::Ref<engine::GameObject> resendBtn;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -47,8 +49,8 @@ void ChatTabButton::Init(std::function<void(ChatTab)> onSelect) {
     selected_ = false;
 }
 
-void ChatTabButton::SetRedDotKey(const std::string& key) {
-    if (!key.empty()) redDotKey_ = key;
+void ChatTabButton::SetRedDotKey(std::string key) {
+    if (!key.empty()) redDotKey_ = std::move(key);
 }
 
 void ChatTabButton::OnClick() {
@@ -87,7 +89,13 @@ void ChatDialog::Show() {
         button->Init([this](ChatTab tab) { SelectTab(tab); });
         if (button->tabIndex >= 0 && button->tabIndex <= int32_t(ChatTab::Tip)) {
             const auto& info = ChatTabInfo::Of(ChatTab(button->tabIndex));
-            button->SetRedDotKey("MainUI.Phone." + std::to_string(kChatModule) + "." + std::string(info.redDotKey));
+            // "MainUI.Phone.<module>.<tab key>", made in one buffer.
+            constexpr std::string_view kPrefix = "MainUI.Phone.";
+            const std::string module = std::to_string(kChatModule);
+            std::string key;
+            key.reserve(kPrefix.size() + module.size() + 1 + info.redDotKey.size());
+            key.append(kPrefix).append(module).append(1, '.').append(info.redDotKey);
+            button->SetRedDotKey(std::move(key));
         }
     }
     if (auto* list = conversationPanel.Get()) list->Init([this](const ConversationViewModel& m) { OpenConversation(m); });
@@ -109,10 +117,6 @@ void ChatDialog::SelectTab(ChatTab tab) {
     sessionType_ = int32_t(tab) >= 0 && int32_t(tab) <= int32_t(ChatTab::Tip) ? ChatTabInfo::Of(tab).sessionType : 0;
     if (auto* v = noMessageView.Get()) v->SetActive(false);
     ShowGroup(chatInputCanvas.Get(), true);
-    auto noMessage = [this](const char* key) {
-        if (auto* v = noMessageView.Get()) v->SetActive(true);
-        if (auto* t = noMessageText.Get()) t->text = engine::Localization::Get(key);
-    };
     switch (tab) {
         case ChatTab::World:
             ShowGroup(chatListCanvas.Get(), false);
@@ -129,7 +133,7 @@ void ChatDialog::SelectTab(ChatTab tab) {
                 OpenChat(*clan->GroupID, sessionType_);
             } else {
                 SetTitle(engine::Localization::Get("label_ui_chat_guild_title"));
-                noMessage("label_ui_no_guild");
+                ShowNoMessage("label_ui_no_guild");
                 ShowGroup(chatCanvas.Get(), false);
             }
             break;
@@ -138,7 +142,7 @@ void ChatDialog::SelectTab(ChatTab tab) {
             SetTitle(engine::Localization::Get("label_ui_chat_friend_title"));
             ShowGroup(chatListCanvas.Get(), true);
             ShowGroup(chatCanvas.Get(), false);
-            if (auto* list = conversationPanel.Get()) list->Show();
+            Conversations().Show();
             break;
         case ChatTab::Tip: {
             SetTitle(engine::Localization::Get("label_ui_notice"));
@@ -148,10 +152,30 @@ void ChatDialog::SelectTab(ChatTab tab) {
             ShowGroup(chatListCanvas.Get(), false);
             ShowGroup(chatInputCanvas.Get(), false);
             if (!page.empty()) ShowGroup(chatCanvas.Get(), true);
-            else noMessage("label_ui_no_notify");
+            else ShowNoMessage("label_ui_no_notify");
             break;
         }
     }
+}
+
+ConversationPanel& ChatDialog::Conversations() {
+    if (ConversationPanel* panel = conversationPanel.Get()) return *panel;
+    auto* panel = ConversationPanel::Build(*chatListCanvas->GetGameObject());
+    panel->Init([this](const ConversationViewModel& m) { OpenConversation(m); });
+    conversationPanel = engine::Ref<ConversationPanel>(panel);
+    return *panel;
+}
+
+void ChatDialog::ShowNoMessage(const char* key) {
+    if (!noMessageView) {
+        // In its place among the dialog's children: after the title.
+        engine::GameObject* none = Node("NoMessage", *GetGameObject());
+        if (auto* t = title.Get()) none->GetTransform()->SetSiblingIndex(t->GetTransform()->GetSiblingIndex() + 1);
+        noMessageView = engine::Ref<engine::GameObject>(none);
+        noMessageText = engine::Ref<engine::ui::Text>(Node("Text", *none)->AddComponent<engine::ui::Text>());
+    }
+    noMessageView->SetActive(true);
+    if (auto* t = noMessageText.Get()) t->text = engine::Localization::Get(key);
 }
 
 void ChatDialog::OpenChat(const std::string& targetId, int32_t sessionType) {
@@ -198,12 +222,6 @@ ChatDialog* ChatDialog::Build(engine::GameObject& root) {
     dialog->chatListCanvas = group("ConversationList");
     dialog->chatInputCanvas = group("InputLine");
     dialog->title = engine::Ref<engine::ui::Text>(Node("Title", root)->AddComponent<engine::ui::Text>());
-    engine::GameObject* none = Node("NoMessage", root);
-    dialog->noMessageView = engine::Ref<engine::GameObject>(none);
-    dialog->noMessageText = engine::Ref<engine::ui::Text>(Node("Text", *none)->AddComponent<engine::ui::Text>());
-    none->SetActive(false);
-    dialog->conversationPanel =
-        engine::Ref<ConversationPanel>(ConversationPanel::Build(*dialog->chatListCanvas->GetGameObject()));
     for (int32_t i = 0; i < 4; ++i) {
         engine::ui::Button* tap = ui::AddButton(root, "Tab");
         auto* b = tap->GetGameObject()->AddComponent<ChatTabButton>();
@@ -241,24 +259,8 @@ ChatDialog* ChatDialog::Build(engine::GameObject& root) {
     inputField->multiLine = true;
     auto* input = inputObject->AddComponent<ChatInput>();
     input->resizeVerticalInputField = engine::Ref<engine::ui::InputField>(inputField);
-    engine::GameObject* quote = Node("Quote", *inputObject);
-    input->quoteGroup = engine::Ref<engine::GameObject>(quote);
-    input->quoteField = engine::Ref<engine::ui::Text>(Node("Text", *quote)->AddComponent<engine::ui::Text>());
-    quote->SetActive(false);
     field->chatInput = engine::Ref<ChatInput>(input);
 
-    engine::GameObject* bubbleObject = Node("Bubble", *fieldObject);
-    auto* bubble = bubbleObject->AddComponent<ChatMsgBubble>();
-    // A tap beside the operations closes the bubble; the mask lies under them.
-    ui::AddButton(*bubbleObject, "Empty", bubble, &ChatMsgBubble::OnEmptyClick, {1080, 1920});
-    ui::AddButton(*bubbleObject, "Copy", bubble, &ChatMsgBubble::OnCopyClick);
-    ui::AddButton(*bubbleObject, "Quote", bubble, &ChatMsgBubble::OnQuoteClick);
-    bubble->revokes.emplace_back(ui::AddButton(*bubbleObject, "Revoke", bubble, &ChatMsgBubble::OnRevokeClick)->GetGameObject());
-    bubble->mention = engine::Ref<engine::GameObject>(
-        ui::AddButton(*bubbleObject, "Mention", bubble, &ChatMsgBubble::OnMentionClick)->GetGameObject());
-    ui::AddButton(*bubbleObject, "Delete", bubble, &ChatMsgBubble::OnDeleteClick);
-    bubbleObject->SetActive(false);
-    field->bubble = engine::Ref<ChatMsgBubble>(bubble);
     return dialog;
 }
 

@@ -36,7 +36,7 @@ public:
     void Init(std::function<void(ChatTab)> onSelect);
     void SetSelected(bool selected) { selected_ = selected; }
     // Binds only a non-empty key.
-    void SetRedDotKey(const std::string& key);
+    void SetRedDotKey(std::string key);
     void OnClick();
     bool Selected() const { return selected_; }
     const std::string& RedDotKey() const { return redDotKey_; }
@@ -61,9 +61,11 @@ public:
     static constexpr int32_t kChatModule = 17;
 
     engine::Ref<ChatPanel> chatPanel;
+    // Made the first time the private tab is chosen (see Conversations).
     engine::Ref<ConversationPanel> conversationPanel;
     std::vector<engine::Ref<ChatTabButton>> chatTabButtons;
     engine::Ref<engine::ui::Text> title;
+    // Made the first time a tab has nothing to show.
     engine::Ref<engine::GameObject> noMessageView;
     engine::Ref<engine::ui::Text> noMessageText;
     engine::Ref<engine::ui::CanvasGroup> chatInputCanvas;
@@ -82,8 +84,11 @@ public:
     ChatTab CurrentTab() const { return tab_; }
     int32_t CurrentSessionType() const { return sessionType_; }
     static bool IsShown(const engine::ui::CanvasGroup* group);
-    // Builds a whole dialog (panel, field, list, input, bubble, tabs) under `root`.
+    // Builds the dialog (tabs, chat panel, field, list, input) under `root`; the conversation
+    // list, the empty view and the message bubble are made when first shown.
     static ChatDialog* Build(engine::GameObject& root);
+    // The private tab's conversation list, made (and bound to open a chat) on first use.
+    ConversationPanel& Conversations();
     // Registers "Dialog/ChatDialog" (built by Build) for DialogUtil::ShowDialog<ChatDialog>.
     static void RegisterTemplate();
     // Types the line into the open chat's input and presses send.
@@ -95,6 +100,7 @@ protected:
 
 private:
     void SetTitle(const std::string& text);
+    void ShowNoMessage(const char* key);
     ChatTab tab_ = ChatTab::World;
     int32_t sessionType_ = 0;
 };

@@ -27,11 +27,18 @@
 #include "social/protocol/SocialProto.h"
 #include "social/sdk/Constant.h"
 #include "social/sdk/SocialSdk.h"
+#include "ui/widgets/ButtonNode.h"
 
 namespace sk = Com::Vantor::SocialSdk;
 
 namespace {
 void Tip(const char* key) { TipManager::ShowTip(engine::Localization::Get(key)); }
+
+engine::GameObject* Node(const char* name, engine::GameObject& parent) {
+    auto* go = engine::GameObject::Create(name, parent.GetTransform());
+    go->AddComponent<engine::ui::RectTransform>();
+    return go;
+}
 
 std::string TrimEnd(const std::string& s) {
     size_t end = s.size();
@@ -107,6 +114,11 @@ void ChatInput::OnValueChanged(const std::string& value) {
 }
 
 void ChatInput::OnQuoteMessage(const sk::MsgStruct& quoteMsg) {
+    if (!quoteGroup) {
+        engine::GameObject* quote = Node("Quote", *GetGameObject());
+        quoteGroup = engine::Ref<engine::GameObject>(quote);
+        quoteField = engine::Ref<engine::ui::Text>(Node("Text", *quote)->AddComponent<engine::ui::Text>());
+    }
     if (auto* text = quoteField.Get())
         text->text = SocialInfoCache::GetUser(quoteMsg.SendID).first.Nickname + ": " + ChatViewExt::GetContentText(quoteMsg);
     if (auto* q = quoteGroup.Get()) q->SetActive(true);
@@ -151,6 +163,20 @@ void ChatInput::OnSendMessage() {
 }
 
 // ---- ChatMsgBubble ----
+
+ChatMsgBubble* ChatMsgBubble::Build(engine::GameObject& parent) {
+    engine::GameObject* go = Node("Bubble", parent);
+    auto* bubble = go->AddComponent<ChatMsgBubble>();
+    // A tap beside the operations closes the bubble; the mask lies under them.
+    ui::AddButton(*go, "Empty", bubble, &ChatMsgBubble::OnEmptyClick, {1080, 1920});
+    ui::AddButton(*go, "Copy", bubble, &ChatMsgBubble::OnCopyClick);
+    ui::AddButton(*go, "Quote", bubble, &ChatMsgBubble::OnQuoteClick);
+    bubble->revokes.emplace_back(ui::AddButton(*go, "Revoke", bubble, &ChatMsgBubble::OnRevokeClick)->GetGameObject());
+    bubble->mention = engine::Ref<engine::GameObject>(ui::AddButton(*go, "Mention", bubble, &ChatMsgBubble::OnMentionClick)->GetGameObject());
+    ui::AddButton(*go, "Delete", bubble, &ChatMsgBubble::OnDeleteClick);
+    go->SetActive(false);
+    return bubble;
+}
 
 void ChatMsgBubble::Start() {
     if (!item_.Message) Close();
@@ -242,12 +268,6 @@ void ChatField::Enter(const std::string& sourceId, int32_t sessionType) {
         list->OnLoadEarlier = [this] { PreLoadHistoryMessage(); };
         list->EarliestMessage.reset();
         list->ResetData({}, false);
-    }
-    if (!bubbleBound_) {
-        if (auto* b = bubble.Get()) {
-            bubbleBound_ = true;
-            b->OnOperation = [this](const ChatItemData& item, MsgOperation op) { OnMsgOperation(item, op); };
-        }
     }
     PreLoadHistoryMessage();
     MarkRead();
@@ -412,9 +432,15 @@ void ChatField::MarkRead() {
         controller.ConvHandler->MarkConversationRead(sk::ChatUtil::GetConvIDBySessionType(sourceId_, sessionType_));
 }
 
-void ChatField::OnMessageOperation(ChatContent* content, const ChatItemData& item) {
-    if (auto* b = bubble.Get()) b->Show(content, item);
+ChatMsgBubble& ChatField::Bubble() {
+    if (ChatMsgBubble* b = bubble.Get()) return *b;
+    ChatMsgBubble* b = ChatMsgBubble::Build(*GetGameObject());
+    b->OnOperation = [this](const ChatItemData& item, MsgOperation op) { OnMsgOperation(item, op); };
+    bubble = engine::Ref<ChatMsgBubble>(b);
+    return *b;
 }
+
+void ChatField::OnMessageOperation(ChatContent* content, const ChatItemData& item) { Bubble().Show(content, item); }
 
 void ChatField::OnMsgOperation(const ChatItemData& item, MsgOperation operation) {
     if (!item.Message) return;

@@ -37,6 +37,7 @@ class ChatInput : public WrappedEngineBehaviour {
 public:
     static constexpr char AtSymbol = '@';
     engine::Ref<engine::ui::InputField> resizeVerticalInputField;
+    // The quoted message's line, made the first time a message is quoted.
     engine::Ref<engine::GameObject> quoteGroup;
     engine::Ref<engine::ui::Text> quoteField;
 
@@ -76,6 +77,8 @@ public:
     engine::Ref<engine::GameObject> mention;
     std::function<void(const ChatItemData&, MsgOperation)> OnOperation;
 
+    // Builds a closed bubble (the mask and the operations) under `parent`.
+    static ChatMsgBubble* Build(engine::GameObject& parent);
     void Show(ChatContent* content, const ChatItemData& item);
     void Close();
     void OnEmptyClick() { Close(); }
@@ -98,6 +101,7 @@ class ChatField : public WrappedEngineBehaviour {
 public:
     engine::Ref<ChatList> chatList;
     engine::Ref<ChatInput> chatInput;
+    // Made under the field the first time a message is tapped.
     engine::Ref<ChatMsgBubble> bubble;
 
     ~ChatField() override;
@@ -147,13 +151,13 @@ private:
     void ClearChatUI(const std::string& clientMsgId, const std::string& senderId = {});
     void AdjustKeyboardSize();
     void Subscribe(bool on);
+    ChatMsgBubble& Bubble();
 
     std::shared_ptr<Com::Vantor::SocialSdk::ChatIntegration> integration_;
     std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> localMsgStruct_;
     std::string sourceId_;
     int32_t sessionType_ = 0;
     engine::HashSet<std::string> requestedUserIds_;
-    bool bubbleBound_ = false;
     bool subscribed_ = false;
     int follows_ = 0;
 

@@ -112,6 +112,20 @@ void ConversationListPanel::Awake() {
     }
 }
 
+void ConversationListPanel::Start() {
+    OSAListBase::Start();
+    if (!hasWaiting_) return;
+    hasWaiting_ = false;
+    OSAListBase::SetItems(waiting_);
+    waiting_ = {};
+}
+
+void ConversationListPanel::SetItems(const std::vector<ConversationViewModel>& items) {
+    if (Data) return OSAListBase::SetItems(items);
+    waiting_ = items;
+    hasWaiting_ = true;
+}
+
 void ConversationListPanel::SetViewsHolderData(ConversationRowHolder* holder, const ConversationViewModel& model) {
     if (holder->cell) holder->cell->Bind(model, onTap_, onSecond_);
 }

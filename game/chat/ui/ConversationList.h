@@ -62,6 +62,9 @@ using ConversationRowHolder = BaseViewHolder<ConversationItem>;
 class ConversationListPanel : public OSAListBase<ConversationViewModel, ConversationRowHolder> {
 public:
     void Awake() override;
+    void Start() override;
+    // Models given before the list has started are shown when it starts.
+    void SetItems(const std::vector<ConversationViewModel>& items) override;
     void SetOnTap(ConversationItem::Callback callback) { onTap_ = std::move(callback); }
     void SetOnSecond(ConversationItem::Callback callback) { onSecond_ = std::move(callback); }
     const ConversationItem::Callback& OnTap() const { return onTap_; }
@@ -75,6 +78,8 @@ protected:
 private:
     ConversationItem::Callback onTap_;
     ConversationItem::Callback onSecond_;
+    std::vector<ConversationViewModel> waiting_;
+    bool hasWaiting_ = false;
 };
 
 class ConversationPanel : public WrappedEngineBehaviour {
