@@ -1,6 +1,11 @@
 #include "game/survival/SurvivalAssets.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
@@ -57,6 +62,15 @@ void AddBoard(engine::GameObject& root) {
 int SurvivalAssets::RegisterTemplates() {
     auto text = engine::Resources::LoadText("Survival/templates");
     if (!text) return 0;
+    // The data read last and the names it gave: read again only when it changed or one of them
+    // is no longer registered.
+    static std::string lastText;
+    static std::vector<std::string> lastNames;
+    if (*text == lastText &&
+        std::all_of(lastNames.begin(), lastNames.end(), [](const std::string& name) { return engine::Template::IsRegistered(name); }))
+        return static_cast<int>(lastNames.size());
+    lastText.clear();
+    lastNames.clear();
     const auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array()) {
         engine::Log::Warning("survival assets: \"Survival/templates\" has no template list");
@@ -67,6 +81,7 @@ int SurvivalAssets::RegisterTemplates() {
         if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) continue;
         ++n;
         const std::string name = t["name"].get<std::string>();
+        lastNames.push_back(name);
         if (engine::Template::IsRegistered(name)) continue;
         std::vector<std::string> children, components;
         for (const char* key : {"children", "components"})
@@ -84,18 +99,23 @@ int SurvivalAssets::RegisterTemplates() {
             for (const std::string& c : children) engine::GameObject::Create(c, root.GetTransform());
         });
     }
+    lastText = std::move(*text);
     return n;
 }
 
-std::shared_ptr<engine::AnimatorController> SurvivalAssets::CharacterController() {
+std::shared_ptr<const engine::AnimatorController> SurvivalAssets::CharacterController() {
+    auto actions = engine::Resources::LoadText("Actions/index");
+    auto clips = engine::Resources::LoadText("Survival/clips");
+    static std::optional<std::string> lastActions, lastClips;
+    static std::shared_ptr<const engine::AnimatorController> last;
+    if (last && actions == lastActions && clips == lastClips) return last;
     auto c = std::make_shared<engine::AnimatorController>();
     using T = engine::AnimatorControllerParameterType;
     c->parameters = {{"MoveState", T::Int}, {"MoveSpeed", T::Float}};
     c->layers = {"Base Layer", "FarmlandAction", "VehicleLayer"};
     // The action clips ("Actions/index") and the board's clips ("Survival/clips"), each played
     // while its bool is set; the actions' come first.
-    auto read = [&](const char* asset, const char* key, bool nested) {
-        auto text = engine::Resources::LoadText(asset);
+    auto read = [&](const std::optional<std::string>& text, const char* key, bool nested) {
         const auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (!doc.is_object() || !doc.contains(key) || !doc[key].is_array()) return;
         for (const auto& a : doc[key]) {
@@ -114,7 +134,10 @@ std::shared_ptr<engine::AnimatorController> SurvivalAssets::CharacterController(
             c->actionClips.push_back({ac.name, ac});
         }
     };
-    read("Actions/index", "actions", true);
-    read("Survival/clips", "clips", false);
-    return c;
+    read(actions, "actions", true);
+    read(clips, "clips", false);
+    lastActions = std::move(actions);
+    lastClips = std::move(clips);
+    last = std::move(c);
+    return last;
 }

@@ -12,5 +12,6 @@ class SurvivalAssets {
 public:
     // Registers each template of the data that is not registered yet; returns how many it read.
     static int RegisterTemplates();
-    static std::shared_ptr<engine::AnimatorController> CharacterController();
+    // Shared by every character while the data it is made from stays the same.
+    static std::shared_ptr<const engine::AnimatorController> CharacterController();
 };
