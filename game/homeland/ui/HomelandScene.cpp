@@ -109,6 +109,13 @@ engine::GameObject* Child(engine::GameObject& parent, const char* name, bool act
     return go;
 }
 
+// The member `key` of `j` read in place, or `none`.
+const Json& In(const Json& j, const char* key, const Json& none) {
+    const auto it = j.find(key);
+    return it != j.end() ? *it : none;
+}
+const Json kNone, kNoPoints = Json::array(), kNoClips = Json::object();
+
 engine::Vector3 Vec(const Json& j, engine::Vector3 fallback = {}) {
     if (!j.is_array() || j.size() < 3) return fallback;
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
@@ -152,12 +159,12 @@ void BuildReaction(engine::GameObject& scene, const Json& r) {
         return;
     }
     engine::GameObject* go = Child(scene, r.value("name", kind).c_str());
-    go->GetTransform()->SetPosition(Vec(r.value("position", Json())));
+    go->GetTransform()->SetPosition(Vec(In(r, "position", kNone)));
     auto* volume = go->AddComponent<engine::SphereCollider>();
     volume->isTrigger = true;
     volume->radius = r.value("radius", 2.0f);
     auto* animation = go->AddComponent<engine::AnimationPlayer>();
-    const Json clips = r.value("clips", Json::object());
+    const Json& clips = In(r, "clips", kNoClips);
     if (kind == "EnvTriggerGoldenTree") {
         auto* tree = go->AddComponent<EnvTriggerGoldenTree>();
         tree->animation = animation;
@@ -713,11 +720,13 @@ engine::Task<HomelandGame*> HomelandScene::Build(CharacterPlayer* player, bool s
     }
     for (const auto& p : perches_) {
         engine::GameObject* go = Child(*root, p.value("name", std::string("Perches")).c_str());
-        go->GetTransform()->SetPosition(Vec(p.value("position", Json())));
+        go->GetTransform()->SetPosition(Vec(In(p, "position", kNone)));
         auto* cluster = go->AddComponent<DropPointRoot>();
         cluster->radius = p.value("radius", 6.0f);
         int n = 0;
-        for (const auto& at : p.value("points", Json::array())) {
+        const Json& points = In(p, "points", kNoPoints);
+        cluster->entities.reserve(points.size());
+        for (const auto& at : points) {
             engine::GameObject* point = Child(*go, ("Point_" + std::to_string(n++)).c_str());
             point->GetTransform()->SetLocalPosition(Vec(at));
             cluster->entities.push_back(point->AddComponent<DropPoint>());
