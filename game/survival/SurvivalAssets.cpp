@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "game/fishing/FishRodController.h"
+#include "game/survival/ActionBasic.h"
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/survival/VehicleInteract.h"
 #include "game/survival/SummonedBaseEntity.h"
@@ -104,39 +105,35 @@ int SurvivalAssets::RegisterTemplates() {
 }
 
 std::shared_ptr<const engine::AnimatorController> SurvivalAssets::CharacterController() {
-    auto actions = engine::Resources::LoadText("Actions/index");
     auto clips = engine::Resources::LoadText("Survival/clips");
-    static std::optional<std::string> lastActions, lastClips;
+    static std::optional<std::string> lastClips;
     static std::shared_ptr<const engine::AnimatorController> last;
-    if (last && actions == lastActions && clips == lastClips) return last;
+    if (last && clips == lastClips) return last;
     auto c = std::make_shared<engine::AnimatorController>();
     using T = engine::AnimatorControllerParameterType;
     c->parameters = {{"MoveState", T::Int}, {"MoveSpeed", T::Float}};
     c->layers = {"Base Layer", "FarmlandAction", "VehicleLayer"};
-    // The action clips ("Actions/index") and the board's clips ("Survival/clips"), each played
-    // while its bool is set; the actions' come first.
-    auto read = [&](const std::optional<std::string>& text, const char* key, bool nested) {
-        const auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!doc.is_object() || !doc.contains(key) || !doc[key].is_array()) return;
-        for (const auto& a : doc[key]) {
-            if (nested && (!a.is_object() || !a.contains("clip"))) continue;
-            const auto& clip = nested ? a["clip"] : a;
+    // The action clips (read with the "Actions" definitions) and the board's clips
+    // ("Survival/clips"), each played while its bool is set; the actions' come first.
+    auto add = [&c](const engine::AnimationClip& clip) {
+        if (clip.name.empty() || c->ClipFor(clip.name)) return;
+        c->parameters.push_back({clip.name, T::Bool});
+        c->actionClips.push_back({clip.name, clip});
+    };
+    for (const engine::AnimationClip& clip : ActionBasic::Clips("Actions")) add(clip);
+    const auto doc = clips ? nlohmann::json::parse(*clips, nullptr, false) : nlohmann::json();
+    if (doc.is_object() && doc.contains("clips") && doc["clips"].is_array())
+        for (const auto& clip : doc["clips"]) {
             if (!clip.is_object()) continue;
             engine::AnimationClip ac;
             ac.name = clip.value("name", std::string());
             ac.length = clip.value("length", 1.0f);
-            if (ac.name.empty() || c->ClipFor(ac.name)) continue;
             if (clip.contains("events") && clip["events"].is_array())
                 for (const auto& e : clip["events"])
                     if (e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_string())
                         ac.events.push_back({e[0].get<float>(), e[1].get<std::string>()});
-            c->parameters.push_back({ac.name, T::Bool});
-            c->actionClips.push_back({ac.name, ac});
+            add(ac);
         }
-    };
-    read(actions, "actions", true);
-    read(clips, "clips", false);
-    lastActions = std::move(actions);
     lastClips = std::move(clips);
     last = std::move(c);
     return last;

@@ -1,7 +1,8 @@
 #pragma once
 // The survival scene's data-made assets: the object templates of "Survival/templates"
 // ("HeadTipBubble", "Tool_<key>", "summoned_stormy_entity"; children by name and the known
-// components) and the character controller made from the clips of the "Actions" data (a bool and a clip per action animation).
+// components) and the character controller made from the clips of the "Actions" data and of
+// "Survival/clips" (a bool and a clip per action animation).
 #include <memory>
 
 namespace engine {

@@ -3,6 +3,7 @@
 // layers each animator weighs on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/anim/Animator.h"
@@ -47,7 +48,21 @@ TEST_F(SurvivalAssetsTest, CharactersShareTheControllerAndWeighTheirLayersApart)
     b->SetController(SurvivalAssets::CharacterController());
     ASSERT_NE(a->controller(), nullptr);
     EXPECT_EQ(a->controller(), b->controller());
-    EXPECT_FALSE(a->controller()->actionClips.empty());
+    // The actions' clips first, then the board's, each with its bool.
+    const engine::AnimatorController& controller = *a->controller();
+    ASSERT_FALSE(controller.actionClips.empty());
+    EXPECT_EQ(controller.actionClips.front().first, "Seeding");
+    EXPECT_EQ(controller.actionClips.back().first, "Skate_Up");
+    const engine::AnimationClip* skate = controller.ClipFor("Skate_Up");
+    ASSERT_NE(skate, nullptr);
+    EXPECT_FLOAT_EQ(skate->length, 0.4f);
+    ASSERT_EQ(skate->events.size(), 1u);
+    EXPECT_FLOAT_EQ(skate->events[0].time, 0.35f);
+    EXPECT_EQ(skate->events[0].name, "Skate_Up");
+    for (const auto& [name, clip] : controller.actionClips)
+        EXPECT_NE(std::find_if(controller.parameters.begin(), controller.parameters.end(), [&](const auto& p) { return p.first == name; }),
+                  controller.parameters.end())
+            << name;
     const int layer = a->GetLayerIndex("VehicleLayer");
     ASSERT_GE(layer, 0);
     a->SetLayerWeight(layer, 1);
