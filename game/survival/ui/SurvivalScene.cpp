@@ -233,6 +233,8 @@ MapEntity* SurvivalScene::BuildMap(const Layout& layout) {
     auto* surface = mapObject->AddComponent<engine::NavSurface>();
     surface->settings.agentRadius = 0.3f;
     map->surface = surface;
+    map->tileEntities.reserve(layout.tiles.size());
+    map->eleEntities.reserve(layout.elements.size());
     for (const Layout::Tile& tile : layout.tiles) {
         auto* go = engine::GameObject::Create("Tile_" + std::to_string(tile.id));
         go->GetTransform()->SetParent(mapObject->GetTransform());
