@@ -143,6 +143,17 @@ engine::Dictionary<int32_t, int64_t> ElementDataExtensions::RemainingUpgradeCost
     return remaining;
 }
 
+bool ElementDataExtensions::CoversRemainingUpgradeCost(const ElementInfoProfile& profile, const ElementLevelCfg& cfg,
+                                                       const engine::Dictionary<int32_t, int64_t>& invested,
+                                                       int64_t (*held)(int32_t key)) {
+    const float reduction = UpgradeCostReduction(profile);
+    for (const auto& [key, amount] : cfg.requiredItems) {
+        const int64_t rest = ReducedCount(reduction, amount) - invested.GetValueOrDefault(key, 0);
+        if (rest > 0 && held(key) < rest) return false;
+    }
+    return true;
+}
+
 bool ElementDataExtensions::TrySpeedUpCost(int64_t seconds, public_::Item& cost) {
     int32_t currency;
     int64_t price;

@@ -44,6 +44,10 @@ public:
     static engine::Dictionary<int32_t, int64_t> RemainingUpgradeCost(
         const homeland_model::ElementInfoProfile& profile, const homeland_model::ElementLevelCfg& cfg,
         const engine::Dictionary<int32_t, int64_t>& invested);
+    // Whether `held(key)` covers each item RemainingUpgradeCost would list, without the table.
+    static bool CoversRemainingUpgradeCost(const homeland_model::ElementInfoProfile& profile,
+                                           const homeland_model::ElementLevelCfg& cfg,
+                                           const engine::Dictionary<int32_t, int64_t>& invested, int64_t (*held)(int32_t key));
     // The time-skip price of `seconds` (the conversion of the time item); false without a price.
     static bool TrySpeedUpCost(int64_t seconds, public_::Item& cost);
     static public_::Item SpeedUpCost(int64_t seconds);

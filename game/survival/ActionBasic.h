@@ -13,6 +13,9 @@
 
 class Character;
 class Interactable;
+namespace engine {
+struct AnimationClip;
+}
 
 class ActionBasic {
 public:
@@ -32,6 +35,9 @@ public:
     // The folder's data entries (unknown classes and malformed entries logged and skipped), then
     // its definitions registered in code.
     static void LoadAll(std::string_view folder);
+    // The clips of the folder's data entries ("clip": name, length, events), named ones in
+    // order, read with its definitions once per process.
+    static const std::vector<engine::AnimationClip>& Clips(std::string_view folder);
     static ActionBasic* FindById(std::string_view id);
     template <class T>
     static T* Find() {

@@ -73,9 +73,13 @@ void PlantMatureBase::ResetColor() {
 
 namespace {
 engine::GameObject* MakeModel(const std::string& name, engine::Transform* parent, float yaw) {
-    engine::GameObject* go = engine::Template::IsRegistered(name) ? engine::Instantiate(name, parent)
-                                                                 : engine::GameObject::Create(name, parent);
-    go->SetName(name);
+    engine::GameObject* go = nullptr;
+    if (engine::Template::IsRegistered(name)) {
+        go = engine::Instantiate(name, parent);
+        go->SetName(name);  // not "<name>(Clone)"
+    } else {
+        go = engine::GameObject::Create(name, parent);
+    }
     go->GetTransform()->SetLocalPosition(engine::Vector3::zero);
     go->GetTransform()->SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
     return go;

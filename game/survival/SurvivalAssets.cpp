@@ -1,6 +1,11 @@
 #include "game/survival/SurvivalAssets.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
@@ -12,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "game/fishing/FishRodController.h"
+#include "game/survival/ActionBasic.h"
 #include "game/survival/ui/HeadTipBubble.h"
 #include "game/survival/VehicleInteract.h"
 #include "game/survival/SummonedBaseEntity.h"
@@ -57,6 +63,15 @@ void AddBoard(engine::GameObject& root) {
 int SurvivalAssets::RegisterTemplates() {
     auto text = engine::Resources::LoadText("Survival/templates");
     if (!text) return 0;
+    // The data read last and the names it gave: read again only when it changed or one of them
+    // is no longer registered.
+    static std::string lastText;
+    static std::vector<std::string> lastNames;
+    if (*text == lastText &&
+        std::all_of(lastNames.begin(), lastNames.end(), [](const std::string& name) { return engine::Template::IsRegistered(name); }))
+        return static_cast<int>(lastNames.size());
+    lastText.clear();
+    lastNames.clear();
     const auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object() || !doc.contains("templates") || !doc["templates"].is_array()) {
         engine::Log::Warning("survival assets: \"Survival/templates\" has no template list");
@@ -67,6 +82,7 @@ int SurvivalAssets::RegisterTemplates() {
         if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) continue;
         ++n;
         const std::string name = t["name"].get<std::string>();
+        lastNames.push_back(name);
         if (engine::Template::IsRegistered(name)) continue;
         std::vector<std::string> children, components;
         for (const char* key : {"children", "components"})
@@ -84,37 +100,41 @@ int SurvivalAssets::RegisterTemplates() {
             for (const std::string& c : children) engine::GameObject::Create(c, root.GetTransform());
         });
     }
+    lastText = std::move(*text);
     return n;
 }
 
-std::shared_ptr<engine::AnimatorController> SurvivalAssets::CharacterController() {
+std::shared_ptr<const engine::AnimatorController> SurvivalAssets::CharacterController() {
+    auto clips = engine::Resources::LoadText("Survival/clips");
+    static std::optional<std::string> lastClips;
+    static std::shared_ptr<const engine::AnimatorController> last;
+    if (last && clips == lastClips) return last;
     auto c = std::make_shared<engine::AnimatorController>();
     using T = engine::AnimatorControllerParameterType;
     c->parameters = {{"MoveState", T::Int}, {"MoveSpeed", T::Float}};
     c->layers = {"Base Layer", "FarmlandAction", "VehicleLayer"};
-    // The action clips ("Actions/index") and the board's clips ("Survival/clips"), each played
-    // while its bool is set; the actions' come first.
-    auto read = [&](const char* asset, const char* key, bool nested) {
-        auto text = engine::Resources::LoadText(asset);
-        const auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-        if (!doc.is_object() || !doc.contains(key) || !doc[key].is_array()) return;
-        for (const auto& a : doc[key]) {
-            if (nested && (!a.is_object() || !a.contains("clip"))) continue;
-            const auto& clip = nested ? a["clip"] : a;
+    // The action clips (read with the "Actions" definitions) and the board's clips
+    // ("Survival/clips"), each played while its bool is set; the actions' come first.
+    auto add = [&c](const engine::AnimationClip& clip) {
+        if (clip.name.empty() || c->ClipFor(clip.name)) return;
+        c->parameters.push_back({clip.name, T::Bool});
+        c->actionClips.push_back({clip.name, clip});
+    };
+    for (const engine::AnimationClip& clip : ActionBasic::Clips("Actions")) add(clip);
+    const auto doc = clips ? nlohmann::json::parse(*clips, nullptr, false) : nlohmann::json();
+    if (doc.is_object() && doc.contains("clips") && doc["clips"].is_array())
+        for (const auto& clip : doc["clips"]) {
             if (!clip.is_object()) continue;
             engine::AnimationClip ac;
             ac.name = clip.value("name", std::string());
             ac.length = clip.value("length", 1.0f);
-            if (ac.name.empty() || c->ClipFor(ac.name)) continue;
             if (clip.contains("events") && clip["events"].is_array())
                 for (const auto& e : clip["events"])
                     if (e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_string())
                         ac.events.push_back({e[0].get<float>(), e[1].get<std::string>()});
-            c->parameters.push_back({ac.name, T::Bool});
-            c->actionClips.push_back({ac.name, ac});
+            add(ac);
         }
-    };
-    read("Actions/index", "actions", true);
-    read("Survival/clips", "clips", false);
-    return c;
+    lastClips = std::move(clips);
+    last = std::move(c);
+    return last;
 }

@@ -70,10 +70,9 @@ void UpgradeEffectController::Evaluate() {
     if (entity->Level() >= ElementQuery::GetMaxLevel(*entity->Info->attr)) return;
     if (!ConditionService::AreAllMet(entry->condList)) return;
     // The cost after the tags' reductions, less what is invested already.
-    const auto remaining = ElementDataExtensions::RemainingUpgradeCost(
-        *entity->Info, *entry, entity->Data.basic->levelStage->investedResMap.AsDictionary());
-    for (const auto& [key, rest] : remaining)
-        if (ItemStorageAccess::GetTotalCount(key) < rest) return;
+    if (!ElementDataExtensions::CoversRemainingUpgradeCost(*entity->Info, *entry, entity->Data.basic->levelStage->investedResMap.AsDictionary(),
+                                                           &ItemStorageAccess::GetTotalCount))
+        return;
     if (upgradeEffect) upgradeEffect->SetActive(true);
 }
 

@@ -109,6 +109,13 @@ engine::GameObject* Child(engine::GameObject& parent, const char* name, bool act
     return go;
 }
 
+// The member `key` of `j` read in place, or `none`.
+const Json& In(const Json& j, const char* key, const Json& none) {
+    const auto it = j.find(key);
+    return it != j.end() ? *it : none;
+}
+const Json kNone, kNoPoints = Json::array(), kNoClips = Json::object();
+
 engine::Vector3 Vec(const Json& j, engine::Vector3 fallback = {}) {
     if (!j.is_array() || j.size() < 3) return fallback;
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
@@ -152,12 +159,12 @@ void BuildReaction(engine::GameObject& scene, const Json& r) {
         return;
     }
     engine::GameObject* go = Child(scene, r.value("name", kind).c_str());
-    go->GetTransform()->SetPosition(Vec(r.value("position", Json())));
+    go->GetTransform()->SetPosition(Vec(In(r, "position", kNone)));
     auto* volume = go->AddComponent<engine::SphereCollider>();
     volume->isTrigger = true;
     volume->radius = r.value("radius", 2.0f);
     auto* animation = go->AddComponent<engine::AnimationPlayer>();
-    const Json clips = r.value("clips", Json::object());
+    const Json& clips = In(r, "clips", kNoClips);
     if (kind == "EnvTriggerGoldenTree") {
         auto* tree = go->AddComponent<EnvTriggerGoldenTree>();
         tree->animation = animation;
@@ -194,7 +201,14 @@ void BuildingParts(engine::GameObject& root, BuildingEntity* b, const Json& e, c
 
 }  // namespace
 
-bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& assets) {
+namespace {
+// The templates of one description, registered by `keep` as they are read.
+bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<engine::Template>& made) {
+    using HomelandScene::kSceneName;
+    auto keep = [&made](std::string name, engine::Template::Recipe recipe) {
+        engine::Template::Register(name, std::move(recipe));
+        made.push_back(engine::Template::Get(name));
+    };
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error(std::string(kSceneName) + ": the scene description does not read");
@@ -209,7 +223,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     };
     InteractLimitBubble::RegisterTemplate();
     const std::string island = doc.value("island", std::string("island_entity"));
-    engine::Template::Register(island, [](engine::GameObject& root) {
+    keep(island, [](engine::GameObject& root) {
         auto* i = root.AddComponent<IslandEntity>();
         i->rootTile = Child(root, "Tiles")->GetTransform();
         i->rootElement = Child(root, "Elements")->GetTransform();
@@ -221,7 +235,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     const Json& frameDesc = part("tileFrame", kNoObject);
     const std::string frameName = frameDesc.value("name", std::string("tile_unlock_frame"));
     const engine::Vector3 frameSize = Vec(frameDesc.value("triggerSize", Json()), {8, 2, 8});
-    engine::Template::Register(frameName, [frameSize](engine::GameObject& root) {
+    keep(frameName, [frameSize](engine::GameObject& root) {
         auto* frame = root.AddComponent<TileEntityUpgrade>();
         frame->whiteFrame = Child(root, "WhiteFrame")->AddComponent<engine::SpriteRenderer>();
         const std::pair<TileUpgradeState**, const char*> states[] = {{&frame->coinState, "CoinState"},
@@ -247,7 +261,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     const engine::Template frameTemplate = engine::Template::Get(frameName);
     for (const auto& t : part("tiles", kNoArray)) {
         const std::string name = t.get<std::string>();
-        engine::Template::Register(name, [frameTemplate](engine::GameObject& root) {
+        keep(name, [frameTemplate](engine::GameObject& root) {
             auto* tile = root.AddComponent<TileEntity>();
             tile->root = Child(root, "Root")->GetTransform();
             tile->tileUpgradePre = frameTemplate;
@@ -257,7 +271,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
     const Json& site = part("site", kNoObject);
     const std::string siteName = site.value("name", std::string("building_upgrade_site"));
     const float siteRadius = site.value("triggerRadius", 2.5f), progressY = site.value("progressY", 120.0f);
-    engine::Template::Register(siteName, [siteRadius, progressY](engine::GameObject& root) {
+    keep(siteName, [siteRadius, progressY](engine::GameObject& root) {
         auto* s = root.AddComponent<BuildingUpgrade>();
         s->topInfo = ConstructionTopInfo::Build(*Child(root, "TopInfo"));
         s->topInfo->progressPanelY = progressY;
@@ -480,7 +494,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             for (const auto& skin : e.value("skins", Json::array())) {
                 const std::string path = ModelAssets::TemplatePath(skin.get<int32_t>());
                 if (engine::Template::IsRegistered(path)) continue;
-                engine::Template::Register(path, [points](engine::GameObject& root) {
+                keep(path, [points](engine::GameObject& root) {
                     auto* base = root.AddComponent<DecorationBase>();
                     base->meshRoot = Child(root, "Mesh");
                     int n = 0;
@@ -496,7 +510,7 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             engine::Log::Warning(std::string(kSceneName) + ": element " + model + " of unknown kind " + kind + " skipped");
             continue;
         }
-        engine::Template::Register(model, std::move(recipe));
+        keep(model, std::move(recipe));
         assets.eleEntityPres.push_back(engine::Template::Get(model));
     }
     for (const auto& g : part("groups", kNoArray)) {
@@ -504,19 +518,19 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
         const std::string name = g.value("name", std::string());
         const std::string kind = g.value("kind", std::string());
         if (kind == "CropBirdPointGroupEntity") {
-            engine::Template::Register(name, [type](engine::GameObject& root) { root.AddComponent<CropBirdPointGroupEntity>()->templateGroupType = type; });
+            keep(name, [type](engine::GameObject& root) { root.AddComponent<CropBirdPointGroupEntity>()->templateGroupType = type; });
         } else if (kind == "CropStageGroupEntity") {
             const float iconHeight = g.value("iconHeight", 2.0f);
-            engine::Template::Register(name, [type, iconHeight](engine::GameObject& root) {
+            keep(name, [type, iconHeight](engine::GameObject& root) {
                 CropViews::AddField(root, iconHeight)->templateGroupType = type;
             });
         } else {
-            engine::Template::Register(name, [type](engine::GameObject& root) { root.AddComponent<ElementGroupEntity>()->templateGroupType = type; });
+            keep(name, [type](engine::GameObject& root) { root.AddComponent<ElementGroupEntity>()->templateGroupType = type; });
         }
         assets.eleGroupEntityPres.push_back({type, engine::Template::Get(name)});
     }
     for (const auto& b : part("birds", kNoArray))
-        engine::Template::Register(b.get<std::string>(), [](engine::GameObject& root) {
+        keep(b.get<std::string>(), [](engine::GameObject& root) {
             auto* v = root.AddComponent<BirdView>();
             engine::GameObject* c = Child(root, "MeshCenter");
             c->GetTransform()->SetLocalPosition({0, 0.3f, 0});
@@ -532,31 +546,65 @@ bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& ass
             mesh->AddComponent<engine::SkinnedMeshRenderer>()->localBounds = {{0, 0, 0}, {0.6f, 0.6f, 0.6f}};
         });
     for (const auto& f : part("fish", kNoArray))
-        engine::Template::Register(f.get<std::string>(), [](engine::GameObject& root) {
+        keep(f.get<std::string>(), [](engine::GameObject& root) {
             auto* v = root.AddComponent<FishView>();
             v->mouth = Child(root, "Mouth")->GetTransform();
         });
     // The characters of the animals slotted in buildings, by their model's asset name + "_npc".
     for (const auto& r : part("roles", kNoArray))
-        if (r.is_string()) engine::Template::Register(r.get<std::string>(), [](engine::GameObject& root) { root.AddComponent<CharacterNPC>(); });
+        if (r.is_string()) keep(r.get<std::string>(), [](engine::GameObject& root) { root.AddComponent<CharacterNPC>(); });
     perches_ = doc.value("perches", Json::array());
     reactions_ = doc.value("reactions", Json::array());
     environment_ = doc.value("environment", Json::object());
     if (const Json player = doc.value("player", Json()); player.is_object()) {
         const std::string name = player.value("template", std::string(kPlayerSkin));
         playerSkin_ = name;
-        engine::Template::Register(name, [player](engine::GameObject& root) { CharacterSkinBuilder::Build(root, player, kSceneName); });
+        keep(name, [player](engine::GameObject& root) { CharacterSkinBuilder::Build(root, player, kSceneName); });
     } else {
         playerSkin_.clear();
     }
     for (const auto& c : part("cameras", kNoArray)) {
         const float size = c.value("orthographicSize", 10.0f);
-        engine::Template::Register(c.value("path", std::string()), [size](engine::GameObject& root) {
+        keep(c.value("path", std::string()), [size](engine::GameObject& root) {
             auto* cam = root.AddComponent<engine::VirtualCamera>();
             cam->orthographicSize = size;
             root.AddComponent<CameraSample>()->virtualCamera = cam;
         });
     }
+    return true;
+}
+
+// The description last registered, what it gave and the templates it registered.
+struct Registered {
+    std::string text;
+    MapAssetData assets;
+    std::vector<engine::Template> made;
+};
+Registered& Last() {
+    static Registered last;
+    return last;
+}
+
+// Whether every template of `made` is still the one registered under its name.
+bool StillRegistered(const std::vector<engine::Template>& made) {
+    for (const engine::Template& t : made)
+        if (!engine::Template::IsRegistered(t.Name()) || engine::Template::Get(t.Name()).GetEntry() != t.GetEntry()) return false;
+    return !made.empty();
+}
+}  // namespace
+
+bool HomelandScene::RegisterTemplates(const std::string& text, MapAssetData& assets) {
+    // The same description with its templates all still in place registers nothing again.
+    Registered& last = Last();
+    if (text == last.text && StillRegistered(last.made)) {
+        InteractLimitBubble::RegisterTemplate();
+        assets = last.assets;
+        return true;
+    }
+    last = {};
+    std::vector<engine::Template> made;
+    if (!RegisterFrom(text, assets, made)) return false;
+    last = {text, assets, std::move(made)};
     return true;
 }
 
@@ -672,11 +720,13 @@ engine::Task<HomelandGame*> HomelandScene::Build(CharacterPlayer* player, bool s
     }
     for (const auto& p : perches_) {
         engine::GameObject* go = Child(*root, p.value("name", std::string("Perches")).c_str());
-        go->GetTransform()->SetPosition(Vec(p.value("position", Json())));
+        go->GetTransform()->SetPosition(Vec(In(p, "position", kNone)));
         auto* cluster = go->AddComponent<DropPointRoot>();
         cluster->radius = p.value("radius", 6.0f);
         int n = 0;
-        for (const auto& at : p.value("points", Json::array())) {
+        const Json& points = In(p, "points", kNoPoints);
+        cluster->entities.reserve(points.size());
+        for (const auto& at : points) {
             engine::GameObject* point = Child(*go, ("Point_" + std::to_string(n++)).c_str());
             point->GetTransform()->SetLocalPosition(Vec(at));
             cluster->entities.push_back(point->AddComponent<DropPoint>());

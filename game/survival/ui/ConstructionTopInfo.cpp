@@ -122,7 +122,14 @@ void ConstructionTopInfo::ShowFillUp(bool show) {
 
 void ConstructionTopInfo::ShowCostPanel(bool show) {
     costPanelShown = show;
+    if (show) BindCosts();
     if (costInfo) SetActive(costInfo->GetGameObject(), show);
+}
+
+void ConstructionTopInfo::BindCosts() {
+    if (costsBound_ || !costInfo || !data_) return;
+    costsBound_ = true;
+    costInfo->Init(*data_);
 }
 
 void ConstructionTopInfo::SetFillUpAction(std::function<void()> action) {
@@ -139,6 +146,7 @@ void ConstructionTopInfo::PopFillUpBubble() {
 }
 
 bool ConstructionTopInfo::PunchCostIcon(int32_t key, engine::Vector3* position) {
+    BindCosts();
     const auto* item = costInfo ? costInfo->Items().Find(key) : nullptr;
     if (!item || !*item) return false;
     if (position) *position = (*item)->GetTransform()->Position();
@@ -171,6 +179,7 @@ void ConstructionTopInfo::Bind(BuildingUpgradeModel* data) {
     Unbind();
     if (!data) return;
     data_ = data;
+    costsBound_ = false;
     dataAlive_ = data->AliveToken();
     levelCfg_ = data->LevelEntry();
     if (data->Element.basic && data->Element.basic->levelStage) {
@@ -182,7 +191,6 @@ void ConstructionTopInfo::Bind(BuildingUpgradeModel* data) {
     const int32_t id = ElementId();
     RefreshName(id);
     RefreshVisibility();
-    if (costInfo) costInfo->Init(*data);
     const int64_t duration = levelCfg_ ? levelCfg_->duration : 0;
     const int64_t elapsed = data->UpgradeEndTime() == 0 ? 0 : Clamp32(duration - RemainingSeconds());
     if (progressInfo) {
@@ -199,6 +207,7 @@ void ConstructionTopInfo::Unbind() {
         data_->countdownTick.Remove(engine::Delegate<void(int32_t)>(this, &ConstructionTopInfo::OnCountdownTick));
     }
     data_ = nullptr;
+    costsBound_ = false;
     dataAlive_.reset();
     levelCfg_ = nullptr;
 }
@@ -220,6 +229,7 @@ void ConstructionTopInfo::RefreshVisibility() {
     const bool upgrading = data_->State() == 2;
     const int32_t level = stage_ ? stage_->lv.Value() : 0;
     if (progressInfo) SetActive(progressInfo->GetGameObject(), upgrading && level > 0);
+    if (!upgrading) BindCosts();
     if (costInfo) SetActive(costInfo->GetGameObject(), !upgrading);
 }
 

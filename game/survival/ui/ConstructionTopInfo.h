@@ -58,7 +58,8 @@ public:
     BuildingUpgradeModel* Data() const { return data_; }
 
     // The site's panel on `root`: the name, the cost list (one tappable entry per resource, made
-    // from "Bubble/ConstructionCostInfoItem"), the timer's bar, the lock block and the hidden
+    // from "Bubble/ConstructionCostInfoItem" when the bound data's list is first shown or asked
+    // for), the timer's bar, the lock block and the hidden
     // fill-up bubble, whose button the world camera's ray finds on the "UI" layer.
     static ConstructionTopInfo* Build(engine::GameObject& root);
     static constexpr const char* kCostItemTemplate = "Bubble/ConstructionCostInfoItem";
@@ -95,8 +96,11 @@ private:
     void OnShownItemChanged(int32_t key, int64_t shown);
     void OnCountdownTick(int32_t seconds);
     void OnLanguage(const EventChangeLanguage&);
+    // The cost list's entries for the bound data, once per binding.
+    void BindCosts();
 
     BuildingUpgradeModel* data_ = nullptr;
+    bool costsBound_ = false;
     std::weak_ptr<const bool> dataAlive_;
     const ::Core::Model::WorldV2::ElementConfig::ElementLevelCfg* levelCfg_ = nullptr;
     std::shared_ptr<::Core::Model::WorldV2::Element::LevelStage> stage_;  // whose end time is watched

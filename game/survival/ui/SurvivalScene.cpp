@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,19 +69,33 @@ engine::Vector3 Scaled(const std::vector<float>& p, float scale) {
     return {p[0] * scale, p[1] * scale, p[2] * scale};
 }
 
-std::optional<Json> Description() {
+// The description, parsed again only when its text changed; null (logged) when it is missing
+// or not an object.
+const Json* Description() {
+    static std::string lastText;
+    static Json last;
     auto text = engine::Resources::LoadText(SurvivalScene::kDescription);
     if (!text) {
         engine::Log::Error(std::string("survival scene: no \"") + SurvivalScene::kDescription + "\" description");
-        return std::nullopt;
+        return nullptr;
     }
+    if (last.is_object() && *text == lastText) return &last;
     Json doc = Json::parse(*text, nullptr, false);
     if (!doc.is_object()) {
         engine::Log::Error(std::string("survival scene: \"") + SurvivalScene::kDescription + "\" is not a JSON object");
-        return std::nullopt;
+        return nullptr;
     }
-    return doc;
+    last = std::move(doc);
+    lastText = std::move(*text);
+    return &last;
 }
+
+// A member of `doc` by reference, or `none`.
+const Json& Member(const Json& doc, const char* key, const Json& none) {
+    const auto it = doc.find(key);
+    return it != doc.end() ? *it : none;
+}
+const Json kNoArray = Json::array(), kNoObject = Json::object();
 
 engine::BoxCollider* Box(engine::GameObject* parent, engine::Vector3 local, engine::Vector3 size, const std::string& name,
                          bool trigger = false) {
@@ -184,32 +197,32 @@ MapEntity* SurvivalScene::BuildMap(int32_t landId) {
         engine::Log::Error("survival scene: land " + std::to_string(landId) + " has no configuration");
         return nullptr;
     }
-    const auto description = Description();
+    const Json* description = Description();
     if (!description) return nullptr;
     const Json& d = *description;
     const float scale = land->scaleFactor > 0 ? land->scaleFactor : 1.0f;
     Layout layout;
-    const Json& tiles = d.contains("tiles") ? d["tiles"] : Json::object();
+    const Json& tiles = Member(d, "tiles", kNoObject);
+    layout.tiles.reserve(static_cast<size_t>(land->tileMap.Count()));
     for (const auto& [id, tile] : land->tileMap) {
         if (!tile) continue;
-        const std::string key = std::to_string(id);
-        const float yaw = tiles.contains(key) ? tiles[key].value("yaw", 0.0f) : 0.0f;
-        layout.tiles.push_back({id, Scaled(tile->worldPos, scale), yaw});
+        const Json& turn = Member(tiles, std::to_string(id).c_str(), kNoObject);
+        layout.tiles.push_back({id, Scaled(tile->worldPos, scale), turn.value("yaw", 0.0f)});
     }
-    for (const auto& g : d.value("ground", Json::array()))
-        layout.ground.push_back({g.value("name", std::string("Ground")), Vec(g.value("pos", Json())), Vec(g.value("size", Json()))});
-    for (const auto& o : d.value("plotOperateTypes", Json::array()))
+    for (const auto& g : Member(d, "ground", kNoArray))
+        layout.ground.push_back({g.value("name", std::string("Ground")), Vec(Member(g, "pos", kNoArray)), Vec(Member(g, "size", kNoArray))});
+    for (const auto& o : Member(d, "plotOperateTypes", kNoArray))
         layout.plotOperations.push_back(static_cast<FarmOperateType>(o.get<int32_t>()));
-    const Json& kinds = d.contains("elements") ? d["elements"] : Json::object();
+    const Json& kinds = Member(d, "elements", kNoObject);
     // The player's own element is the character, which has no element view.
-    const int32_t playerId = d.contains("player") ? d["player"].value("id", 0) : 0;
+    const int32_t playerId = Member(d, "player", kNoObject).value("id", 0);
+    layout.elements.reserve(static_cast<size_t>(land->elementMap.Count()));
     for (const auto& [id, element] : land->elementMap) {
         if (!element || (playerId && id == playerId)) continue;
-        const std::string key = std::to_string(id);
-        const std::string kind = kinds.contains(key) ? kinds[key].value("kind", std::string()) : std::string();
+        const std::string kind = Member(kinds, std::to_string(id).c_str(), kNoObject).value("kind", std::string());
         layout.elements.push_back({id, element->groupId, kind, Scaled(element->worldPos, scale)});
     }
-    for (const auto& f : d.value("fieldGroups", Json::array())) layout.fieldGroups.push_back(f.get<int32_t>());
+    for (const auto& f : Member(d, "fieldGroups", kNoArray)) layout.fieldGroups.push_back(f.get<int32_t>());
     return BuildMap(layout);
 }
 
@@ -220,6 +233,8 @@ MapEntity* SurvivalScene::BuildMap(const Layout& layout) {
     auto* surface = mapObject->AddComponent<engine::NavSurface>();
     surface->settings.agentRadius = 0.3f;
     map->surface = surface;
+    map->tileEntities.reserve(layout.tiles.size());
+    map->eleEntities.reserve(layout.elements.size());
     for (const Layout::Tile& tile : layout.tiles) {
         auto* go = engine::GameObject::Create("Tile_" + std::to_string(tile.id));
         go->GetTransform()->SetParent(mapObject->GetTransform());
@@ -262,11 +277,11 @@ MapEntity* SurvivalScene::BuildMap(const Layout& layout) {
 }
 
 CharacterPlayer* SurvivalScene::CreatePlayer() {
-    const auto description = Description();
-    const Json player = description ? description->value("player", Json::object()) : Json::object();
+    const Json* description = Description();
+    const Json& player = description ? Member(*description, "player", kNoObject) : kNoObject;
     auto* go = engine::GameObject::Create("Player");
     go->SetActive(false);
-    go->GetTransform()->SetPosition(Vec(player.value("pos", Json())));
+    go->GetTransform()->SetPosition(Vec(Member(player, "pos", kNoArray)));
     auto* cc = go->AddComponent<engine::CharacterController>();
     cc->radius = 0.4f;
     cc->height = 1.8f;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -250,6 +251,42 @@ TEST_F(ConstructionTopInfoTest, ARebindDropsTheFormerDataHandlers) {
     EXPECT_FALSE(top->costInfo->GetGameObject()->ActiveSelf());
     b->countdownTick.Invoke(60);
     EXPECT_EQ(progress->animated, 2);
+}
+
+// While upgrading the hidden cost list is not made; it is made with the amounts shown by then
+// when it is first shown or one of its entries is asked for, once per binding.
+TEST_F(ConstructionTopInfoTest, TheCostListIsMadeWhenFirstShownOrAskedFor) {
+    const std::pair<const char*, std::function<void(BuildingUpgradeModel&)>> reveals[] = {
+        {"the upgrade ends", [](BuildingUpgradeModel& m) { m.Element.basic->levelStage->endTime.SetValue(0); }},
+        {"the panel is shown", [this](BuildingUpgradeModel&) { top->ShowCostPanel(true); }},
+        {"an icon is punched", [this](BuildingUpgradeModel&) {
+             engine::Vector3 at;
+             EXPECT_TRUE(top->PunchCostIcon(101, &at));
+         }},
+    };
+    {
+        auto m = Model(1, static_cast<int32_t>(kNow + 125), 600);
+        top->Init(m.get());
+        EXPECT_EQ(top->costInfo->Items().Count(), 0);
+        top->Unbind();
+    }
+    // Each round binds new data to the entries the rounds before made.
+    for (const auto& [reveal, make] : reveals) {
+        auto m = Model(1, static_cast<int32_t>(kNow + 125), 600);
+        top->Init(m.get());
+        EXPECT_FALSE(top->costInfo->GetGameObject()->ActiveSelf()) << reveal;
+        m->SetProgress(101, 40);
+        make(*m);
+        ASSERT_NE(Entry(top, 101), nullptr) << reveal;
+        EXPECT_EQ(Entry(top, 101)->resCntText->text, "60") << reveal;
+        EXPECT_EQ(top->costInfo->Items().Count(), 2) << reveal;
+        ConstructionCostInfoItem* first = Entry(top, 101);
+        m->SetProgress(101, 70);
+        top->ShowCostPanel(true);
+        EXPECT_EQ(Entry(top, 101), first) << reveal;
+        EXPECT_EQ(Entry(top, 101)->resCntText->text, "30") << reveal;
+        top->Unbind();
+    }
 }
 
 TEST_F(ConstructionTopInfoTest, AFirstConstructionShowsItsCostsNotATimer) {
