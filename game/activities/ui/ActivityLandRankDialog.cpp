@@ -107,6 +107,28 @@ ActivityLandRankDialog::ActivityLandRankDialog()
 
 ActivityLandRankDialog::~ActivityLandRankDialog() = default;
 
+ActivityRankBasePanel& ActivityLandRankDialog::Panel(int index) {
+    if (index == 0) return *world_;
+    return *player_;
+}
+
+void ActivityLandRankDialog::InitPage(int index) {
+    Page& page = pages_[static_cast<size_t>(index)];
+    page.inited = true;
+    if (page.built) Panel(index).OnInit();
+}
+
+void ActivityLandRankDialog::SelectPage(int index) {
+    Page& page = pages_[static_cast<size_t>(index)];
+    ActivityRankBasePanel& panel = Panel(index);
+    if (!page.built && page.content) {
+        BuildPage(*page.content, panel);
+        page.built = true;
+        if (page.inited) panel.OnInit();
+    }
+    panel.OnSelect();
+}
+
 void ActivityLandRankDialog::Show() {
     DialogBase::Show();
     landData.reset();
@@ -163,13 +185,13 @@ void ActivityLandRankDialog::Build(engine::GameObject& root) {
     engine::GameObject* tabs = Node("Tabs", root);
     auto* hub = tabs->AddComponent<TabButtonHub>();
     dialog->tabButtonHub = engine::Ref<TabButtonHub>(hub);
-    ActivityRankBasePanel* panels[] = {dialog->world_.get(), dialog->player_.get()};
+    ActivityRankBasePanel* panels[] = {&dialog->Panel(0), &dialog->Panel(1)};
     const char* names[] = {"World", "Player"};
     const char* buttons[] = {"WorldTab", "PlayerTab"};
     for (int i = 0; i < 2; ++i) {
         ActivityRankBasePanel* panel = panels[i];
         engine::GameObject* content = Node(names[i], root);
-        BuildPage(*content, *panel);
+        dialog->pages_[static_cast<size_t>(i)].content = engine::Ref<engine::GameObject>(content);
         engine::GameObject* button = Node(buttons[i], *tabs);
         hub->tabs.emplace_back(button->AddComponent<TabButton>());
         button->AddComponent<engine::ui::Button>()->onClick.Add([ref = engine::Ref<TabButtonHub>(hub), i] {
@@ -177,9 +199,9 @@ void ActivityLandRankDialog::Build(engine::GameObject& root) {
         });
         auto* page = content->AddComponent<TabContent>();
         page->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(content->GetOrAddComponent<engine::ui::CanvasGroup>());
-        // The panels live as long as the dialog that owns them and its pages.
-        page->onInit.AddListener([panel] { panel->OnInit(); });
-        page->onSelect.AddListener([panel] { panel->OnSelect(); });
+        // The dialog and its panels live as long as its pages.
+        page->onInit.AddListener([dialog, i] { dialog->InitPage(i); });
+        page->onSelect.AddListener([dialog, i] { dialog->SelectPage(i); });
         page->onUnSelect.AddListener([panel] { panel->OnUnSelect(); });
         hub->contents.emplace_back(page);
     }
