@@ -5,6 +5,7 @@
 #include "game/items/ItemChangeHandler.h"
 #include "game/items/RewardDialogContext.h"
 #include "game/app/RedDotService.h"
+#include "game/kit/StackDecoded.h"
 #include "game/activities/ActivityBpUtils.h"
 #include "game/activities/ActivityConfigHandler.h"
 #include "game/activities/ActivityDialogs.h"
@@ -234,8 +235,9 @@ ActivityDataHandlerBase* ActivityMgr::HandlerOf(ActivityType type) {
 }
 
 bool ActivityMgr::MergeActivityCenterBytes(std::string_view bytes) {
-    response::ActivityCenterSyncData sync;
-    if (!sync.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+    StackDecoded<response::ActivityCenterSyncData, 8192> decoded;
+    auto& sync = *decoded;
+    if (!decoded.Parse(bytes)) {
         engine::Log::Error("activity center: undecodable message of " + std::to_string(bytes.size()) + " bytes");
         return false;
     }

@@ -23,6 +23,7 @@
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "game/ranks/ui/RankOsaPanel.h"
+#include "game/kit/StackDecoded.h"
 #include "model/Operations.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
@@ -92,8 +93,9 @@ ws_proto::Req ActivityLandWorldRankPanel::BuildPageRequest() {
 
 void ActivityLandWorldRankPanel::OnRankResp(const ws_proto::GeneralMsgData& message) {
     Answered();
-    response::GameplayRankResp resp;
-    if (!resp.ParseFromString(message.data())) {
+    StackDecoded<response::GameplayRankResp, 16384> decoded;
+    const auto& resp = *decoded;
+    if (!decoded.Parse(message.data())) {
         engine::Log::Error(GetEventName() + ": rank reply dropped");
         FinishPullToRefresh();
         return;
