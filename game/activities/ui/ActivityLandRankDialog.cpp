@@ -56,10 +56,15 @@ void BuildRow(engine::GameObject& root) {
     auto* bg = go.AddComponent<SelfRankChangeBgWidget>();
     bg->bgImage = engine::Ref<engine::ui::Image>(Node("Bg", go)->AddComponent<engine::ui::Image>());
     bg->scoreBgImage = engine::Ref<engine::ui::Image>(Node("ScoreBg", go)->AddComponent<engine::ui::Image>());
-    bg->bgSprite = std::make_shared<engine::ui::Sprite>();
-    bg->bgSprite->name = "rank_self_bg";
-    bg->scoreBgSprite = std::make_shared<engine::ui::Sprite>();
-    bg->scoreBgSprite->name = "rank_self_score_bg";
+    // The own row's backgrounds, one pair shared by every row.
+    auto sprite = [](const char* name) {
+        auto s = std::make_shared<engine::ui::Sprite>();
+        s->name = name;
+        return s;
+    };
+    static const std::shared_ptr<engine::ui::Sprite> selfBg = sprite("rank_self_bg"), selfScoreBg = sprite("rank_self_score_bg");
+    bg->bgSprite = selfBg;
+    bg->scoreBgSprite = selfScoreBg;
 }
 
 // One tab page: the list, the own row below it, the empty mark.
