@@ -1,10 +1,13 @@
 #include "game/activities/ActivityMgr.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/items/ItemChangeHandler.h"
 #include "game/items/RewardDialogContext.h"
 #include "game/app/RedDotService.h"
+#include "game/kit/StackDecoded.h"
 #include "game/activities/ActivityBpUtils.h"
 #include "game/activities/ActivityConfigHandler.h"
 #include "game/activities/ActivityDialogs.h"
@@ -56,7 +59,8 @@ void WriteBasicData(const response::ActivityBasicData& m, LocalActivityBasicData
 void TakeStages(response::ActivityTaskData& m, LocalActivityTaskData& task) {
     auto& from = *m.mutable_stageinfo();
     task.StageInfo.resize(static_cast<size_t>(from.size()));
-    for (int i = 0; i < from.size(); ++i) task.StageInfo[static_cast<size_t>(i)].Swap(from.Mutable(i));
+    // A move: the parts change hands within one arena and are copied (into the kept parts) across.
+    for (int i = 0; i < from.size(); ++i) task.StageInfo[static_cast<size_t>(i)] = std::move(*from.Mutable(i));
 }
 
 const bool activityRewardsInstalled = (ItemChangeHandler::SetActivityRewards(&ActivityMgr::HandleActivityRewardData), true);
@@ -178,8 +182,8 @@ void ActivityDataHandlerBase::HandlePayTaskData(response::ActivityCenterGeneralD
     if (!data.has_paytaskdata()) return;
     auto& m = *data.mutable_paytaskdata();
     auto& pay = *record.PayTaskData;
-    pay.freeDetail.Swap(m.mutable_freedetail());
-    pay.paidDetail.Swap(m.mutable_paiddetail());
+    pay.freeDetail = std::move(*m.mutable_freedetail());
+    pay.paidDetail = std::move(*m.mutable_paiddetail());
     pay.payState.SetValue(m.paystate());
     pay.curProg.SetValue(m.curprog());
     pay.payGoodId = m.paygoodid();
@@ -234,8 +238,9 @@ ActivityDataHandlerBase* ActivityMgr::HandlerOf(ActivityType type) {
 }
 
 bool ActivityMgr::MergeActivityCenterBytes(std::string_view bytes) {
-    response::ActivityCenterSyncData sync;
-    if (!sync.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+    StackDecoded<response::ActivityCenterSyncData, 8192> decoded;
+    auto& sync = *decoded;
+    if (!decoded.Parse(bytes)) {
         engine::Log::Error("activity center: undecodable message of " + std::to_string(bytes.size()) + " bytes");
         return false;
     }

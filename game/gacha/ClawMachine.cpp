@@ -13,6 +13,7 @@
 #include "game/app/GameData.h"
 #include "game/app/RequestSender.h"
 #include "game/activities/ActivityEvents.h"
+#include "game/kit/StackDecoded.h"
 #include "model/DrawArena.h"
 #include "model/Social.h"
 #include "model/UserData.h"
@@ -44,12 +45,12 @@ DrawCardDataBundle& ClawMachine::DrawData() { return *GameData::User().drawCardI
 CounterRewardDataBundle& ClawMachine::CounterData() { return *GameData::User().rewardCounter; }
 
 void ClawMachine::OnDrawInfo(const ws_proto::GeneralMsgData& message) {
-    response::DrawInfo info;
-    if (!info.ParseFromString(message.data())) {
+    StackDecoded<response::DrawInfo> info;
+    if (!info.Parse(message.data())) {
         engine::Log::Error("draw: " + message.event() + " does not decode");
         return;
     }
-    ApplyDrawInfo(info);
+    ApplyDrawInfo(*info);
 }
 
 void ClawMachine::ApplyDrawInfo(const response::DrawInfo& info) {

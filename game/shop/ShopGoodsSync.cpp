@@ -7,6 +7,7 @@
 #include "game/app/GameData.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/activities/ActivityEvents.h"
+#include "game/kit/StackDecoded.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"
 
@@ -77,19 +78,19 @@ void ShopGoodsSync::ApplyChange(const response::GoodsChangeResp& message) {
 }
 
 void ShopGoodsSync::OnShopGoods(const ws_proto::GeneralMsgData& message) {
-    response::ShopGoodsResp goods;
-    if (!goods.ParseFromString(message.data())) {
+    StackDecoded<response::ShopGoodsResp> goods;
+    if (!goods.Parse(message.data())) {
         engine::Log::Error("shop: " + message.event() + " does not decode");
         return;
     }
-    ApplyGoods(goods);
+    ApplyGoods(*goods);
 }
 
 void ShopGoodsSync::OnGoodsChange(const ws_proto::GeneralMsgData& message) {
-    response::GoodsChangeResp change;
-    if (!change.ParseFromString(message.data())) {
+    StackDecoded<response::GoodsChangeResp> change;
+    if (!change.Parse(message.data())) {
         engine::Log::Error("shop: " + message.event() + " does not decode");
         return;
     }
-    ApplyChange(change);
+    ApplyChange(*change);
 }

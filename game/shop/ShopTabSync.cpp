@@ -5,6 +5,7 @@
 #include "game/app/GameData.h"
 #include "foundation/eventbus/EventBus.h"
 #include "game/activities/ActivityEvents.h"
+#include "game/kit/StackDecoded.h"
 #include "model/UserData.h"
 #include "proto/game/response.pb.h"
 
@@ -42,10 +43,10 @@ void ShopTabSync::ApplyTabs(const response::ShopTabResp& message) {
 }
 
 void ShopTabSync::OnShopTabs(const ws_proto::GeneralMsgData& message) {
-    response::ShopTabResp tabs;
-    if (!tabs.ParseFromString(message.data())) {
+    StackDecoded<response::ShopTabResp> tabs;
+    if (!tabs.Parse(message.data())) {
         engine::Log::Error("shop: " + message.event() + " does not decode");
         return;
     }
-    ApplyTabs(tabs);
+    ApplyTabs(*tabs);
 }

@@ -155,16 +155,22 @@ ActivityEntranceView* ActivityEntranceView::Build(engine::Transform* parent) {
     view->resourceCounter = go->AddComponent<ActivityEntranceUpdater>();
     view->resourceCounter->currencyIcon = node("ResIcon")->AddComponent<engine::ui::Image>();
     view->resourceCounter->currencyText = node("ResCount")->AddComponent<engine::ui::Text>();
-    // The packaged entrance's pictures, one set per activity type.
-    auto sprite = [](ActivityType type, const char* part) {
-        auto s = std::make_shared<engine::ui::Sprite>();
-        s->name = "activity_entrance_" + std::to_string(static_cast<int32_t>(type)) + "_" + part;
-        return s;
-    };
-    using T = ActivityType;
-    for (T type : {T::ActiveTaskAct, T::LadybugBlitz, T::WarehouseFind, T::BellRoundup, T::LuckyDuck, T::FeatherShot, T::ArenaBp,
-                   T::Prosperity, T::SocialOrderMemberRank, T::SocialOrder, T::ActivityLandRank, T::ActivityLandBp})
-        view->infoDict.Set(type, {sprite(type, "bg"), sprite(type, "state_bg"), sprite(type, "icon")});
+    // The packaged entrance's pictures, one set per activity type, made once and shared by every
+    // entrance.
+    static const engine::Dictionary<ActivityType, ActivityEntranceViewInfo> packaged = [] {
+        auto sprite = [](ActivityType type, const char* part) {
+            auto s = std::make_shared<engine::ui::Sprite>();
+            s->name = "activity_entrance_" + std::to_string(static_cast<int32_t>(type)) + "_" + part;
+            return s;
+        };
+        engine::Dictionary<ActivityType, ActivityEntranceViewInfo> dict;
+        using T = ActivityType;
+        for (T type : {T::ActiveTaskAct, T::LadybugBlitz, T::WarehouseFind, T::BellRoundup, T::LuckyDuck, T::FeatherShot, T::ArenaBp,
+                       T::Prosperity, T::SocialOrderMemberRank, T::SocialOrder, T::ActivityLandRank, T::ActivityLandBp})
+            dict.Set(type, {sprite(type, "bg"), sprite(type, "state_bg"), sprite(type, "icon")});
+        return dict;
+    }();
+    view->infoDict = packaged;
     return view;
 }
 

@@ -23,6 +23,7 @@
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/kit/ui/TabButtonHub.h"
 #include "game/ranks/ui/RankOsaPanel.h"
+#include "game/kit/StackDecoded.h"
 #include "model/Operations.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
@@ -55,10 +56,15 @@ void BuildRow(engine::GameObject& root) {
     auto* bg = go.AddComponent<SelfRankChangeBgWidget>();
     bg->bgImage = engine::Ref<engine::ui::Image>(Node("Bg", go)->AddComponent<engine::ui::Image>());
     bg->scoreBgImage = engine::Ref<engine::ui::Image>(Node("ScoreBg", go)->AddComponent<engine::ui::Image>());
-    bg->bgSprite = std::make_shared<engine::ui::Sprite>();
-    bg->bgSprite->name = "rank_self_bg";
-    bg->scoreBgSprite = std::make_shared<engine::ui::Sprite>();
-    bg->scoreBgSprite->name = "rank_self_score_bg";
+    // The own row's backgrounds, one pair shared by every row.
+    auto sprite = [](const char* name) {
+        auto s = std::make_shared<engine::ui::Sprite>();
+        s->name = name;
+        return s;
+    };
+    static const std::shared_ptr<engine::ui::Sprite> selfBg = sprite("rank_self_bg"), selfScoreBg = sprite("rank_self_score_bg");
+    bg->bgSprite = selfBg;
+    bg->scoreBgSprite = selfScoreBg;
 }
 
 // One tab page: the list, the own row below it, the empty mark.
@@ -92,8 +98,9 @@ ws_proto::Req ActivityLandWorldRankPanel::BuildPageRequest() {
 
 void ActivityLandWorldRankPanel::OnRankResp(const ws_proto::GeneralMsgData& message) {
     Answered();
-    response::GameplayRankResp resp;
-    if (!resp.ParseFromString(message.data())) {
+    StackDecoded<response::GameplayRankResp, 16384> decoded;
+    const auto& resp = *decoded;
+    if (!decoded.Parse(message.data())) {
         engine::Log::Error(GetEventName() + ": rank reply dropped");
         FinishPullToRefresh();
         return;
@@ -106,6 +113,28 @@ ActivityLandRankDialog::ActivityLandRankDialog()
     : world_(std::make_unique<ActivityLandWorldRankPanel>()), player_(std::make_unique<ActivityLandPlayerRankPanel>()) {}
 
 ActivityLandRankDialog::~ActivityLandRankDialog() = default;
+
+ActivityRankBasePanel& ActivityLandRankDialog::Panel(int index) {
+    if (index == 0) return *world_;
+    return *player_;
+}
+
+void ActivityLandRankDialog::InitPage(int index) {
+    Page& page = pages_[static_cast<size_t>(index)];
+    page.inited = true;
+    if (page.built) Panel(index).OnInit();
+}
+
+void ActivityLandRankDialog::SelectPage(int index) {
+    Page& page = pages_[static_cast<size_t>(index)];
+    ActivityRankBasePanel& panel = Panel(index);
+    if (!page.built && page.content) {
+        BuildPage(*page.content, panel);
+        page.built = true;
+        if (page.inited) panel.OnInit();
+    }
+    panel.OnSelect();
+}
 
 void ActivityLandRankDialog::Show() {
     DialogBase::Show();
@@ -163,13 +192,13 @@ void ActivityLandRankDialog::Build(engine::GameObject& root) {
     engine::GameObject* tabs = Node("Tabs", root);
     auto* hub = tabs->AddComponent<TabButtonHub>();
     dialog->tabButtonHub = engine::Ref<TabButtonHub>(hub);
-    ActivityRankBasePanel* panels[] = {dialog->world_.get(), dialog->player_.get()};
+    ActivityRankBasePanel* panels[] = {&dialog->Panel(0), &dialog->Panel(1)};
     const char* names[] = {"World", "Player"};
     const char* buttons[] = {"WorldTab", "PlayerTab"};
     for (int i = 0; i < 2; ++i) {
         ActivityRankBasePanel* panel = panels[i];
         engine::GameObject* content = Node(names[i], root);
-        BuildPage(*content, *panel);
+        dialog->pages_[static_cast<size_t>(i)].content = engine::Ref<engine::GameObject>(content);
         engine::GameObject* button = Node(buttons[i], *tabs);
         hub->tabs.emplace_back(button->AddComponent<TabButton>());
         button->AddComponent<engine::ui::Button>()->onClick.Add([ref = engine::Ref<TabButtonHub>(hub), i] {
@@ -177,9 +206,9 @@ void ActivityLandRankDialog::Build(engine::GameObject& root) {
         });
         auto* page = content->AddComponent<TabContent>();
         page->canvasGroup = engine::Ref<engine::ui::CanvasGroup>(content->GetOrAddComponent<engine::ui::CanvasGroup>());
-        // The panels live as long as the dialog that owns them and its pages.
-        page->onInit.AddListener([panel] { panel->OnInit(); });
-        page->onSelect.AddListener([panel] { panel->OnSelect(); });
+        // The dialog and its panels live as long as its pages.
+        page->onInit.AddListener([dialog, i] { dialog->InitPage(i); });
+        page->onSelect.AddListener([dialog, i] { dialog->SelectPage(i); });
         page->onUnSelect.AddListener([panel] { panel->OnUnSelect(); });
         hub->contents.emplace_back(page);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The island's ranking: a tab for the world ranking of the land game and a tab for the
 // activity's player ranking, each a paged list with the player's own row, and the time left.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,8 +63,19 @@ protected:
     void Show() override;
 
 private:
+    // A tab's page is built when the tab is first selected; its panel is initialised once the
+    // hub has initialised the tabs and the page exists.
+    struct Page {
+        engine::Ref<engine::GameObject> content;
+        bool built = false;
+        bool inited = false;
+    };
+    ActivityRankBasePanel& Panel(int index);
+    void InitPage(int index);
+    void SelectPage(int index);
     void StartCountDown();
     void OnTick(int32_t remaining);
+    std::array<Page, 2> pages_;
     std::unique_ptr<ActivityLandWorldRankPanel> world_;
     std::unique_ptr<ActivityLandPlayerRankPanel> player_;
 };

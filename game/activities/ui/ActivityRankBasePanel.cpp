@@ -9,6 +9,7 @@
 #include "game/app/GameData.h"
 #include "game/activities/ActivityMgr.h"
 #include "game/ranks/ui/RankOsaPanel.h"
+#include "game/kit/StackDecoded.h"
 #include "model/Social.h"
 #include "model/UserData.h"
 #include "platform/account/LoginHelper.h"
@@ -83,8 +84,9 @@ void ActivityRankBasePanel::ShowSelf() {
 }
 
 void ActivityRankBasePanel::OnRankResp(const ws_proto::GeneralMsgData& message) {
-    response::ActivityRankResp resp;
-    if (!resp.ParseFromString(message.data())) {
+    StackDecoded<response::ActivityRankResp, 16384> decoded;
+    const auto& resp = *decoded;
+    if (!decoded.Parse(message.data())) {
         engine::Log::Error(GetEventName() + ": rank reply dropped");
         Answered();
         FinishPullToRefresh();

@@ -25,6 +25,7 @@
 #include "game/activities/ActivityMgr.h"
 #include "game/activities/ActivityMsgHandler.h"
 #include "proto/game/response.pb.h"
+#include "game/kit/StackDecoded.h"
 
 using Core::Model::Activity::ActivityType;
 
@@ -157,11 +158,13 @@ void ActivityRankDialog::OnClaim() {
 }
 
 void ActivityRankDialog::OnRankResp(const ws_proto::GeneralMsgData& message) {
-    response::ActivityRankResp resp;
-    if (!resp.ParseFromString(message.data())) {
+    // A page of rows: its block holds them all.
+    StackDecoded<response::ActivityRankResp, 16384> decoded;
+    if (!decoded.Parse(message.data())) {
         engine::Log::Warning("activityRankResp = null");
         return;
     }
+    const auto& resp = *decoded;
     const auto& record = dialogContext ? dialogContext->Activity : nullptr;
     if (!record || !record->BasicData || resp.actid() != record->BasicData->ActId) return;  // another activity's
     if (!rankList) return;

@@ -80,8 +80,9 @@ void ActivityRankInfoItem::Init(const ActivityRankRecord& record, int32_t) {
             break;
         }
     }
-    for (auto* c : GetGameObject()->GetComponents<engine::Component>())
-        if (auto* widget = dynamic_cast<IRankRowWidget*>(c)) widget->OnRankItemShown(this, record_);
+    engine::GameObject* go = GetGameObject();
+    for (size_t i = 0; i < go->ComponentCount(); ++i)
+        if (auto* widget = dynamic_cast<IRankRowWidget*>(go->GetComponentAt(i))) widget->OnRankItemShown(this, record_);
 }
 
 void ActivityRankInfoItem::OnClickCell() {
@@ -113,10 +114,16 @@ ActivityRankInfoItem* ActivityRankInfoItem::Build(engine::Transform* parent, con
     };
     row->rankText = engine::Ref<engine::ui::Text>(node("Rank")->AddComponent<engine::ui::Text>());
     row->rankImage = engine::Ref<engine::ui::Image>(node("RankBadge")->AddComponent<engine::ui::Image>());
-    for (size_t i = 0; i < row->rankImages.size(); ++i) {
-        row->rankImages[i] = std::make_shared<engine::ui::Sprite>();
-        row->rankImages[i]->name = "rank_badge_" + std::to_string(i + 1);
-    }
+    // The podium's badges, one set shared by every row.
+    static const auto badges = [] {
+        std::array<std::shared_ptr<engine::ui::Sprite>, 3> b;
+        for (size_t i = 0; i < b.size(); ++i) {
+            b[i] = std::make_shared<engine::ui::Sprite>();
+            b[i]->name = "rank_badge_" + std::to_string(i + 1);
+        }
+        return b;
+    }();
+    row->rankImages = badges;
     row->nameText = engine::Ref<engine::ui::Text>(node("Name")->AddComponent<engine::ui::Text>());
     row->scoreText = engine::Ref<engine::ui::Text>(node("Score")->AddComponent<engine::ui::Text>());
     auto* box = node("Box");

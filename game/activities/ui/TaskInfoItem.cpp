@@ -41,6 +41,15 @@ void SetSpriteNamed(const engine::Ref<engine::ui::Image>& image, const std::stri
     sprite->name = name.empty() ? TaskInfoItem::kMissingIcon : name;
     image->sprite = std::move(sprite);
 }
+template <size_t N>
+std::array<std::shared_ptr<engine::ui::Sprite>, N> Sprites(const char* pattern) {
+    std::array<std::shared_ptr<engine::ui::Sprite>, N> sprites;
+    for (size_t i = 0; i < N; ++i) {
+        sprites[i] = std::make_shared<engine::ui::Sprite>();
+        sprites[i]->name = engine::Format(pattern, i);
+    }
+    return sprites;
+}
 std::string Fraction(int64_t a, int64_t b) { return engine::Format("{0}/{1}", a, b); }
 const public_::Item* FirstItem(const Core::Model::Activity::RangeReward* stage) {
     if (!stage || !stage->rewards || stage->rewards->empty()) return nullptr;
@@ -267,14 +276,11 @@ void TaskInfoItem::Build(engine::GameObject& root) {
         return go;
     };
     auto* item = root.AddComponent<TaskInfoItem>();
-    for (size_t i = 0; i < item->taskBgSprites.size(); ++i) {
-        item->taskBgSprites[i] = std::make_shared<engine::ui::Sprite>();
-        item->taskBgSprites[i]->name = engine::Format("task_bg_{0}", i);
-    }
-    for (size_t i = 0; i < item->IconBgSprites.size(); ++i) {
-        item->IconBgSprites[i] = std::make_shared<engine::ui::Sprite>();
-        item->IconBgSprites[i]->name = engine::Format("task_icon_bg_{0}", i);
-    }
+    // The looks' backgrounds, one set shared by every row.
+    static const auto taskBgs = Sprites<3>("task_bg_{0}");
+    static const auto iconBgs = Sprites<2>("task_icon_bg_{0}");
+    item->taskBgSprites = taskBgs;
+    item->IconBgSprites = iconBgs;
     item->taskBg = engine::Ref<engine::ui::Image>(root.AddComponent<engine::ui::Image>());
     item->finishIcon = engine::Ref<engine::GameObject>(node("FinishIcon"));
     item->taskType = engine::Ref<engine::ui::Text>(node("Title")->AddComponent<engine::ui::Text>());

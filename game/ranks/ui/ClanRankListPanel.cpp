@@ -14,6 +14,7 @@
 #include "game/app/EventRequestFactory.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/ranks/ui/RankOsaPanel.h"
+#include "game/kit/StackDecoded.h"
 #include "proto/game/request.pb.h"
 #include "proto/game/response.pb.h"
 #include "social/clan/ClanConfig.h"
@@ -110,8 +111,9 @@ void ClanRankListPanel::ShowItems() {
 }
 
 void ClanRankListPanel::OnRankResp(const ws_proto::GeneralMsgData& message) {
-    response::GroupRankResp resp;
-    if (message.errcode() != 1 || !resp.ParseFromString(message.data())) {
+    StackDecoded<response::GroupRankResp, 16384> decoded;
+    const auto& resp = *decoded;
+    if (message.errcode() != 1 || !decoded.Parse(message.data())) {
         engine::Log::Error(GetEventName() + ": rank reply dropped (code " + std::to_string(message.errcode()) + ")");
         FinishPullToRefresh();
         return;

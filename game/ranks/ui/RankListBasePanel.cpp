@@ -24,6 +24,7 @@
 #include "game/ranks/ui/RankOsaPanel.h"
 #include "game/social/ui/PlayerInfoPanel.h"
 #include "game/social/ui/PlayerView.h"
+#include "game/kit/StackDecoded.h"
 #include "model/Component.h"
 #include "model/Shop.h"
 #include "proto/game/request.pb.h"
@@ -134,8 +135,9 @@ void RankListBasePanel::RefreshSelfItem() {
 }
 
 void RankListBasePanel::OnRankResp(const ws_proto::GeneralMsgData& message) {
-    response::ProsperityRankResp resp;
-    if (message.errcode() != 1 || !resp.ParseFromString(message.data())) {
+    StackDecoded<response::ProsperityRankResp, 16384> decoded;
+    const auto& resp = *decoded;
+    if (message.errcode() != 1 || !decoded.Parse(message.data())) {
         engine::Log::Error(GetEventName() + ": rank reply dropped (code " + std::to_string(message.errcode()) + ")");
         FinishPullToRefresh();
         return;

@@ -24,6 +24,7 @@
 #include "game/activities/ui/ActivityRankWidgets.h"
 #include "game/kit/ui/SocialWidgets.h"
 #include "game/kit/ui/TabButtonHub.h"
+#include "game/ranks/ui/RankOsaPanel.h"
 #include "model/Activity.h"
 #include "model/Operations.h"
 #include "model/UserData.h"
@@ -156,6 +157,35 @@ TEST_F(ActivityLandRankDialogTest, TheBadgeOpensTheWorldRankingPagedUpToTheLastP
     dialog->Close();
     Frame();
     EXPECT_FALSE(CountDownCenter::DefaultCenter()->HasCountDown(ActivityLandRankDialog::kCountDownKey));
+}
+
+TEST_F(ActivityLandRankDialogTest, ThePlayerPageIsBuiltWhenItsTabIsFirstChosenAndKept) {
+    Start();
+    ActivityLandRankDialog* dialog = OpenByBadge();
+    ASSERT_TRUE(dialog);
+    auto& player = dialog->PlayerPanel();
+    engine::Transform* page = dialog->GetTransform()->Find("Player");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->ChildCount(), 0) << "a tab not chosen yet has no objects";
+    EXPECT_EQ(player.osaPanel, nullptr);
+    EXPECT_FALSE(player.selfContent);
+    ASSERT_TRUE(dialog->WorldPanel().osaPanel);
+    EXPECT_TRUE(dialog->WorldPanel().selfContent->IsSelf);
+
+    ASSERT_TRUE(TapButton(dialog->GetGameObject(), "Tabs/PlayerTab"));
+    auto* list = player.osaPanel;
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(page->Find("List/Viewport"));
+    EXPECT_TRUE(page->Find("NoMember"));
+    ASSERT_TRUE(player.selfContent);
+    EXPECT_TRUE(player.selfContent->IsSelf) << "the panel was initialised once its page was built";
+    EXPECT_EQ(list->animSettings.StartX, 1080.f);
+    EXPECT_TRUE(Pump([&] { return Asked("activity.rank") == 1; }));
+    const int children = page->ChildCount();
+    for (const char* tab : {"Tabs/WorldTab", "Tabs/PlayerTab"}) ASSERT_TRUE(TapButton(dialog->GetGameObject(), tab)) << tab;
+    EXPECT_EQ(player.osaPanel, list) << "built once";
+    EXPECT_EQ(page->ChildCount(), children);
+    dialog->Close();
 }
 
 TEST_F(ActivityLandRankDialogTest, AnUnrankedPlayerGetsAPlaceholderAndBadRepliesChangeNothing) {
