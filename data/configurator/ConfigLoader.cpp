@@ -7,12 +7,11 @@
 
 #include "engine/assets/SettingsOverrides.h"
 #include "engine/base/Exceptions.h"
-#include "engine/base/JsonParse.h"
 #include "engine/base/ReflectJson.h"
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
-#include "protocol/model/json/DocumentJson.h"
+#include "protocol/model/json/DocumentText.h"
 
 namespace configurator_detail {
 namespace {
@@ -43,9 +42,8 @@ void ReadDocument(const Bytes& data, void* out, const engine::TypeDescriptor& ty
         throw engine::FormatException("configuration content is larger than 64 MiB");
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     if (!WithinDepth(text)) throw engine::FormatException("JSON nesting is deeper than 128.");
-    auto json = engine::ParseOrderedJson(text);
     // The documents' reader: sets, protocol messages and JSON key names as the records declare.
-    protocol::ReadDocument(json, out, type);
+    protocol::ReadDocumentText(text, out, type);
 }
 
 void LogDeserializeFailure(const std::exception& e) { engine::Log::Info(e.what()); }
