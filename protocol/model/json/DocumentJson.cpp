@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
+#include <list>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
@@ -514,7 +514,10 @@ Json Write(const void* v, const TypeDescriptor& t, int depth) {
 // first place and takes the later value, as in the parsed tree), then read in that order.
 class TextReader {
 public:
-    explicit TextReader(std::string_view text) : s_(text) {}
+    explicit TextReader(std::string_view text) : s_(text) {
+        members_.reserve(32);
+        spare_.reserve(8);
+    }
 
     size_t Start() const { return Ws(0); }
     void Read(size_t p, void* at, const TypeDescriptor& t, const Path& path, int depth, bool replace);
@@ -683,13 +686,28 @@ private:
         members_.resize(f.begin);
         keys_.resize(f.keys);
     }
+    // A value of type t for one list's elements or one dictionary's keys, handed back for the
+    // next of that type (a nested read of the same type gets one of its own).
+    engine::Box Borrow(const TypeDescriptor& t) {
+        for (auto it = spare_.begin(); it != spare_.end(); ++it)
+            if (it->Type() == &t) {
+                engine::Box box = std::move(*it);
+                spare_.erase(it);
+                return box;
+            }
+        return t.New();
+    }
+    void GiveBack(engine::Box box) {
+        if (box) spare_.push_back(std::move(box));
+    }
 
     void ReadRecord(size_t p, void* obj, const TypeDescriptor& declared, const Path& path, int depth);
     void ReadMessage(size_t p, google::protobuf::Message& msg, const Path& path, int depth);
 
     std::string_view s_;
     std::vector<Member> members_;  // the open objects' members, innermost last
-    std::deque<std::string> keys_;  // keys with escapes, unescaped
+    std::list<std::string> keys_;  // keys with escapes, unescaped
+    std::vector<engine::Box> spare_;
 };
 
 void TextReader::ReadRecord(size_t p, void* obj, const TypeDescriptor& declared, const Path& path, int depth) {
@@ -781,15 +799,18 @@ void TextReader::Read(size_t p, void* at, const TypeDescriptor& t, const Path& p
             // addition starts the next element new; other elements start new.
             const bool oneValue = ReadSetsWhole(et.Kind());
             const bool holder = et.Kind() == TypeKind::SharedPtr || et.Kind() == TypeKind::Optional;
+            const bool reused = oneValue || holder;
             engine::Box element;
             for (size_t i = Ws(p + 1); s_[i] != ']';) {
-                if (!element || !(oneValue || holder)) element = et.New();
+                if (!element) element = reused ? Borrow(et) : et.New();
+                else if (!reused) element = et.New();
                 Read(i, element.Get(), et, Path{&path, {}, index++}, depth + 1, false);
                 list->Add(at, element.Get());
                 if (holder) et.Nullable()->Reset(element.Get());
                 i = Ws(ValueEnd(i));
                 if (s_[i] == ',') i = Ws(i + 1);
             }
+            if (reused) GiveBack(std::move(element));
             return;
         }
         case TypeKind::Dictionary: {
@@ -803,12 +824,12 @@ void TextReader::Read(size_t p, void* at, const TypeDescriptor& t, const Path& p
                 const Member member = members_[i];
                 try {
                     if (kt.Kind() == TypeKind::Enum) {
-                        if (!key) key = kt.New();
+                        if (!key) key = Borrow(kt);
                         int64_t number = 0;
                         if (!kt.EnumTryParse(member.key, number)) Fail(Path{&path, member.key}, "is not a key");
                         kt.EnumFromInt(key.Get(), number);
                     } else if (kt.HasTextForm()) {
-                        if (!key) key = kt.New();
+                        if (!key) key = Borrow(kt);
                         kt.FromText(member.key, key.Get());
                     } else {
                         key = dict->KeyFromText(member.key);
@@ -822,6 +843,7 @@ void TextReader::Read(size_t p, void* at, const TypeDescriptor& t, const Path& p
                 Read(member.value, value, dict->ValueType(), Path{&path, member.key}, depth + 1, false);
             }
             Pop(f);
+            if (kt.Kind() == TypeKind::Enum || kt.HasTextForm()) GiveBack(std::move(key));
             return;
         }
         case TypeKind::Record: {
