@@ -7,7 +7,6 @@
 
 #include "engine/assets/SettingsOverrides.h"
 #include "engine/base/Exceptions.h"
-#include "engine/base/ReflectJson.h"
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
@@ -188,8 +187,62 @@ engine::Task<std::shared_ptr<::ConfigVersions>> ConfigLoader::LoadVersionsAsync(
     co_return Deserialize<::ConfigVersions>(*bytes);
 }
 
+namespace {
+
+// A text as the JSON library writes it; one that needs more than the plain escapes goes
+// through the library (its \u escapes and its refusal of invalid UTF-8).
+void AppendJsonText(std::string& out, const std::optional<std::string>& text) {
+    if (!text) {
+        out += "null";
+        return;
+    }
+    for (const char c : *text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) {
+            out += nlohmann::json(*text).dump();
+            return;
+        }
+    out += '"';
+    for (const char c : *text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+}  // namespace
+
 std::string ConfigLoader::SerializeVersions(const ::ConfigVersions& versions) {
-    return engine::ToJson(versions).dump();
+    // The compact JSON of the record, members in declaration order, written without a tree.
+    std::string out;
+    out.reserve(64 + (versions.data ? versions.data->size() * 160 : 0));
+    out += "{\"data\":";
+    if (!versions.data) {
+        out += "null";
+    } else {
+        out += '[';
+        for (size_t i = 0; i < versions.data->size(); ++i) {
+            const ConfigVersion& v = (*versions.data)[i];
+            if (i) out += ',';
+            out += "{\"modelName\":";
+            AppendJsonText(out, v.modelName);
+            out += ",\"latestVersion\":";
+            out += std::to_string(v.latestVersion);
+            out += ",\"minVersion\":";
+            out += std::to_string(v.minVersion);
+            out += ",\"downloadUrl\":";
+            AppendJsonText(out, v.downloadUrl);
+            out += ",\"urlType\":";
+            out += std::to_string(v.urlType);
+            out += ",\"priority\":";
+            out += std::to_string(v.priority);
+            out += '}';
+        }
+        out += ']';
+    }
+    out += ",\"controllerVersion\":";
+    AppendJsonText(out, versions.controllerVersion);
+    out += '}';
+    return out;
 }
 
 void ConfigLoader::WriteVersions(const ::ConfigVersions& versions) {

@@ -52,20 +52,26 @@ void ConfigManager::Reset() {
 
 engine::Task<void> ConfigManager::HandleConfigVersions(std::shared_ptr<ConfigVersions> configControllerPush) {
     if (!configControllerPush) co_return;
-    std::vector<ConfigVersion> entries = configControllerPush->data.value_or(std::vector<ConfigVersion>{});
+    // The pushed record is this call's own (the caller hands it over), so it is read in place.
+    static const std::vector<ConfigVersion> kNone;
+    const std::vector<ConfigVersion>& listed = configControllerPush->data ? *configControllerPush->data : kNone;
     engine::HashSet<std::string> names;
-    for (const auto& e : entries) names.Add(e.modelName.value_or(""));
+    for (const auto& e : listed) names.Add(e.modelName.value_or(""));
     needSyncConfigs = std::move(names);
     if (!versions) co_await LoadVersions();
-    if (entries.empty()) {
+    if (listed.empty()) {
         // Nothing to fetch: the synchronisation is complete now.
         Complete();
         co_return;
     }
+    std::vector<const ConfigVersion*> entries;
+    entries.reserve(listed.size());
+    for (const auto& e : listed) entries.push_back(&e);
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const ConfigVersion& a, const ConfigVersion& b) { return a.priority > b.priority; });
+                     [](const ConfigVersion* a, const ConfigVersion* b) { return a->priority > b->priority; });
     std::vector<std::string> current;
-    for (const auto& entry : entries) {
+    for (const ConfigVersion* listedEntry : entries) {
+        const ConfigVersion& entry = *listedEntry;
         if (std::string why = Refusal(entry); !why.empty()) {
             engine::Log::Error(kTag + why + "; left pending");
             continue;
@@ -151,9 +157,13 @@ void ConfigManager::AddConfigFinish(const std::vector<std::string>& configNames)
     }
     if (OnNotifySeverReceived) OnNotifySeverReceived(configNames);
     if (needSyncConfigs.Count() > 0) {
-        std::string remaining;
-        for (const auto& n : needSyncConfigs) remaining += (remaining.empty() ? "" : ",") + n;
-        engine::Log::Info("remaining config to synchronize: " + remaining);
+        std::string remaining = "remaining config to synchronize: ";
+        const size_t start = remaining.size();
+        for (const auto& n : needSyncConfigs) {
+            if (remaining.size() > start) remaining += ',';
+            remaining += n;
+        }
+        engine::Log::Info(remaining);
         return;
     }
     Complete();
