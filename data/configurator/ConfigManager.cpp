@@ -116,7 +116,7 @@ void ConfigManager::RequestConfigContent(const ConfigVersion& meta) {
 
 engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(ConfigVersion configMeta, std::vector<uint8_t> content) {
     if (content.empty()) co_return;
-    const std::string name = configMeta.modelName.value_or("");
+    std::string name = configMeta.modelName.value_or("");
     if (int64_t(content.size()) > ConfigLoader::kMaxContentBytes) {
         engine::Log::Error(kTag + std::string("content of \"") + name + "\" is larger than 64 MiB; left pending");
         co_return;
@@ -136,13 +136,16 @@ engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(ConfigVersion co
     auto& data = *versions->data;
     auto it = std::find_if(data.begin(), data.end(), [&](const ConfigVersion& v) { return v.modelName == name; });
     if (it == data.end()) it = data.insert(data.end(), ConfigVersion{});
-    it->modelName = configMeta.modelName;
+    // The meta is this call's own copy: its texts move into the record.
+    it->modelName = std::move(configMeta.modelName);
     it->latestVersion = configMeta.latestVersion;
     it->minVersion = configMeta.minVersion;
-    it->downloadUrl = configMeta.downloadUrl;
+    it->downloadUrl = std::move(configMeta.downloadUrl);
     // The next typed load reads the new file, also from inside the update callbacks.
     ConfigLoader::RemoveCache(name);
-    AddConfigFinish({name});
+    std::vector<std::string> finished;
+    finished.push_back(std::move(name));
+    AddConfigFinish(finished);
 }
 
 void ConfigManager::DispatchConfigUpdate(const std::string& name) {
