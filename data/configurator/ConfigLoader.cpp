@@ -118,16 +118,25 @@ std::optional<std::string> ConfigLoader::ModelPath(const std::string& modelName)
     return engine::Paths::ResolveUnder(DownloadPath, modelName);
 }
 
-std::optional<ConfigLoader::Bytes> ConfigLoader::LoadFileContent(const std::optional<std::string>& downloadPath,
-                                                                 const std::string& name) {
+namespace {
+// The downloaded file when there is one, else the packaged asset prefix + name (a name made
+// only then).
+std::optional<ConfigLoader::Bytes> ReadModel(const std::optional<std::string>& downloadPath, std::string_view prefix,
+                                             std::string_view name) {
     try {
         if (downloadPath && engine::File::Exists(*downloadPath)) return ReadBounded(*downloadPath);
-        if (AssetFileLoader) return AssetFileLoader(name);
+        if (ConfigLoader::AssetFileLoader) return ConfigLoader::AssetFileLoader(std::string(prefix).append(name));
         return std::nullopt;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Failed to load file content: ") + e.what());
         return std::nullopt;
     }
+}
+}  // namespace
+
+std::optional<ConfigLoader::Bytes> ConfigLoader::LoadFileContent(const std::optional<std::string>& downloadPath,
+                                                                 const std::string& name) {
+    return ReadModel(downloadPath, {}, name);
 }
 
 engine::Task<std::optional<ConfigLoader::Bytes>> ConfigLoader::LoadFileContentAsync(
@@ -153,7 +162,7 @@ std::optional<ConfigLoader::Bytes> ConfigLoader::LoadFileContent(const std::stri
         engine::Log::Error(std::string("Failed to load file content: ") + e.what());
         return std::nullopt;
     }
-    return LoadFileContent(path, FilePrefix + modelName);
+    return ReadModel(path, FilePrefix, modelName);
 }
 
 engine::Task<std::optional<ConfigLoader::Bytes>> ConfigLoader::LoadFileContentAsync(std::string modelName) {
