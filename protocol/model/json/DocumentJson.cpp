@@ -519,7 +519,8 @@ public:
         spare_.reserve(8);
     }
 
-    size_t Start() const { return Ws(0); }
+    // The first value, past a byte order mark (the parser skips one).
+    size_t Start() const { return Ws(s_.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0); }
     void Read(size_t p, void* at, const TypeDescriptor& t, const Path& path, int depth, bool replace);
 
 private:
@@ -996,7 +997,182 @@ struct Validator {
     }
 };
 
+// Whether text is JSON the library's parser takes, found without allocating. False also for
+// what is left to the library's judgement (a byte order mark, nesting deeper than 128, a number
+// beyond a double's range, an integer past 18 digits, a NUL): the library then decides.
+class QuickCheck {
+public:
+    explicit QuickCheck(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Valid() {
+        char open[kMaxDepth];
+        int depth = 0;
+        Ws();
+        for (;;) {
+            // A value.
+            if (p_ == end_) return false;
+            const char c = *p_;
+            if (c == '{' || c == '[') {
+                if (depth == kMaxDepth) return false;
+                open[depth++] = c;
+                ++p_;
+                Ws();
+                if (p_ == end_) return false;
+                if (*p_ == (c == '{' ? '}' : ']')) {
+                    ++p_;
+                    --depth;
+                } else {
+                    if (c == '{' && !Key()) return false;
+                    continue;
+                }
+            } else if (c == '"') {
+                if (!String()) return false;
+            } else if (c == 't') {
+                if (!Word("true")) return false;
+            } else if (c == 'f') {
+                if (!Word("false")) return false;
+            } else if (c == 'n') {
+                if (!Word("null")) return false;
+            } else if (!Number()) {
+                return false;
+            }
+            // After a value: the next member or element, or the ends of the containers.
+            for (;;) {
+                Ws();
+                if (depth == 0) return p_ == end_;
+                if (p_ == end_) return false;
+                const char close = open[depth - 1] == '{' ? '}' : ']';
+                if (*p_ == ',') {
+                    ++p_;
+                    Ws();
+                    if (open[depth - 1] == '{' && !Key()) return false;
+                    break;
+                }
+                if (*p_ != close) return false;
+                ++p_;
+                --depth;
+            }
+        }
+    }
+
+private:
+    void Ws() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r')) ++p_;
+    }
+    // A member's key and its colon, leaving the value next.
+    bool Key() {
+        if (p_ == end_ || *p_ != '"' || !String()) return false;
+        Ws();
+        if (p_ == end_ || *p_ != ':') return false;
+        ++p_;
+        Ws();
+        return true;
+    }
+    // A literal ends where a token may follow.
+    bool Ends() const {
+        if (p_ == end_) return true;
+        const char c = *p_;
+        return c == ',' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    }
+    bool Word(std::string_view word) {
+        if (size_t(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        p_ += word.size();
+        return Ends();
+    }
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+    bool Number() {
+        const char* first = p_;
+        if (p_ != end_ && *p_ == '-') ++p_;
+        if (p_ == end_ || !Digit(*p_)) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        }
+        bool isFloat = false;
+        if (p_ != end_ && *p_ == '.') {
+            isFloat = true;
+            ++p_;
+            if (p_ == end_ || !Digit(*p_)) return false;
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            isFloat = true;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !Digit(*p_)) return false;
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        }
+        if (!Ends()) return false;
+        if (!isFloat) return p_ - first <= 18;
+        double value = 0;
+        return std::from_chars(first, p_, value).ec == std::errc();
+    }
+    unsigned Hex4() {
+        if (end_ - p_ < 4) return ~0u;
+        unsigned v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = *p_++;
+            if (Digit(c)) v = v * 16 + unsigned(c - '0');
+            else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') v = v * 16 + unsigned((c | 0x20) - 'a' + 10);
+            else return ~0u;
+        }
+        return v;
+    }
+    // The string opening at p_, its escapes and UTF-8 as the library checks them.
+    bool String() {
+        ++p_;
+        for (;;) {
+            if (p_ == end_) return false;
+            const auto c = static_cast<unsigned char>(*p_++);
+            if (c == '"') return true;
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                if (p_ == end_) return false;
+                const char e = *p_++;
+                if (e == 'u') {
+                    const unsigned cp = Hex4();
+                    if (cp == ~0u || (cp >= 0xDC00 && cp <= 0xDFFF)) return false;
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                        p_ += 2;
+                        const unsigned low = Hex4();
+                        if (low == ~0u || low < 0xDC00 || low > 0xDFFF) return false;
+                    }
+                } else if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' && e != 't') {
+                    return false;
+                }
+                continue;
+            }
+            if (c < 0x80) continue;
+            // The second byte's range, then the count of plain continuation bytes.
+            unsigned char lo = 0x80, hi = 0xBF;
+            int more = 0;
+            if (c >= 0xC2 && c <= 0xDF) more = 0;
+            else if (c == 0xE0) lo = 0xA0, more = 1;
+            else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) more = 1;
+            else if (c == 0xED) hi = 0x9F, more = 1;
+            else if (c == 0xF0) lo = 0x90, more = 2;
+            else if (c >= 0xF1 && c <= 0xF3) more = 2;
+            else if (c == 0xF4) hi = 0x8F, more = 2;
+            else return false;
+            if (p_ == end_) return false;
+            const auto second = static_cast<unsigned char>(*p_++);
+            if (second < lo || second > hi) return false;
+            for (; more > 0; --more) {
+                if (p_ == end_) return false;
+                const auto next = static_cast<unsigned char>(*p_++);
+                if (next < 0x80 || next > 0xBF) return false;
+            }
+        }
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
 void Validate(std::string_view text) {
+    if (QuickCheck(text).Valid()) return;
     Validator validator;
     Json::sax_parse(text, &validator);
 }

@@ -178,4 +178,34 @@ TEST(DocumentText, FloatsMessagesAndObservedValuesAsThroughTheTree) {
     }
 }
 
+// Text the parser refuses is refused with its words; edge cases it takes are read alike.
+TEST(DocumentText, ParserDecidesWhatIsJson) {
+    using namespace std::string_literals;
+    const std::string refused[] = {
+        "", " ", "{", "}", "[1,]", "{,}", R"({"a" 1})", R"({"a":1,})", R"({"a":1 "b":2})", "[1 2]", "01", "1.", ".5", "-",
+        "+1", "1e", "1e+", "-01", "[-]", "tru", "nul", "truex", "[true\"a\"]", "NaN", "Infinity", "/* */{}", "{} //",
+        R"({"a":"\x"})", R"({"a":"\u12G4"})", R"({"a":"\udc00"})", R"({"a":"\ud800x"})", R"({"a":"\ud800\u0041"})",
+        "{\"a\":\"\x01\"}", "{\"a\":\"\xc0\x80\"}", "{\"a\":\"\xed\xa0\x80\"}", "{\"a\":\"\xf5\x80\x80\x80\"}",
+        "{\"a\":\"\xe4\xb8\"}", "{\"a\":\"\xf0\x8f\xbf\xbf\"}", "{\"a\":1e999}", "{\"a\":-1e999}",
+        "{\"a\":" + std::string(400, '9') + "}", "{\"a\":1}}", "[[1]", "{\"a\":1\0}"s,
+    };
+    for (const std::string& doc : refused) {
+        const std::string tree = ThroughTree<UnlockCfg>(doc);
+        EXPECT_EQ(tree.rfind("error: [json.exception.", 0), 0u) << doc << "\n" << tree;
+        EXPECT_EQ(FromText<UnlockCfg>(doc), tree) << doc;
+    }
+    const std::string taken[] = {
+        "\xEF\xBB\xBF{\"requiredItems\": {\"5\": 1}}", "{\"condList\": [{\"Key\": \"\\u0000a\"}]}",
+        "{\"requiredItems\": {\"5\": 1}}\0trailing"s, "{\"condList\": [{\"Key\": \"\xf0\x9f\x98\x80\xe4\xb8\xad\xc3\xa9\x7f\"}]}",
+        "{\"requiredItems\": {\"5\": 1e-400, \"6\": 1234567890123456789, \"7\": -123456789012345678}}",
+        "{\"x\": " + std::string(300, '[') + std::string(300, ']') + ", \"requiredItems\": {\"5\": 1}}",
+        " \t\r\n{ \"requiredItems\" : { \"5\" : -0 } } \n",
+    };
+    for (const std::string& doc : taken) {
+        const std::string tree = ThroughTree<UnlockCfg>(doc);
+        EXPECT_EQ(FromText<UnlockCfg>(doc), tree) << doc;
+    }
+    EXPECT_NE(ThroughTree<UnlockCfg>(taken[0]).find(R"("requiredItems":{"5":1})"), std::string::npos);
+}
+
 }  // namespace
