@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <list>
 #include <limits>
+#include <list>
 #include <mutex>
 #include <unordered_map>
 
@@ -509,7 +509,7 @@ Json Write(const void* v, const TypeDescriptor& t, int depth) {
     return nullptr;
 }
 
-// JSON text the library's parser has accepted, read straight into the records with the rules of
+// JSON text already checked (Validate below), read straight into the records with the rules of
 // Read above: no tree is built. An object's members are listed first (a repeated key keeps its
 // first place and takes the later value, as in the parsed tree), then read in that order.
 class TextReader {
