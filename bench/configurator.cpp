@@ -1,7 +1,8 @@
 // Typed configuration loads: LoadConfig<T> of a 10 MB model of nested records (file read, JSON
 // parse, binding through the reflection descriptors) against nlohmann::json::parse of the same
 // bytes alone. Also reported: the file read alone, the cache hit, and LoadConfigAsync's
-// main-thread time (everything but the pool's read and parse).
+// main-thread time (everything but the pool's read and parse). The document read straight from
+// its text against the same read through a parsed tree: time and allocations per read.
 #include "BenchSupport.h"
 
 #include <chrono>
@@ -12,11 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "data/configurator/ConfigLoader.h"
+#include "engine/base/JsonParse.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Player.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
+#include "protocol/model/json/DocumentJson.h"
+#include "protocol/model/json/DocumentText.h"
 
 namespace {
 
@@ -108,6 +112,30 @@ void BM_LoadConfigCached(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadConfigCached)->Unit(benchmark::kMillisecond);
 
+void BM_DocumentThroughTree(benchmark::State& state) {
+    const std::string& text = Content();
+    const long before = bench::Allocations();
+    for (auto _ : state) {
+        Model model;
+        protocol::ReadDocument(engine::ParseOrderedJson(text), &model, engine::TypeOf<Model>());
+        benchmark::DoNotOptimize(model);
+    }
+    bench::SetAllocationCounter(state, "allocs/read", before);
+}
+BENCHMARK(BM_DocumentThroughTree)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentFromText(benchmark::State& state) {
+    const std::string& text = Content();
+    const long before = bench::Allocations();
+    for (auto _ : state) {
+        Model model;
+        protocol::ReadDocumentText(text, &model, engine::TypeOf<Model>());
+        benchmark::DoNotOptimize(model);
+    }
+    bench::SetAllocationCounter(state, "allocs/read", before);
+}
+BENCHMARK(BM_DocumentFromText)->Unit(benchmark::kMillisecond);
+
 // Main-thread time of LoadConfigAsync: the frames' own work while the pool reads and parses.
 void BM_LoadConfigAsyncMainThread(benchmark::State& state) {
     World& w = TheWorld();
@@ -136,5 +164,10 @@ int main(int argc, char** argv) {
         r.PrintRatio("file read share", "BM_FileReadOnly", "BM_LoadConfigUncached", 0);
         r.PrintRatio("cache hit share", "BM_LoadConfigCached", "BM_LoadConfigUncached", 0);
         r.PrintRatio("async main thread share", "BM_LoadConfigAsyncMainThread/iterations:3/manual_time", "BM_LoadConfigUncached", 0);
+        r.PrintRatio("document from text / tree", "BM_DocumentFromText", "BM_DocumentThroughTree", 1.0);
+        double text = 0, tree = 0;
+        if (r.Counter("BM_DocumentFromText", "allocs/read", text) && r.Counter("BM_DocumentThroughTree", "allocs/read", tree) && tree > 0)
+            std::printf("ratio %-28s %5.2f  (limit 0.5) %s\n", "document allocs text / tree", text / tree,
+                        text / tree <= 0.5 ? "ok" : "OVER");
     });
 }

@@ -7,12 +7,10 @@
 
 #include "engine/assets/SettingsOverrides.h"
 #include "engine/base/Exceptions.h"
-#include "engine/base/JsonParse.h"
-#include "engine/base/ReflectJson.h"
 #include "engine/core/Log.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
-#include "protocol/model/json/DocumentJson.h"
+#include "protocol/model/json/DocumentText.h"
 
 namespace configurator_detail {
 namespace {
@@ -43,9 +41,8 @@ void ReadDocument(const Bytes& data, void* out, const engine::TypeDescriptor& ty
         throw engine::FormatException("configuration content is larger than 64 MiB");
     const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
     if (!WithinDepth(text)) throw engine::FormatException("JSON nesting is deeper than 128.");
-    auto json = engine::ParseOrderedJson(text);
     // The documents' reader: sets, protocol messages and JSON key names as the records declare.
-    protocol::ReadDocument(json, out, type);
+    protocol::ReadDocumentText(text, out, type);
 }
 
 void LogDeserializeFailure(const std::exception& e) { engine::Log::Info(e.what()); }
@@ -121,16 +118,25 @@ std::optional<std::string> ConfigLoader::ModelPath(const std::string& modelName)
     return engine::Paths::ResolveUnder(DownloadPath, modelName);
 }
 
-std::optional<ConfigLoader::Bytes> ConfigLoader::LoadFileContent(const std::optional<std::string>& downloadPath,
-                                                                 const std::string& name) {
+namespace {
+// The downloaded file when there is one, else the packaged asset prefix + name (a name made
+// only then).
+std::optional<ConfigLoader::Bytes> ReadModel(const std::optional<std::string>& downloadPath, std::string_view prefix,
+                                             std::string_view name) {
     try {
         if (downloadPath && engine::File::Exists(*downloadPath)) return ReadBounded(*downloadPath);
-        if (AssetFileLoader) return AssetFileLoader(name);
+        if (ConfigLoader::AssetFileLoader) return ConfigLoader::AssetFileLoader(std::string(prefix).append(name));
         return std::nullopt;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Failed to load file content: ") + e.what());
         return std::nullopt;
     }
+}
+}  // namespace
+
+std::optional<ConfigLoader::Bytes> ConfigLoader::LoadFileContent(const std::optional<std::string>& downloadPath,
+                                                                 const std::string& name) {
+    return ReadModel(downloadPath, {}, name);
 }
 
 engine::Task<std::optional<ConfigLoader::Bytes>> ConfigLoader::LoadFileContentAsync(
@@ -156,7 +162,7 @@ std::optional<ConfigLoader::Bytes> ConfigLoader::LoadFileContent(const std::stri
         engine::Log::Error(std::string("Failed to load file content: ") + e.what());
         return std::nullopt;
     }
-    return LoadFileContent(path, FilePrefix + modelName);
+    return ReadModel(path, FilePrefix, modelName);
 }
 
 engine::Task<std::optional<ConfigLoader::Bytes>> ConfigLoader::LoadFileContentAsync(std::string modelName) {
@@ -190,8 +196,62 @@ engine::Task<std::shared_ptr<::ConfigVersions>> ConfigLoader::LoadVersionsAsync(
     co_return Deserialize<::ConfigVersions>(*bytes);
 }
 
+namespace {
+
+// A text as the JSON library writes it; one that needs more than the plain escapes goes
+// through the library (its \u escapes and its refusal of invalid UTF-8).
+void AppendJsonText(std::string& out, const std::optional<std::string>& text) {
+    if (!text) {
+        out += "null";
+        return;
+    }
+    for (const char c : *text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80) {
+            out += nlohmann::json(*text).dump();
+            return;
+        }
+    out += '"';
+    for (const char c : *text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    out += '"';
+}
+
+}  // namespace
+
 std::string ConfigLoader::SerializeVersions(const ::ConfigVersions& versions) {
-    return engine::ToJson(versions).dump();
+    // The compact JSON of the record, members in declaration order, written without a tree.
+    std::string out;
+    out.reserve(64 + (versions.data ? versions.data->size() * 160 : 0));
+    out += "{\"data\":";
+    if (!versions.data) {
+        out += "null";
+    } else {
+        out += '[';
+        for (size_t i = 0; i < versions.data->size(); ++i) {
+            const ConfigVersion& v = (*versions.data)[i];
+            if (i) out += ',';
+            out += "{\"modelName\":";
+            AppendJsonText(out, v.modelName);
+            out += ",\"latestVersion\":";
+            out += std::to_string(v.latestVersion);
+            out += ",\"minVersion\":";
+            out += std::to_string(v.minVersion);
+            out += ",\"downloadUrl\":";
+            AppendJsonText(out, v.downloadUrl);
+            out += ",\"urlType\":";
+            out += std::to_string(v.urlType);
+            out += ",\"priority\":";
+            out += std::to_string(v.priority);
+            out += '}';
+        }
+        out += ']';
+    }
+    out += ",\"controllerVersion\":";
+    AppendJsonText(out, versions.controllerVersion);
+    out += '}';
+    return out;
 }
 
 void ConfigLoader::WriteVersions(const ::ConfigVersions& versions) {

@@ -52,20 +52,26 @@ void ConfigManager::Reset() {
 
 engine::Task<void> ConfigManager::HandleConfigVersions(std::shared_ptr<ConfigVersions> configControllerPush) {
     if (!configControllerPush) co_return;
-    std::vector<ConfigVersion> entries = configControllerPush->data.value_or(std::vector<ConfigVersion>{});
+    // The pushed record is this call's own (the caller hands it over), so it is read in place.
+    static const std::vector<ConfigVersion> kNone;
+    const std::vector<ConfigVersion>& listed = configControllerPush->data ? *configControllerPush->data : kNone;
     engine::HashSet<std::string> names;
-    for (const auto& e : entries) names.Add(e.modelName.value_or(""));
+    for (const auto& e : listed) names.Add(e.modelName.value_or(""));
     needSyncConfigs = std::move(names);
     if (!versions) co_await LoadVersions();
-    if (entries.empty()) {
+    if (listed.empty()) {
         // Nothing to fetch: the synchronisation is complete now.
         Complete();
         co_return;
     }
+    std::vector<const ConfigVersion*> entries;
+    entries.reserve(listed.size());
+    for (const auto& e : listed) entries.push_back(&e);
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const ConfigVersion& a, const ConfigVersion& b) { return a.priority > b.priority; });
+                     [](const ConfigVersion* a, const ConfigVersion* b) { return a->priority > b->priority; });
     std::vector<std::string> current;
-    for (const auto& entry : entries) {
+    for (const ConfigVersion* listedEntry : entries) {
+        const ConfigVersion& entry = *listedEntry;
         if (std::string why = Refusal(entry); !why.empty()) {
             engine::Log::Error(kTag + why + "; left pending");
             continue;
@@ -110,7 +116,7 @@ void ConfigManager::RequestConfigContent(const ConfigVersion& meta) {
 
 engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(ConfigVersion configMeta, std::vector<uint8_t> content) {
     if (content.empty()) co_return;
-    const std::string name = configMeta.modelName.value_or("");
+    std::string name = configMeta.modelName.value_or("");
     if (int64_t(content.size()) > ConfigLoader::kMaxContentBytes) {
         engine::Log::Error(kTag + std::string("content of \"") + name + "\" is larger than 64 MiB; left pending");
         co_return;
@@ -130,13 +136,16 @@ engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(ConfigVersion co
     auto& data = *versions->data;
     auto it = std::find_if(data.begin(), data.end(), [&](const ConfigVersion& v) { return v.modelName == name; });
     if (it == data.end()) it = data.insert(data.end(), ConfigVersion{});
-    it->modelName = configMeta.modelName;
+    // The meta is this call's own copy: its texts move into the record.
+    it->modelName = std::move(configMeta.modelName);
     it->latestVersion = configMeta.latestVersion;
     it->minVersion = configMeta.minVersion;
-    it->downloadUrl = configMeta.downloadUrl;
+    it->downloadUrl = std::move(configMeta.downloadUrl);
     // The next typed load reads the new file, also from inside the update callbacks.
     ConfigLoader::RemoveCache(name);
-    AddConfigFinish({name});
+    std::vector<std::string> finished;
+    finished.push_back(std::move(name));
+    AddConfigFinish(finished);
 }
 
 void ConfigManager::DispatchConfigUpdate(const std::string& name) {
@@ -151,9 +160,13 @@ void ConfigManager::AddConfigFinish(const std::vector<std::string>& configNames)
     }
     if (OnNotifySeverReceived) OnNotifySeverReceived(configNames);
     if (needSyncConfigs.Count() > 0) {
-        std::string remaining;
-        for (const auto& n : needSyncConfigs) remaining += (remaining.empty() ? "" : ",") + n;
-        engine::Log::Info("remaining config to synchronize: " + remaining);
+        std::string remaining = "remaining config to synchronize: ";
+        const size_t start = remaining.size();
+        for (const auto& n : needSyncConfigs) {
+            if (remaining.size() > start) remaining += ',';
+            remaining += n;
+        }
+        engine::Log::Info(remaining);
         return;
     }
     Complete();

@@ -5,10 +5,9 @@
 #include "data/configurator/ConfigLoader.h"
 #include "data/configurator/ConfigManager.h"
 #include "engine/base/Dictionary.h"
-#include "engine/base/JsonParse.h"
 #include "engine/core/Log.h"
 #include "model/LandConfig.h"
-#include "protocol/model/json/DocumentJson.h"
+#include "protocol/model/json/DocumentText.h"
 
 namespace {
 engine::Dictionary<std::string, std::shared_ptr<void>>& Cache() {
@@ -29,9 +28,8 @@ std::shared_ptr<T> Load(const std::string& name) {
         return nullptr;
     }
     try {
-        auto json = engine::ParseOrderedJson(text);
         auto value = std::make_shared<T>();
-        protocol::ReadDocument(json, *value);
+        protocol::ReadDocumentText(text, value.get(), engine::TypeOf<T>());
         Cache().Set(name, value);
         return value;
     } catch (const std::exception& e) {

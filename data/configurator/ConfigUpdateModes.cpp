@@ -41,7 +41,7 @@ engine::Task<void> HttpConfigUpdateMode::Initialize() {
     auto settings = ConfigSettings::GetDefaultSettings();
     engine::Log::Info("RequestNewestConfig Start");
     std::string url = settings->debugMode ? settings->debugConfigVersionUrl : settings->configVersionUrl.value_or("");
-    auto request = engine::WebRequest::Get(url);
+    auto request = engine::WebRequest::Get(std::move(url));
     request->SetMaxResponseBytes(ConfigLoader::kMaxContentBytes);
     co_await request->Send();
     if (request->Result() != engine::WebRequestResult::Success)

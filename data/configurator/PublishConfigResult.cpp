@@ -37,6 +37,7 @@ PublishConfigResult PublishConfigResult::Parse(std::string_view text) {
     auto meta = data->find("metaMap");
     if (meta == data->end() || !meta->is_object())
         throw engine::FormatException("publish result has no \"data.metaMap\" object");
+    r.data.metaMap.reserve(meta->size());
     for (auto it = meta->begin(); it != meta->end(); ++it) {
         ConfigVersion v;
         try {
@@ -53,6 +54,7 @@ PublishConfigResult PublishConfigResult::Parse(std::string_view text) {
 
 std::shared_ptr<ConfigVersions> PublishConfigResult::ConvertToLocalConfigVersions() const {
     auto versions = std::make_shared<ConfigVersions>();
+    versions->data->reserve(data.metaMap.size());
     for (const auto& [name, meta] : data.metaMap) {
         ConfigVersion v = meta;
         v.modelName = name;

@@ -181,6 +181,7 @@ struct SQLiteConnection::Impl {
         Mapping m;
         m.name = type.Name();
         m.table = Quote(m.name);
+        m.columns.reserve(type.Members().size());
         for (const MemberDescriptor& member : type.Members()) {
             if (member.IsStatic() || !member.IsStored() || !member.CanRead()) continue;
             Column c;
@@ -189,6 +190,9 @@ struct SQLiteConnection::Impl {
             m.columns.push_back(c);
         }
         if (m.columns.empty()) throw engine::ArgumentException("Type '" + m.name + "' has no column to store.");
+        size_t listSize = 0;
+        for (const Column& c : m.columns) listSize += c.member->Name().size() + 3;
+        m.columnList.reserve(listSize);
         for (size_t i = 0; i < m.columns.size(); ++i) {
             if (i) m.columnList += ",";
             AppendQuoted(m.columnList, m.columns[i].member->Name());

@@ -11,6 +11,7 @@ void RedDotNodeUI::UpdateUI(int32_t pointNum) {
 }
 
 RedDotNode::RedDotNode(std::string_view path) : path_(path) {
+    pathSplit_.reserve(size_t(std::count(path.begin(), path.end(), '.')) + 1);
     size_t start = 0;
     while (true) {
         size_t dot = path.find('.', start);

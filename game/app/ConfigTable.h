@@ -33,8 +33,11 @@ public:
     using Ptr = std::shared_ptr<T>;
     using Builder = std::function<Ptr()>;
 
+    // The loader reads the table's own name (the table is never copied).
     explicit ConfigTable(std::string name)
-        : LazyValue<Ptr>([name] { return ConfigLoader::LoadConfig<T>(name); }), tableName(std::move(name)) {}
+        : LazyValue<Ptr>([this] { return ConfigLoader::LoadConfig<T>(tableName); }), tableName(std::move(name)) {}
+    ConfigTable(const ConfigTable&) = delete;
+    ConfigTable& operator=(const ConfigTable&) = delete;
 
     ConfigTable(std::shared_ptr<IConfigTable> dependsOn, Builder build)
         : LazyValue<Ptr>([dependsOn, build] {

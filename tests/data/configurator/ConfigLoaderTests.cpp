@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "engine/base/ReflectJson.h"
 #include "model/Activity.h"
 #include "tests/data/configurator/ConfigFixture.h"
 
@@ -216,6 +217,43 @@ TEST_F(ConfigLoaderTest, SettingsRecordAndDeploymentOverride) {
     ConfigLoader::Init();
     EXPECT_EQ(ConfigLoader::DownloadPath, (root_ / "data" / "Cfg").string());
     EXPECT_TRUE(std::filesystem::is_directory(ConfigLoader::DownloadPath));
+}
+
+// The stored versions text is the record's compact JSON, as the library writes it.
+TEST(ConfigVersionsText, SameAsTheLibrarysJson) {
+    auto version = [](std::optional<std::string> name, std::optional<std::string> url, int32_t latest) {
+        ConfigVersion v;
+        v.modelName = std::move(name);
+        v.downloadUrl = std::move(url);
+        v.latestVersion = latest;
+        v.minVersion = -latest;
+        v.urlType = 2;
+        v.priority = latest % 3;
+        return v;
+    };
+    std::vector<ConfigVersions> cases(5);
+    cases[0].data.reset();
+    cases[1].controllerVersion = "12";
+    cases[2].data->push_back(version("bird_config", "https://cdn/x?a=1&b=\"2\"", 7));
+    cases[2].data->push_back(version(std::nullopt, std::nullopt, 0));
+    cases[3].data->push_back(version("a\\b/c\n\t\x01\x7f", "\xc3\xa9\xe4\xb8\xad", INT32_MAX));
+    cases[3].controllerVersion = "";
+    cases[4].data->push_back(version("\xff", "x", INT32_MIN));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::string library, ours;
+        try {
+            library = engine::ToJson(cases[i]).dump();
+        } catch (const std::exception& e) {
+            library = std::string("error: ") + e.what();
+        }
+        try {
+            ours = ConfigLoader::SerializeVersions(cases[i]);
+        } catch (const std::exception& e) {
+            ours = std::string("error: ") + e.what();
+        }
+        EXPECT_EQ(ours, library) << i;
+    }
+    EXPECT_EQ(ConfigLoader::SerializeVersions(cases[0]), R"({"data":null,"controllerVersion":null})");
 }
 
 }  // namespace
