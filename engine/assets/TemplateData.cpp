@@ -68,6 +68,9 @@ public:
         std::string failure;           // without its place
     };
 
+    // Strings are copied out of the parser's token buffer, never moved: it keeps its room for the
+    // next token, and each copy is one allocation of the right size.
+    FileReader() { stack_.reserve(16); }
     // False where the text is not JSON or holds no list "templates".
     bool Read(std::string_view text) { return nlohmann::json::sax_parse(text, this) && templates_; }
     std::vector<Entry>& Entries() { return entries_; }
@@ -101,7 +104,7 @@ public:
     bool start_object(std::size_t) { return Open(true); }
     bool start_array(std::size_t) { return Open(false); }
     bool key(string_t& k) {
-        stack_.back().key = std::move(k);
+        stack_.back().key.assign(k);
         return true;
     }
     bool end_object() { return Close(); }
@@ -191,7 +194,7 @@ private:
                 if (top.key == "name") {
                     Entry& e = CurrentEntry();
                     e.named = kind == Kind::String && !text_->empty();
-                    if (kind == Kind::String) e.name = std::move(*text_);
+                    if (kind == Kind::String) e.name.assign(*text_);
                 } else if (top.key == "root") {
                     NewRoot();
                     Fail(0, "not an object");
@@ -201,7 +204,7 @@ private:
                 if (top.key == "name") {
                     top.named = kind == Kind::String && !text_->empty();
                     if (kind == Kind::String)
-                        top.node->name = std::move(*text_);
+                        top.node->name.assign(*text_);
                     else if (top.depth == 0)
                         Fail(stack_.size() - 1, "\"name\" is not a string");
                 } else if (top.key == "active") {
@@ -219,7 +222,7 @@ private:
             case Is::Component:
                 if (top.key == "type") {
                     top.typed = kind == Kind::String;
-                    if (top.typed) top.component->type = std::move(*text_);
+                    if (top.typed) top.component->type.assign(*text_);
                 } else if (top.key == "fields") {
                     top.fieldsBad = true;
                 }
@@ -228,7 +231,7 @@ private:
                 FieldDesc& f = Field(top);
                 if (kind == Kind::String) {
                     f.value.kind = VKind::String;
-                    f.value.text = std::move(*text_);
+                    f.value.text.assign(*text_);
                 } else if (kind == Kind::Bool) {
                     f.value.kind = VKind::Bool;
                     f.value.flag = flag_;
@@ -252,7 +255,7 @@ private:
                     else
                         FailField(f.name + " mixes numbers with others");
                 } else if (kind == Kind::String) {
-                    f.value.list.push_back(std::move(*text_));
+                    f.value.list.emplace_back(*text_);
                 } else {
                     FailField(f.name + " lists a non-string");
                 }
