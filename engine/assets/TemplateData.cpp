@@ -465,6 +465,30 @@ struct Pending {
     const FieldDesc* desc;
 };
 
+// The fields of the instance being built. The outermost build on a thread reuses one list; a
+// build nested in it (a component instantiating as it wakes) keeps its own.
+struct PendingFields {
+    explicit PendingFields(size_t expected) : list(depth == 0 ? Shared() : own) {
+        ++depth;
+        list.clear();
+        list.reserve(expected);
+    }
+    ~PendingFields() {
+        list.clear();
+        --depth;
+    }
+    PendingFields(const PendingFields&) = delete;
+    PendingFields& operator=(const PendingFields&) = delete;
+
+    static std::vector<Pending>& Shared() {
+        static thread_local std::vector<Pending> shared;
+        return shared;
+    }
+    static inline thread_local int depth = 0;
+    std::vector<Pending> own;
+    std::vector<Pending>& list;
+};
+
 }  // namespace
 
 bool TemplateData::RegisterPackaged(std::string_view name) {
@@ -584,8 +608,7 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
             continue;
         }
         Template::Register(templateName, [desc, templateName, fieldCount](GameObject& root) {
-            std::vector<Pending> pending;
-            pending.reserve(fieldCount);
+            PendingFields pending(fieldCount);
             std::function<void(const NodeDesc&, GameObject&)> build = [&](const NodeDesc& node, GameObject& go) {
                 for (const auto& c : node.components) {
                     auto type = Types().find(c.type);
@@ -593,7 +616,7 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                     Component* component = type->second.add(go);
                     for (const auto& f : c.fields) {
                         auto field = type->second.fields.find(f.name);
-                        if (field != type->second.fields.end()) pending.push_back({component, &field->second, &node, &c, &f});
+                        if (field != type->second.fields.end()) pending.list.push_back({component, &field->second, &node, &c, &f});
                     }
                 }
                 for (const auto& child : node.children) {
@@ -606,7 +629,7 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
             if (!desc->active) root.SetActive(false);
             // References resolve once the whole tree stands.
             std::string error;
-            for (const auto& p : pending) {
+            for (const auto& p : pending.list) {
                 if (p.field->set(*p.component, p.desc->value, root, error)) continue;
                 engine::Log::Error("template data: " + templateName + ", " + (p.node->path.empty() ? "root" : p.node->path) + ": " +
                                    p.type->type + "." + p.desc->name + " " + error);

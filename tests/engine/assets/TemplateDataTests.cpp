@@ -86,6 +86,13 @@ public:
     Swatch* swatch = nullptr;
 };
 
+// Builds another template while its own instance is being built.
+class Nester : public engine::Behaviour {
+public:
+    Nester() : inner(engine::Instantiate("Data/Inner")) {}
+    engine::GameObject* inner;
+};
+
 class TemplateDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -256,6 +263,31 @@ TEST_F(TemplateDataTest, AListenerFieldHooksTheHandlerOfEachInstanceToItsOwnEven
     button->onClick.Invoke();
     EXPECT_EQ(first->GetComponent<Counter>()->clicks, 2);
     EXPECT_EQ(second->GetComponent<Counter>()->clicks, 0);
+}
+
+TEST_F(TemplateDataTest, AnInstanceBuiltWhileAnotherIsBuiltLeavesTheOthersFieldsAlone) {
+    TemplateData::RegisterComponent<Nester>("Nester");
+    const auto r = TemplateData::RegisterFromJson(R"({"templates": [
+      {"name": "Data/Inner", "root": {"components": [{"type": "Label", "fields": {"text": "inner", "size": 3}}]}},
+      {"name": "Data/Outer", "root": {"children": [
+        {"name": "First", "components": [{"type": "Label", "fields": {"text": "before", "size": 1}}]},
+        {"name": "Nest", "components": [{"type": "Nester"}]},
+        {"name": "Last", "components": [{"type": "Label", "fields": {"text": "after", "size": 2}}]}]}}]})");
+    ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+    for (int round = 0; round < 2; ++round) {
+        auto* outer = Make("Data/Outer");
+        auto* first = outer->GetTransform()->Find("First")->GetGameObject()->GetComponent<Label>();
+        auto* last = outer->GetTransform()->Find("Last")->GetGameObject()->GetComponent<Label>();
+        auto* nester = outer->GetComponentInChildren<Nester>();
+        ASSERT_TRUE(first && last && nester && nester->inner);
+        made.push_back(nester->inner);
+        EXPECT_EQ(first->text, "before");
+        EXPECT_EQ(first->size, 1);
+        EXPECT_EQ(last->text, "after");
+        EXPECT_EQ(last->size, 2);
+        EXPECT_EQ(nester->inner->GetComponent<Label>()->text, "inner");
+        EXPECT_EQ(nester->inner->GetComponent<Label>()->size, 3);
+    }
 }
 
 TEST_F(TemplateDataTest, ATemplateFieldTakesATemplateRegisteredByTheTimeAnInstanceIsBuilt) {
