@@ -102,6 +102,7 @@ void ThrowReadOnly(const MemberDescriptor& m) {
 void FinishRecord(TypeDescriptor& d) {
     auto& members = TypeBuilder::MembersOf(d);
     if (const TypeDescriptor* base = d.Base()) {
+        members.reserve(members.size() + base->Members().size());
         void* (*up)(void*) = TypeBuilder::UpCast(d);
         for (const MemberDescriptor& bm : base->Members()) {
             MemberDescriptor m = bm;
@@ -386,12 +387,64 @@ std::string DictView::KeyToText(const void* key) const { return KeyType().ToText
 // ---- TypeRegistry ----
 
 namespace {
+// The registry's entries are never taken out: their nodes are carved from slabs that live for the
+// process (under the registry's lock), so adding a type costs no heap call per entry. Bucket
+// arrays and anything larger than a node come from the heap as usual.
+class EntrySlabs {
+public:
+    void* Take(size_t bytes) {
+        bytes = (bytes + 15) & ~size_t(15);
+        if (left_ < bytes) {
+            next_ = static_cast<char*>(::operator new(kSlab));
+            left_ = kSlab;
+        }
+        void* p = next_;
+        next_ += bytes;
+        left_ -= bytes;
+        return p;
+    }
+    static constexpr size_t kLargest = 128;
+
+private:
+    static constexpr size_t kSlab = 16 * 1024;
+    char* next_ = nullptr;
+    size_t left_ = 0;
+};
+EntrySlabs& Slabs() {
+    static EntrySlabs* slabs = new EntrySlabs();  // lives for the process
+    return *slabs;
+}
+template <class T>
+struct EntryAllocator {
+    using value_type = T;
+    EntryAllocator() = default;
+    template <class U>
+    EntryAllocator(const EntryAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        const size_t bytes = n * sizeof(T);
+        if (bytes > EntrySlabs::kLargest || alignof(T) > 16) return static_cast<T*>(::operator new(bytes));
+        return static_cast<T*>(Slabs().Take(bytes));
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        if (n * sizeof(T) > EntrySlabs::kLargest || alignof(T) > 16) ::operator delete(p);
+    }
+    template <class U>
+    bool operator==(const EntryAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+template <class K, class V>
+using EntryMap = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, EntryAllocator<std::pair<const K, V>>>;
+
 struct RegistryState {
     std::mutex mutex;
-    std::unordered_map<std::type_index, const TypeDescriptor*> byId;
+    EntryMap<std::type_index, const TypeDescriptor*> byId;
     // Keyed by the descriptors' own names: a descriptor lives for the process once added.
-    std::unordered_map<std::string_view, const TypeDescriptor*> byName;
-    std::unordered_set<const TypeDescriptor*> bases;  // declared as the base of a built descriptor
+    EntryMap<std::string_view, const TypeDescriptor*> byName;
+    // Declared as the base of a built descriptor.
+    std::unordered_set<const TypeDescriptor*, std::hash<const TypeDescriptor*>, std::equal_to<const TypeDescriptor*>,
+                       EntryAllocator<const TypeDescriptor*>>
+        bases;
     RegistryState() {
         byId.reserve(1024);
         byName.reserve(2048);
@@ -406,14 +459,23 @@ RegistryState& Registry() {
 void TypeRegistry::Add(const TypeDescriptor& type) {
     RegistryState& r = Registry();
     // The base chain first: naming a base may build its descriptor (and add it) now.
-    std::vector<const TypeDescriptor*> bases;
-    for (const TypeDescriptor* b = type.Base(); b; b = b->Base()) bases.push_back(b);
+    constexpr size_t kFew = 8;
+    const TypeDescriptor* few[kFew];
+    size_t count = 0;
+    std::vector<const TypeDescriptor*> more;
+    for (const TypeDescriptor* b = type.Base(); b; b = b->Base()) {
+        if (count < kFew)
+            few[count++] = b;
+        else
+            more.push_back(b);
+    }
     std::lock_guard<std::mutex> lock(r.mutex);
     r.byId.emplace(type.Id(), &type);
     r.byName.emplace(type.Name(), &type);
     r.byName.emplace(type.FullName(), &type);
-    if (!bases.empty()) {
-        r.bases.insert(bases.begin(), bases.end());
+    if (count > 0) {
+        r.bases.insert(few, few + count);
+        r.bases.insert(more.begin(), more.end());
         detail::derivedRecordsVersion.fetch_add(1, std::memory_order_release);
     }
 }
