@@ -30,10 +30,8 @@ Rect RectTransform::rect() const {
 
 Rect RectTransform::ScreenRect() const {
     GameObject* go = GetGameObject();
-    if (go && go->GetComponent<Canvas>() && !(go->GetTransform()->Parent())) {
-        const Canvas* c = go->GetComponent<Canvas>();
-        return Rect(0, 0, c->size.x, c->size.y);
-    }
+    if (go && !go->GetTransform()->Parent())
+        if (const Canvas* c = go->GetComponent<Canvas>()) return Rect(0, 0, c->size.x, c->size.y);
     Rect p = ParentScreenRect();
     Vector2 size = Size(Vector2(p.width, p.height), *this);
     // Pivot position: the anchor box's point at the pivot fraction, moved by anchoredPosition.
