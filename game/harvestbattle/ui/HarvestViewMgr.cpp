@@ -58,6 +58,7 @@ void HarvestViewMgr::Release() {
     roster_.Clear();
     roster_.StopBeingCurrent();
     piles_.clear();
+    spareViews_.clear();
     // What the following made goes with it.
     for (const auto& object : made_)
         if (object) engine::Destroy(object.Get());
@@ -146,7 +147,27 @@ void HarvestViewMgr::StartFollowing() {
     Sync();
 }
 
+HarvesterView* HarvestViewMgr::TakeSpareView(bool player) {
+    for (size_t i = spareViews_.size(); i-- > 0;) {
+        if (spareViews_[i].player != player) continue;
+        HarvesterView* view = spareViews_[i].view.Get();
+        spareViews_.erase(spareViews_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (view) return view;
+    }
+    return nullptr;
+}
+
 HarvesterView* HarvestViewMgr::SpawnFollowing(const FieldHarvester& v) {
+    if (HarvesterView* view = drive_ ? nullptr : TakeSpareView(v.isPlayer)) {
+        view->Revive();
+        view->Init(v.id);
+        view->SetSkin(v.colour);
+        view->SetNameId(v.nameId);
+        roster_.Add(v.id, view, view->GetComponent<CharacterHarvester>());
+        Place(*view, v);
+        if (v.isPlayer) HarvesterRoster::FollowWithCamera(view->GetGameObject());
+        return view;
+    }
     const char* name = v.isPlayer ? HarvesterRoster::kPlayerTemplate : HarvesterRoster::kAiTemplate;
     if (!engine::Template::IsRegistered(name)) {
         engine::Log::Error(std::string("harvest: no template ") + name + " for harvester " + std::to_string(v.id) + "; it gets no view");
@@ -209,16 +230,16 @@ void HarvestViewMgr::MatchTrailers(HarvesterView& view, int32_t id) {
     const HarvesterEntity* entity = HarvestBattleQueries::GetEntity(HarvestBattleQueries::BattleData(), id);
     const size_t trailers = entity ? entity->Bundles().size() : 0;
     if (view.bodies.size() > trailers) {
-        std::vector<PlantBundle> piles;
+        dropping_.clear();
         for (size_t i = trailers; i < view.bodies.size(); ++i) {
             const HarvesterBodyView* body = view.bodies[i];
-            piles.push_back(body && body->pile ? body->pile->model : PlantBundle{});
+            dropping_.push_back(body && body->pile ? body->pile->model : PlantBundle{});
             if (body && body->pile) {
                 made_.emplace_back(body->pile->GetGameObject());
                 BindPile(id, i, body->pile);
             }
         }
-        view.DropPiles(piles, false);
+        view.DropPiles(dropping_, false);
     }
     while (entity && view.bodies.size() < trailers) view.AddBody(entity->Bundles()[view.bodies.size()].type);
 }
@@ -234,16 +255,18 @@ void HarvestViewMgr::Sync() {
     for (int32_t uid : gone_) {
         HarvesterView* view = HarvesterQueries::RemoveHarvester(&roster_, uid);
         if (!view) continue;
-        std::vector<PlantBundle> piles;
+        dropping_.clear();
         for (size_t i = 0; i < view->bodies.size(); ++i) {
             const HarvesterBodyView* body = view->bodies[i];
-            piles.push_back(body && body->pile ? body->pile->model : PlantBundle{});
+            dropping_.push_back(body && body->pile ? body->pile->model : PlantBundle{});
             if (body && body->pile) {
                 made_.emplace_back(body->pile->GetGameObject());
                 BindPile(uid, i, body->pile);
             }
         }
-        view->Die(piles);
+        const bool keep = !drive_;  // a driven view's character and controller start anew
+        view->Die(dropping_, keep);
+        if (keep) spareViews_.push_back({view->GetComponent<CharacterHarvesterAi>() == nullptr, engine::Ref<HarvesterView>(view)});
     }
     unplaced_.erase(std::remove_if(unplaced_.begin(), unplaced_.end(), [&](int32_t id) { return !field.count(id); }), unplaced_.end());
     // The start and respawns: a view for every harvester the field has.

@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/harvestbattle/HarvesterEntity.h"  // PlantBundle
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvesterRoster.h"
 
@@ -115,6 +116,14 @@ private:
         engine::Ref<HarvestPlantView> view;
     };
     std::vector<PileBinding> piles_;
+    std::vector<PlantBundle> dropping_;  // reused per drop and death
+    // Following, a dead harvester's view is kept switched off; a respawn of its kind takes it.
+    struct SpareView {
+        bool player = false;
+        engine::Ref<HarvesterView> view;
+    };
+    std::vector<SpareView> spareViews_;
+    HarvesterView* TakeSpareView(bool player);
     std::vector<engine::Ref<RebornCanvas>> tips_;  // per field area; none but for reborn areas
     std::vector<bool> tipShown_;
 };

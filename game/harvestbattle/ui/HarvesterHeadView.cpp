@@ -88,7 +88,7 @@ void HarvesterUIView::SetSkin(int32_t index) {
     }
     levelBarSprite = sprites[static_cast<size_t>(index)];
     if (lv) {
-        lv->sprite = std::make_shared<engine::ui::Sprite>();
+        if (!lv->sprite || lv->sprite.use_count() > 1) lv->sprite = std::make_shared<engine::ui::Sprite>();
         lv->sprite->name = levelBarSprite;
     }
     if (static_cast<size_t>(index) < fontMaterial.size()) nameFont = fontMaterial[static_cast<size_t>(index)];
@@ -149,4 +149,14 @@ void HarvesterUIView::PlayLevelUpEffect() {
         ref->color = restColour;
     });
     s->SetLink(GetGameObject());
+    levelUp_ = s;
+}
+
+void HarvesterUIView::ResetPlate() {
+    if (levelUp_) levelUp_->Kill(true);  // its end puts the text back at rest
+    levelUp_.reset();
+    if (fill_) fill_->Kill();
+    fill_.reset();
+    if (lv) lv->fillAmount = 0;
+    if (percentText) percentText->text.clear();
 }

@@ -69,10 +69,13 @@ public:
     void SetPlayerName(int32_t nameId);
     void TweenFill(float value);
     void PlayLevelUpEffect();
+    // Tweens ended (the level-up text at rest), the bar empty, no share shown.
+    void ResetPlate();
     // The share as the plate shows it: one decimal of a percent ("12.3" for 0.1234).
     static std::string ShareText(float share);
     void Update() override;
 
 private:
     std::shared_ptr<engine::tween::Tween> fill_;
+    std::shared_ptr<engine::tween::Sequence> levelUp_;
 };

@@ -135,6 +135,16 @@ void HarvesterScrollView::Widen(float factor, float seconds) {
     const float c = Vector3::Distance(leftFrame->Position(), rightFrame->Position());
     if (c == 0) return;
     if (widen_) widen_->Kill();
+    if (!rest_) {
+        rest_ = std::make_unique<Rest>();
+        rest_->axis = axis->LocalScale().x;
+        rest_->middle = middleFrame->LocalScale().x;
+        rest_->width = rectangleWidth;
+        if (leftRound) rest_->leftRound = leftRound->LocalPosition();
+        if (rightRound) rest_->rightRound = rightRound->LocalPosition();
+        rest_->leftFrame = leftFrame->LocalPosition();
+        rest_->rightFrame = rightFrame->LocalPosition();
+    }
     const float a0 = axis->LocalScale().x, m0 = middleFrame->LocalScale().x;
     const float d = Vector3::Distance(leftPoint->Position(), rightPoint->Position());
     const float k = (c + d * factor - d) / c;
@@ -183,6 +193,26 @@ void HarvesterScrollView::Pulse() {
     });
     s->SetLink(GetGameObject());
     pulse_ = s;
+}
+
+void HarvesterScrollView::ResetReel() {
+    if (widen_) widen_->Kill();
+    if (pulse_) pulse_->Kill();  // the blade's scale as before it
+    widen_.reset();
+    pulse_.reset();
+    if (!rest_) return;
+    auto scaleX = [](engine::Transform* t, float x) {
+        Vector3 s = t->LocalScale();
+        s.x = x;
+        t->SetLocalScale(s);
+    };
+    if (axis) scaleX(axis.Get(), rest_->axis);
+    if (middleFrame) scaleX(middleFrame.Get(), rest_->middle);
+    if (leftRound) leftRound->SetLocalPosition(rest_->leftRound);
+    if (rightRound) rightRound->SetLocalPosition(rest_->rightRound);
+    if (leftFrame) leftFrame->SetLocalPosition(rest_->leftFrame);
+    if (rightFrame) rightFrame->SetLocalPosition(rest_->rightFrame);
+    rectangleWidth = rest_->width;
 }
 
 bool HarvesterGearView::Spinning() const { return spin_ && spin_->IsActive(); }
@@ -350,7 +380,13 @@ void HarvesterView::Init(int32_t uid) {
     bodies.reserve(HarvestConstants::kReservedTrailers);
     if (headView) headView->Init(uid);
     if (harvesterUIView) harvesterUIView->Init(uid);
-    bodyRoot = engine::Ref<engine::Transform>(engine::GameObject::Create("HarvesterBodyRoot_" + std::to_string(uid))->GetTransform());
+    std::string rootName = "HarvesterBodyRoot_" + std::to_string(uid);
+    if (bodyRoot) {
+        bodyRoot->GetGameObject()->SetName(std::move(rootName));
+        bodyRoot->GetGameObject()->SetActive(true);
+    } else {
+        bodyRoot = engine::Ref<engine::Transform>(engine::GameObject::Create(std::move(rootName))->GetTransform());
+    }
 }
 
 void HarvesterView::SetSkin(int32_t index) {
@@ -433,7 +469,7 @@ void HarvesterView::DropPiles(const std::vector<PlantBundle>& piles, bool explod
     bodies.resize(c - n);
 }
 
-void HarvesterView::Die(const std::vector<PlantBundle>& piles) {
+void HarvesterView::Die(const std::vector<PlantBundle>& piles, bool keep) {
     if (IsLocal(uid_)) Haptics::Vibrate(10, Haptics::Style::Soft);
     AudioController::Instance().PlayOneShotSfx("sfx_crush_наш трактор", 1.0f);
     if (HarvesterRoster* registry = HarvesterRoster::Current()) {
@@ -444,11 +480,47 @@ void HarvesterView::Die(const std::vector<PlantBundle>& piles) {
     if (EventBus* bus = ActivityEvents::Bus(); bus && !IHarvestLoadedMap::FieldKeepsMap()) bus->Publish(EventHarvestViewDie{uid_});
     if (headView) {
         headView->Explode();
-        headView->DestroySelf();
+        if (!keep) headView->DestroySelf();
     }
     DropPiles(piles, true);
+    if (keep) {
+        for (HarvesterBodyView* b : bodies) b->DestroySelf();  // more trailers than piles
+        bodies.clear();
+        ResetAsBuilt();
+        if (bodyRoot) bodyRoot->GetGameObject()->SetActive(false);
+        GetGameObject()->SetActive(false);
+        return;
+    }
     if (bodyRoot) engine::Destroy(bodyRoot->GetGameObject());
     engine::Destroy(GetGameObject());
+}
+
+void HarvesterView::Revive() { GetGameObject()->SetActive(true); }
+
+// Tweens killed (their ends run), switches and the recorded path as a new view has them.
+void HarvesterView::ResetAsBuilt() {
+    StopBlink();
+    if (pulseWave_) pulseWave_->Kill();
+    pulseWave_.reset();
+    UseScrollBlade();
+    if (scrollView) scrollView->ResetReel();
+    if (gearView) {
+        gearView->StopSpin();
+        gearView->ForgetTouching();
+    }
+    if (harvesterUIView) harvesterUIView->ResetPlate();
+    for (const auto* effect : {&waveEffect, &shieldEffect, &speedUpEffect}) SetShown(*effect, false);
+    trail.Points.clear();
+    trail.Targets.clear();
+    enterTransfer = false;
+    transferPos = currentVelocity = enterHeadPos = lastLogicPosition = {0, 0, 0};
+    onTransferDone = nullptr;
+    enterTransferBodyIndex.clear();
+    transferStartTime = 0;
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->velocity = {0, 0, 0};
+    // Effects played on the view (a level-up's) go back to their pool.
+    for (BaseEffect* effect : GetComponentsInChildren<BaseEffect>())
+        if (effect->GetGameObject() != GetGameObject()) effect->Recycle();
 }
 
 void HarvesterView::StartTransfer(const Vector3& exitPosition, std::function<void()> onDone) {

@@ -48,9 +48,16 @@ public:
     void Widen(float factor, float seconds);
     // The blade swells to 1.2 times its scale and back; ended or killed, its scale is as before.
     void Pulse();
+    // Tweens killed, the reel as it stood before its first widening.
+    void ResetReel();
 
 private:
+    struct Rest {
+        float axis = 1, middle = 1, width = 2;
+        engine::Vector3 leftRound, rightRound, leftFrame, rightFrame;  // local positions
+    };
     std::shared_ptr<engine::tween::Sequence> widen_, pulse_;
+    std::unique_ptr<Rest> rest_;  // taken at the first widening
 };
 
 // The gear blade of the gear prop: spins while shown and cuts heads and trailers it touches (a
@@ -62,6 +69,7 @@ public:
     void StartSpin();
     void StopSpin();
     bool Spinning() const;
+    void ForgetTouching() { touching_.clear(); }
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
 
@@ -179,7 +187,11 @@ public:
     void AddBody(int32_t cropType);
     // The last piles.size() trailers drop the piles and go (at most the trailers there are).
     void DropPiles(const std::vector<PlantBundle>& piles, bool exploded);
-    void Die(const std::vector<PlantBundle>& piles);
+    // With `keep` the view is not destroyed but reset to its state as built and switched off,
+    // train root and all, for Revive.
+    void Die(const std::vector<PlantBundle>& piles, bool keep = false);
+    // A view kept at its death switched on again (before Init gives it its harvester).
+    void Revive();
     void StartTransfer(const engine::Vector3& exitPosition, std::function<void()> onDone);
     void ClearTrail() { trail.Points.clear(); }
     HarvesterBodyView* FirstBody() const { return bodies.empty() ? nullptr : bodies.front(); }
@@ -213,6 +225,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void ResetAsBuilt();
     void MoveBodyToTarget(size_t i, float dt);
     void AdvanceGhost(float dt);
     void ShiftBodiesBack();
