@@ -320,8 +320,7 @@ void HarvestViewMgr::SyncPiles() {
         if (HarvestPlantView* pile = b.view.Get()) {
             ++pilesPicked_;
             pile->pickable = false;
-            engine::GameObject* object = pile->GetGameObject();
-            pile->Pick([object] { engine::Destroy(object); });
+            pile->Pick([pile] { pile->Recycle(); });
         }
     }
     piles_.resize(kept);

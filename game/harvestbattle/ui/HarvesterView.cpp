@@ -67,10 +67,16 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 bool IsLocal(int32_t uid) { return HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), uid); }
 
-// Trailers that left their trains, switched off under a holder of the scene they were in (they go
-// with it): the next trailer added, of any harvester, takes one instead of building it.
+// Trailers that left their trains and picked piles, switched off under a holder of the scene they
+// were in (they go with it): the next trailer added, of any harvester, takes one instead of
+// building it, and its pile a spare of its crop.
 std::vector<engine::Ref<HarvesterBodyView>>& SpareBodies() {
     static std::vector<engine::Ref<HarvesterBodyView>> spares;
+    return spares;
+}
+
+std::vector<engine::Ref<HarvestPlantView>>& SparePiles() {
+    static std::vector<engine::Ref<HarvestPlantView>> spares;
     return spares;
 }
 
@@ -82,7 +88,7 @@ engine::Ref<engine::GameObject>& SpareBodyHolderObject() {
 engine::Transform* SpareBodyHolder() {
     engine::Ref<engine::GameObject>& holder = SpareBodyHolderObject();
     if (!holder) {
-        engine::GameObject* go = engine::GameObject::Create("HarvesterSpareTrailers");
+        engine::GameObject* go = engine::GameObject::Create("HarvestSpares");
         go->SetActive(false);
         holder = engine::Ref<engine::GameObject>(go);
     }
@@ -222,6 +228,12 @@ bool HarvesterGearView::Spinning() const { return spin_ && spin_->IsActive(); }
 void HarvesterBodyView::Init(int32_t uid, int32_t index, int32_t cropType) {
     OwnerUid = uid;
     Index = index;
+    if (HarvestPlantView* spare = HarvestPlantView::TakeSpare(cropType, resRoot ? resRoot.Get() : GetTransform())) {
+        spare->bodyView = engine::Ref<HarvesterBodyView>(this);
+        spare->pickable = false;
+        pile = engine::Ref<HarvestPlantView>(spare);
+        return;
+    }
     const std::string name = kPilePrefix + std::to_string(cropType);
     if (!engine::Template::IsRegistered(name)) {
         engine::Log::Warning("Harvest pile template " + name + " is missing; the trailer carries none.");
@@ -231,6 +243,7 @@ void HarvesterBodyView::Init(int32_t uid, int32_t index, int32_t cropType) {
     HarvestPlantView* plant = object->GetOrAddComponent<HarvestPlantView>();
     plant->bodyView = engine::Ref<HarvesterBodyView>(this);
     plant->pickable = false;
+    plant->crop = cropType;
     pile = engine::Ref<HarvestPlantView>(plant);
 }
 
@@ -311,6 +324,7 @@ void HarvesterBodyView::DropSpares() {
     if (engine::GameObject* holder = SpareBodyHolderObject().Get()) engine::Destroy(holder);
     SpareBodyHolderObject() = {};
     SpareBodies().clear();
+    SparePiles().clear();
 }
 
 HarvesterBodyView* HarvesterBodyView::TakeSpare(engine::Transform* parent) {
@@ -343,6 +357,39 @@ void HarvestPlantView::Pick(const std::function<void()>& onPicked) {
     if (onPicked) onPicked();
 }
 
+void HarvestPlantView::Recycle() {
+    if (settle_) settle_->Kill();
+    if (auto* body = GetComponent<engine::RigidBody>()) engine::DestroyImmediate(body);
+    bodyView = {};
+    pickable = true;
+    model = {};
+    dropped = exploded = false;
+    SetShown(outline, false);
+    SetShown(explosionObj, false);
+    engine::GameObject* go = GetGameObject();
+    go->SetActive(false);
+    go->GetTransform()->SetParent(SpareBodyHolder(), false);
+    SparePiles().emplace_back(this);
+}
+
+HarvestPlantView* HarvestPlantView::TakeSpare(int32_t crop, engine::Transform* parent) {
+    auto& spares = SparePiles();
+    for (size_t i = spares.size(); i-- > 0;) {
+        HarvestPlantView* pile = spares[i].Get();
+        if (pile && pile->crop != crop) continue;
+        spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!pile) continue;  // went with its scene
+        engine::Transform* t = pile->GetTransform();
+        t->SetParent(parent, false);
+        t->SetLocalPosition({0, 0, 0});
+        t->SetLocalRotation(engine::Quaternion::identity);
+        t->SetLocalScale({1, 1, 1});
+        pile->GetGameObject()->SetActive(true);
+        return pile;
+    }
+    return nullptr;
+}
+
 void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
     model = record;
     pickable = true;
@@ -359,14 +406,14 @@ void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
         engine::AddExplosionForce(*body, kBlastForce, t->Position() + Vector3{dx, 0, dz}, kBlastRadius, kBlastUpwards,
                                   engine::ForceMode::Impulse);
     } else {
-        engine::tween::ToFloat([t] { return t->Position().y; },
-                               [t](const float& y) {
-                                   Vector3 p = t->Position();
-                                   p.y = y;
-                                   t->SetPosition(p);
-                               },
-                               kDropHeight, 0.3f)
-            ->SetLink(GetGameObject());
+        settle_ = engine::tween::ToFloat([t] { return t->Position().y; },
+                                         [t](const float& y) {
+                                             Vector3 p = t->Position();
+                                             p.y = y;
+                                             t->SetPosition(p);
+                                         },
+                                         kDropHeight, 0.3f);
+        settle_->SetLink(GetGameObject());
     }
 }
 

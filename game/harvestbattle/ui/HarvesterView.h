@@ -142,9 +142,18 @@ public:
     PlantBundle model;
     bool dropped = false, exploded = false;
     engine::Ref<engine::GameObject> outline, explosionObj;
+    int32_t crop = 0;  // of the template "CropPile_{crop}" it was made from
     void Drop(const PlantBundle& record, bool exploded);
     // Picked up: the crop's effect 0.5 above it and "Pop1", out of its area's list, then `onPicked`.
     void Pick(const std::function<void()>& onPicked);
+    // Put back as built (riding, no body, outline and explosion off) and switched off; the next
+    // trailer carrying its crop takes it. The spares go with HarvesterBodyView::DropSpares.
+    void Recycle();
+    // A spare pile of the crop, switched on at the local origin of `parent`; none when there is none.
+    static HarvestPlantView* TakeSpare(int32_t crop, engine::Transform* parent);
+
+private:
+    std::shared_ptr<engine::tween::Tween> settle_;
 };
 
 class HarvesterView : public WrappedEngineBehaviour {

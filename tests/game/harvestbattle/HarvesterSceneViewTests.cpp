@@ -446,6 +446,40 @@ TEST_F(HarvesterTrainTest, ADroppedTrailerIsTheNextOneAddedLookingNew) {
     EXPECT_EQ(HarvesterBodyView::TakeSpare(nullptr), nullptr);
 }
 
+// A picked pile, settled or blown off, rides on the next trailer carrying its crop as a new one:
+// on the trailer's resource root at its origin, not pickable, no body, outline and blast off.
+TEST_F(HarvesterTrainTest, APickedPileIsTheNextOfItsCropLookingNew) {
+    for (const bool blown : {false, true}) {
+        HarvesterView* first = Standing();
+        first->AddBody(2101);
+        const engine::Ref<HarvestPlantView> pile = first->bodies[0]->pile;
+        ASSERT_TRUE(pile);
+        first->DropPiles({PlantBundle{2101, 25}}, blown);
+        for (int i = 0; i < 5; ++i) player->Tick(0.02f);
+        EXPECT_EQ(pile->GetComponent<engine::RigidBody>() != nullptr, blown);
+        pile->Pick([p = pile.Get()] { p->Recycle(); });
+        EXPECT_FALSE(pile->GetGameObject()->ActiveInHierarchy()) << blown;
+
+        HarvesterView* second = Standing();
+        second->AddBody(2102);
+        EXPECT_NE(second->bodies[0]->pile.Get(), pile.Get()) << "another crop's pile";
+        second->AddBody(2101);
+        HarvesterBodyView* carrier = second->bodies[0];
+        ASSERT_EQ(carrier->pile.Get(), pile.Get()) << blown;
+        EXPECT_TRUE(pile->GetGameObject()->ActiveInHierarchy());
+        EXPECT_EQ(pile->GetTransform()->Parent(), carrier->resRoot.Get());
+        EXPECT_EQ(pile->GetTransform()->LocalPosition(), Vector3::zero);
+        EXPECT_EQ(pile->bodyView.Get(), carrier);
+        EXPECT_FALSE(pile->pickable || pile->dropped || pile->exploded);
+        EXPECT_EQ(pile->GetComponent<engine::RigidBody>(), nullptr);
+        EXPECT_FALSE(pile->outline->ActiveSelf());
+        EXPECT_FALSE(pile->explosionObj->ActiveSelf());
+        for (int i = 0; i < 20; ++i) player->Tick(0.02f);  // no settle tween left to move it
+        EXPECT_EQ(pile->GetTransform()->LocalPosition(), Vector3::zero) << blown;
+        HarvesterBodyView::DropSpares();
+    }
+}
+
 // A death gives back the skin and the name, blows the piles off, and takes the view and its train.
 TEST_F(HarvesterTrainTest, ADeathBlowsThePilesAwayAndFreesSkinAndName) {
     std::vector<int32_t> died;
