@@ -22,6 +22,8 @@ class RectTransform;
 namespace tween {
 class Tween;
 class Sequence;
+template <class T>
+class ValueTween;
 }  // namespace tween
 }  // namespace engine
 
@@ -76,6 +78,8 @@ public:
     void Update() override;
 
 private:
-    std::shared_ptr<engine::tween::Tween> fill_;
+    std::shared_ptr<engine::tween::ValueTween<float>> fill_;
+    const engine::ui::Image* fillBar_ = nullptr;  // what fill_ fills
     std::shared_ptr<engine::tween::Sequence> levelUp_;
+    const engine::ui::Text* levelUpLabel_ = nullptr;  // what levelUp_ plays on
 };

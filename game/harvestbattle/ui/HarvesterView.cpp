@@ -100,8 +100,13 @@ engine::Transform* SpareBodyHolder() {
 // --- blades ---------------------------------------------------------------------------------------
 
 void HarvesterGearView::StartSpin() {
-    StopSpin();
     engine::Transform* t = blade ? blade->GetTransform() : GetTransform();
+    if (spin_ && t == spinning_) {
+        spin_->Restart();  // a running spin's end stands the blade first
+        return;
+    }
+    StopSpin();
+    spinning_ = t;
     spin_ = engine::tween::DOLocalRotateBy(t, {0, 360, 0}, kTurnSeconds);
     engine::Ref<engine::Transform> ref(t);
     spin_->SetEase(engine::tween::Ease::Linear).SetLoops(-1).SetLink(GetGameObject()).OnKill([ref] {
@@ -133,7 +138,6 @@ void HarvesterGearView::OnTriggerExit(engine::Collider* other) {
 
 void HarvesterGearView::StopSpin() {
     if (spin_) spin_->Kill();
-    spin_.reset();
 }
 
 void HarvesterScrollView::Widen(float factor, float seconds) {
@@ -187,10 +191,15 @@ void HarvesterScrollView::Widen(float factor, float seconds) {
 }
 
 void HarvesterScrollView::Pulse() {
-    if (pulse_) pulse_->Kill();
+    if (pulse_) pulse_->Kill();  // the blade back at its rest scale
     if (!blade) return;
     engine::Transform* t = blade->GetTransform();
     const Vector3 rest = t->LocalScale();
+    if (pulse_ && rest == pulseRest_) {
+        pulse_->Restart();
+        return;
+    }
+    pulseRest_ = rest;
     auto s = engine::tween::NewSequence();
     s->Append(engine::tween::DOScale(t, rest * 1.2f, 0.2f)).Append(engine::tween::DOScale(t, rest / 1.2f, 0.2f));
     engine::Ref<engine::Transform> ref(t);
@@ -205,7 +214,6 @@ void HarvesterScrollView::ResetReel() {
     if (widen_) widen_->Kill();
     if (pulse_) pulse_->Kill();  // the blade's scale as before it
     widen_.reset();
-    pulse_.reset();
     if (!rest_) return;
     auto scaleX = [](engine::Transform* t, float x) {
         Vector3 s = t->LocalScale();
@@ -250,7 +258,10 @@ void HarvesterBodyView::Init(int32_t uid, int32_t index, int32_t cropType) {
 void HarvesterBodyView::SetSkin(int32_t index) { ApplySkin(skinMeshList, index); }
 
 void HarvesterBodyView::Pulse() {
-    if (pulseSequence_) pulseSequence_->Kill();
+    if (pulseSequence_) {
+        pulseSequence_->Restart();  // a running one's end sets the scale back to one first
+        return;
+    }
     engine::Transform* t = GetTransform();
     auto s = engine::tween::NewSequence();
     s->Append(engine::tween::DOScale(t, {1.5f, 1.5f, 1.5f}, 0.2f)).Append(engine::tween::DOScale(t, {1, 1, 1}, 0.1f));
@@ -301,9 +312,8 @@ void HarvesterBodyView::EnterTransfer(int32_t count, std::function<void()> onDon
 void HarvesterBodyView::DestroySelf() { engine::Destroy(GetGameObject()); }
 
 void HarvesterBodyView::Recycle() {
-    if (pulseSequence_) pulseSequence_->Kill();  // its end sets the scale back to one
+    if (pulseSequence_) pulseSequence_->Kill();  // its end sets the scale back to one; kept for the next pulse
     if (transferSequence_) transferSequence_->Kill();
-    pulseSequence_.reset();
     transferSequence_.reset();
     pile = {};
     ownerView = {};
@@ -405,6 +415,8 @@ void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
         const float dx = side(), dz = side();
         engine::AddExplosionForce(*body, kBlastForce, t->Position() + Vector3{dx, 0, dz}, kBlastRadius, kBlastUpwards,
                                   engine::ForceMode::Impulse);
+    } else if (settle_) {
+        settle_->Restart();
     } else {
         settle_ = engine::tween::ToFloat([t] { return t->Position().y; },
                                          [t](const float& y) {
@@ -483,14 +495,19 @@ void HarvesterView::ShiftBodiesBack() {
     if (!bodies.empty()) ++bodies.back()->Index;
 }
 
-// The pulses run from the head backwards, 150 ms apart, over at most the first five trailers.
+// The pulses run from the head backwards, 150 ms apart, over at most the first five trailers (as
+// many as the train had at the call). One wave serves every call.
 void HarvesterView::UpgradeBodyEffect() {
-    if (pulseWave_) pulseWave_->Kill();
-    const size_t n = std::min<size_t>(bodies.size(), kPulsedTrailers);
+    pulsed_ = std::min<size_t>(bodies.size(), kPulsedTrailers);
+    if (pulseWave_) {
+        pulseWave_->Restart();
+        return;
+    }
     auto s = engine::tween::NewSequence();
-    for (size_t j = 0; j < n; ++j) {
+    for (size_t j = 0; j < static_cast<size_t>(kPulsedTrailers); ++j) {
         if (j > 0) s->AppendInterval(kPulseGap);
         s->AppendCallback([this, j] {
+            if (j >= pulsed_) return;
             if (j < bodies.size()) {
                 bodies[j]->Pulse();
             } else {
@@ -548,7 +565,6 @@ void HarvesterView::Revive() { GetGameObject()->SetActive(true); }
 void HarvesterView::ResetAsBuilt() {
     StopBlink();
     if (pulseWave_) pulseWave_->Kill();
-    pulseWave_.reset();
     UseScrollBlade();
     if (scrollView) scrollView->ResetReel();
     if (gearView) {

@@ -57,6 +57,7 @@ private:
         engine::Vector3 leftRound, rightRound, leftFrame, rightFrame;  // local positions
     };
     std::shared_ptr<engine::tween::Sequence> widen_, pulse_;
+    engine::Vector3 pulseRest_;   // the blade's scale the pulse was made for
     std::unique_ptr<Rest> rest_;  // taken at the first widening
 };
 
@@ -75,6 +76,7 @@ public:
 
 private:
     std::shared_ptr<engine::tween::Tween> spin_;
+    engine::Transform* spinning_ = nullptr;  // what spin_ turns
     std::vector<const HarvesterBodyView*> touching_;
 };
 
@@ -246,4 +248,5 @@ private:
     std::string skinMaterial_;
     std::shared_ptr<engine::tween::Sequence> blinkSequence_;
     std::shared_ptr<engine::tween::Sequence> pulseWave_;
+    size_t pulsed_ = 0;  // trailers the wave pulses
 };
