@@ -386,6 +386,28 @@ TEST_F(HarvesterTrainTest, AtMostTheFirstFiveTrailersPulse) {
     }
 }
 
+// Each pulse plays in full from scale one: one cut short starts again at one, one ended plays again.
+TEST_F(HarvesterTrainTest, ATrailerPulsesAgainEachTimeFromScaleOne) {
+    HarvesterView* view = Standing();
+    view->AddBody(2101);
+    HarvesterBodyView* body = view->bodies[0];
+    for (int i = 0; i < 20; ++i) player->Tick(0.05f);  // the new trailer's own wave ends
+    for (int round = 0; round < 3; ++round) {
+        body->Pulse();
+        player->Tick(0.1f);
+        EXPECT_GT(body->GetTransform()->LocalScale().x, 1.1f) << round;
+        if (round == 1) {
+            body->Pulse();  // cut short
+            EXPECT_EQ(body->GetTransform()->LocalScale(), Vector3::one);
+            player->Tick(0.1f);
+            EXPECT_GT(body->GetTransform()->LocalScale().x, 1.1f);
+        }
+        for (int i = 0; i < 10; ++i) player->Tick(0.05f);
+        EXPECT_FALSE(body->Pulsing()) << round;
+        EXPECT_EQ(body->GetTransform()->LocalScale(), Vector3::one) << round;
+    }
+}
+
 // A cut drops the last trailers, one per pile; more piles than trailers drop what is there.
 TEST_F(HarvesterTrainTest, DroppedPilesTakeTheLastTrailersOnly) {
     const struct {
