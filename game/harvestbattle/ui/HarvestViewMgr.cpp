@@ -55,6 +55,11 @@ void HarvestViewMgr::Init() {
 }
 
 void HarvestViewMgr::Release() {
+    // The trains and the piles lying on the field go back to the spares.
+    for (auto& [uid, view] : roster_.views)
+        if (view) view->RecycleTrain();
+    for (const PileBinding& b : piles_)
+        if (HarvestPlantView* pile = b.view.Get()) pile->Recycle();
     roster_.Clear();
     roster_.StopBeingCurrent();
     piles_.clear();
@@ -63,7 +68,6 @@ void HarvestViewMgr::Release() {
     for (const auto& object : made_)
         if (object) engine::Destroy(object.Get());
     made_.clear();
-    HarvesterBodyView::DropSpares();
     if (subscribed_) {
         if (EventBus* bus = ActivityEvents::Bus()) {
             bus->Unsubscribe<EventHarvestAddBuff>(EventHandler<EventHarvestAddBuff>(this, &HarvestViewMgr::OnAddBuff));
@@ -235,7 +239,6 @@ void HarvestViewMgr::MatchTrailers(HarvesterView& view, int32_t id) {
             const HarvesterBodyView* body = view.bodies[i];
             dropping_.push_back(body && body->pile ? body->pile->model : PlantBundle{});
             if (body && body->pile) {
-                made_.emplace_back(body->pile->GetGameObject());
                 BindPile(id, i, body->pile);
             }
         }
@@ -260,7 +263,6 @@ void HarvestViewMgr::Sync() {
             const HarvesterBodyView* body = view->bodies[i];
             dropping_.push_back(body && body->pile ? body->pile->model : PlantBundle{});
             if (body && body->pile) {
-                made_.emplace_back(body->pile->GetGameObject());
                 BindPile(uid, i, body->pile);
             }
         }
@@ -380,6 +382,22 @@ void HarvestViewMgr::BindCells() {
     }
     // The seedlings the cuts will show, made with the map rather than during play.
     for (const auto& [type, count] : rebornCells) HarvestCellView::PrepareSeedlings(type, count);
+    // Likewise spare trailers, kSpareTrailers a harvester, and a pile for each, by crop in the
+    // share of the map's planted cells that grow it (topped up: they are kept across battles).
+    const int32_t trailers = kSpareTrailers * (HarvestConstants::kAiCount + 1);
+    std::vector<std::pair<int32_t, int32_t>> crops;  // crop, planted cells
+    int32_t planted = 0;
+    for (const HarvestArea& area : areas)
+        for (const HarvestCell& cell : area.cells) {
+            if (cell.plantType == 0) continue;
+            ++planted;
+            auto it = std::find_if(crops.begin(), crops.end(), [&](const auto& c) { return c.first == cell.plantType; });
+            if (it == crops.end()) crops.emplace_back(cell.plantType, 1);
+            else ++it->second;
+        }
+    HarvesterBodyView::KeepSpares(trailers);
+    for (const auto& [crop, cellsOfCrop] : crops)
+        HarvestPlantView::KeepSpares(crop, static_cast<int32_t>((static_cast<int64_t>(trailers) * cellsOfCrop + planted - 1) / planted));
 }
 
 void HarvestViewMgr::SyncCells() {

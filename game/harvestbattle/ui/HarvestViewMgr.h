@@ -26,6 +26,9 @@ class RebornCanvas;
 
 class HarvestViewMgr : public engine::Behaviour, public IHarvestBattleViews, public IHarvestFieldDriver {
 public:
+    // Spare trailers made with the map per harvester, so that trains grow during play without
+    // building them.
+    static constexpr int32_t kSpareTrailers = 16;
     HarvestViewMgr();
     ~HarvestViewMgr() override;
     // Someone watches: Init stacks the battle screen (when a dialog pipeline runs) and cut crops
@@ -110,7 +113,7 @@ private:
         uint8_t state = 0;  // 0 bare, 1 planted, 2 regrowing, as last shown
     };
     std::vector<CellBinding> cells_;
-    std::vector<engine::Ref<engine::GameObject>> made_;  // harvester objects, trains, dropped piles
+    std::vector<engine::Ref<engine::GameObject>> made_;  // harvester objects and their train roots
     struct PileBinding {
         int32_t pack = 0;  // the field's pack id; 0: none
         engine::Ref<HarvestPlantView> view;

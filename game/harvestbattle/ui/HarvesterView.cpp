@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -39,11 +40,11 @@ namespace {
 constexpr float kSquaredZero = 1e-10f;
 
 // The skin materials, one shared instance per name (the asset loader's stand-in).
-std::shared_ptr<engine::Material> SkinMaterialOf(const std::string& name) {
-    static std::map<std::string, std::shared_ptr<engine::Material>> loaded;
-    auto& m = loaded[name];
-    if (!m) m = std::make_shared<engine::Material>();
-    return m;
+std::shared_ptr<engine::Material> SkinMaterialOf(const char* name) {
+    static std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> loaded;
+    auto it = loaded.find(std::string_view(name));
+    if (it == loaded.end()) it = loaded.emplace(name, std::make_shared<engine::Material>()).first;
+    return it->second;
 }
 
 const char* SkinName(int32_t index) {
@@ -67,9 +68,9 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 bool IsLocal(int32_t uid) { return HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), uid); }
 
-// Trailers that left their trains and picked piles, switched off under a holder of the scene they
-// were in (they go with it): the next trailer added, of any harvester, takes one instead of
-// building it, and its pile a spare of its crop.
+// Trailers that left their trains and picked piles, switched off under a holder kept across
+// scenes: the next trailer added, of any harvester and battle, takes one instead of building it,
+// and its pile a spare of its crop.
 std::vector<engine::Ref<HarvesterBodyView>>& SpareBodies() {
     static std::vector<engine::Ref<HarvesterBodyView>> spares;
     return spares;
@@ -90,6 +91,7 @@ engine::Transform* SpareBodyHolder() {
     if (!holder) {
         engine::GameObject* go = engine::GameObject::Create("HarvestSpares");
         go->SetActive(false);
+        engine::DontDestroyOnLoad(go);
         holder = engine::Ref<engine::GameObject>(go);
     }
     return holder->GetTransform();
@@ -271,6 +273,37 @@ void HarvesterBodyView::Pulse() {
     });
     s->SetLink(GetGameObject());
     pulseSequence_ = s;
+}
+
+void HarvesterBodyView::PreparePulse() {
+    if (pulseSequence_) return;
+    Pulse();
+    pulseSequence_->Kill();  // before its first step: the scale stays one
+}
+
+void HarvesterBodyView::KeepSpares(int32_t count) {
+    if (!engine::Template::IsRegistered(HarvesterView::kTrailerTemplate)) return;
+    auto& spares = SpareBodies();
+    spares.erase(std::remove_if(spares.begin(), spares.end(), [](const auto& r) { return !r; }), spares.end());
+    for (auto i = static_cast<int32_t>(spares.size()); i < count; ++i) {
+        engine::GameObject* object = engine::Instantiate(HarvesterView::kTrailerTemplate, SpareBodyHolder());
+        HarvesterBodyView* body = object->GetOrAddComponent<HarvesterBodyView>();
+        body->PreparePulse();
+        body->Recycle();
+    }
+}
+
+void HarvestPlantView::KeepSpares(int32_t crop, int32_t count) {
+    const std::string name = HarvesterBodyView::kPilePrefix + std::to_string(crop);
+    if (!engine::Template::IsRegistered(name)) return;
+    auto& spares = SparePiles();
+    spares.erase(std::remove_if(spares.begin(), spares.end(), [](const auto& r) { return !r; }), spares.end());
+    const auto held = std::count_if(spares.begin(), spares.end(), [crop](const auto& r) { return r->crop == crop; });
+    for (auto i = static_cast<int32_t>(held); i < count; ++i) {
+        HarvestPlantView* pile = engine::Instantiate(name, SpareBodyHolder())->GetOrAddComponent<HarvestPlantView>();
+        pile->crop = crop;
+        pile->Recycle();
+    }
 }
 
 bool HarvesterBodyView::Pulsing() const { return pulseSequence_ && pulseSequence_->IsActive(); }
@@ -560,6 +593,14 @@ void HarvesterView::Die(const std::vector<PlantBundle>& piles, bool keep) {
 }
 
 void HarvesterView::Revive() { GetGameObject()->SetActive(true); }
+
+void HarvesterView::RecycleTrain() {
+    for (HarvesterBodyView* b : bodies) {
+        if (HarvestPlantView* pile = b->Pile()) pile->Recycle();
+        b->Recycle();
+    }
+    bodies.clear();
+}
 
 // Tweens killed (their ends run), switches and the recorded path as a new view has them.
 void HarvesterView::ResetAsBuilt() {

@@ -119,11 +119,16 @@ public:
     void EnterTransfer(int32_t count, std::function<void()> onDone);
     void DestroySelf();
     // Leaves its train for the spare trailers (its pile already dropped): tweens killed, pile and
-    // owner forgotten, shown as a new one, switched off; the next trailer added takes it.
+    // owner forgotten, shown as a new one, switched off; the next trailer added takes it. The
+    // spares are kept across battles and scenes.
     void Recycle();
     // A spare trailer, switched on under `parent`; none when there is none.
     static HarvesterBodyView* TakeSpare(engine::Transform* parent);
-    // The spare trailers destroyed: their battle's views are released.
+    // New spare trailers, their pulses made, until `count` are kept.
+    static void KeepSpares(int32_t count);
+    // The pulse made and stopped before its first step (a later Pulse restarts it).
+    void PreparePulse();
+    // The spare trailers and piles destroyed.
     static void DropSpares();
     void OnDestroy() override;
     int32_t TrailerOwner() const override { return OwnerUid; }
@@ -153,6 +158,8 @@ public:
     void Recycle();
     // A spare pile of the crop, switched on at the local origin of `parent`; none when there is none.
     static HarvestPlantView* TakeSpare(int32_t crop, engine::Transform* parent);
+    // New spare piles of the crop until `count` are kept.
+    static void KeepSpares(int32_t crop, int32_t count);
 
 private:
     std::shared_ptr<engine::tween::Tween> settle_;
@@ -203,6 +210,8 @@ public:
     void Die(const std::vector<PlantBundle>& piles, bool keep = false);
     // A view kept at its death switched on again (before Init gives it its harvester).
     void Revive();
+    // Every trailer and its pile back to the spares (the view goes).
+    void RecycleTrain();
     void StartTransfer(const engine::Vector3& exitPosition, std::function<void()> onDone);
     void ClearTrail() { trail.Points.clear(); }
     HarvesterBodyView* FirstBody() const { return bodies.empty() ? nullptr : bodies.front(); }

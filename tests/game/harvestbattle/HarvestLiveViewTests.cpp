@@ -21,6 +21,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -344,6 +345,41 @@ TEST_F(HarvestLiveViewTest, ARespawnTakesAKilledViewBackAsBuilt) {
     Play(3, 3, 119, true, check);
     EXPECT_GT(reused, 3);
     EXPECT_GT(widenedBeforeDeath, 0) << "some killed views had widened reels to put back";
+}
+
+// The map's binding keeps spare trailers (a pile of the map's crops for each) so that trains grow
+// without building; at the battle's end its trains and the piles on the field go back to them, for
+// the next battle: what is kept carries no pile of a former train and is switched off.
+TEST_F(HarvestLiveViewTest, SpareTrailersAndPilesOutliveTheirBattle) {
+    HarvesterBodyView::DropSpares();
+    size_t mostTrailers = 0;
+    Play(3, 3, 60, true, [&](HarvestCoreMgr& core, HarvestViewMgr&) {
+        size_t trailers = 0;
+        for (const auto& [id, e] : core.BattleData().Participants()) trailers += e->Bundles().size();
+        mostTrailers = std::max(mostTrailers, trailers);
+    });
+    ASSERT_GT(mostTrailers, 10u);
+    std::vector<HarvesterBodyView*> kept;
+    while (HarvesterBodyView* body = HarvesterBodyView::TakeSpare(nullptr)) {
+        EXPECT_EQ(body->GetComponentInChildren<HarvestPlantView>(true), nullptr);
+        EXPECT_FALSE(body->ownerView);
+        kept.push_back(body);
+    }
+    // The binding's spares, and the trains that outgrew them.
+    EXPECT_GE(kept.size(), static_cast<size_t>(HarvestViewMgr::kSpareTrailers * (HarvestConstants::kAiCount + 1)));
+    EXPECT_GE(kept.size(), mostTrailers);
+    std::vector<HarvestPlantView*> piles;
+    while (HarvestPlantView* pile = HarvestPlantView::TakeSpare(2101, nullptr)) {
+        EXPECT_FALSE(pile->dropped);
+        EXPECT_FALSE(pile->bodyView);
+        EXPECT_EQ(pile->GetComponent<engine::RigidBody>(), nullptr);
+        piles.push_back(pile);
+    }
+    EXPECT_GT(piles.size(), 0u);
+    for (HarvesterBodyView* body : kept) engine::Destroy(body->GetGameObject());
+    for (HarvestPlantView* pile : piles) engine::Destroy(pile->GetGameObject());
+    HarvesterBodyView::DropSpares();
+    player->Tick(kFrame);
 }
 
 TEST_F(HarvestLiveViewTest, TheCameraFollowsThePlayerAndReleaseLeavesNothing) {
