@@ -160,20 +160,32 @@ void HarvesterScrollView::Widen(float factor, float seconds) {
     const float a0 = axis->LocalScale().x, m0 = middleFrame->LocalScale().x;
     const float d = Vector3::Distance(leftPoint->Position(), rightPoint->Position());
     const float k = (c + d * factor - d) / c;
-    const float axisEnd = a0 * factor, middleEnd = m0 * k;
+    widenAxisEnd_ = a0 * factor;
+    widenMiddleEnd_ = m0 * k;
+    engine::Transform* ax = axis.Get();
+    engine::Transform* middle = middleFrame.Get();
+    if (widen_ && seconds == widenSeconds_ && ax == widened_[0] && middle == widened_[1]) {
+        widenAxis_->SetEndValue(widenAxisEnd_);
+        widenMiddle_->SetEndValue(widenMiddleEnd_);
+        widen_->Restart();
+        return;
+    }
+    widenSeconds_ = seconds;
+    widened_[0] = ax;
+    widened_[1] = middle;
     engine::Ref<HarvesterScrollView> self(this);
     auto scaleX = [](engine::Transform* t, float x) {
         Vector3 s = t->LocalScale();
         s.x = x;
         t->SetLocalScale(s);
     };
-    engine::Transform* ax = axis.Get();
-    engine::Transform* middle = middleFrame.Get();
-    auto grow = engine::tween::ToFloat([ax] { return ax->LocalScale().x; }, [ax, scaleX](const float& x) { scaleX(ax, x); }, axisEnd, seconds);
-    auto frame = engine::tween::ToFloat([middle] { return middle->LocalScale().x; },
-                                        [middle, scaleX](const float& x) { scaleX(middle, x); }, middleEnd, seconds);
+    using FloatTween = engine::tween::ValueTween<float>;
+    widenAxis_ = std::static_pointer_cast<FloatTween>(
+        engine::tween::ToFloat([ax] { return ax->LocalScale().x; }, [ax, scaleX](const float& x) { scaleX(ax, x); }, widenAxisEnd_, seconds));
+    widenMiddle_ = std::static_pointer_cast<FloatTween>(engine::tween::ToFloat(
+        [middle] { return middle->LocalScale().x; }, [middle, scaleX](const float& x) { scaleX(middle, x); }, widenMiddleEnd_, seconds));
     auto s = engine::tween::NewSequence();
-    s->Append(grow).Join(frame);
+    s->Append(widenAxis_).Join(widenMiddle_);
     // Every step: the round ends and frames follow their points, the rectangle the reel's width.
     s->OnUpdate([self] {
         if (!self) return;
@@ -184,9 +196,10 @@ void HarvesterScrollView::Widen(float factor, float seconds) {
         if (self->rightFramePoint) self->rightFrame->SetPosition(self->rightFramePoint->Position());
     });
     engine::Ref<engine::Transform> axisRef(ax), middleRef(middle);
-    s->OnKill([axisRef, middleRef, axisEnd, middleEnd, scaleX] {
-        if (axisRef) scaleX(axisRef.Get(), axisEnd);
-        if (middleRef) scaleX(middleRef.Get(), middleEnd);
+    s->OnKill([self, axisRef, middleRef, scaleX] {
+        if (!self) return;
+        if (axisRef) scaleX(axisRef.Get(), self->widenAxisEnd_);
+        if (middleRef) scaleX(middleRef.Get(), self->widenMiddleEnd_);
     });
     s->SetLink(GetGameObject());
     widen_ = s;
@@ -215,7 +228,6 @@ void HarvesterScrollView::Pulse() {
 void HarvesterScrollView::ResetReel() {
     if (widen_) widen_->Kill();
     if (pulse_) pulse_->Kill();  // the blade's scale as before it
-    widen_.reset();
     if (!rest_) return;
     auto scaleX = [](engine::Transform* t, float x) {
         Vector3 s = t->LocalScale();

@@ -23,6 +23,8 @@ class Transform;
 namespace tween {
 class Tween;
 class Sequence;
+template <class T>
+class ValueTween;
 }  // namespace tween
 }  // namespace engine
 class HarvesterBodyView;
@@ -57,6 +59,10 @@ private:
         engine::Vector3 leftRound, rightRound, leftFrame, rightFrame;  // local positions
     };
     std::shared_ptr<engine::tween::Sequence> widen_, pulse_;
+    // The widening's scale tweens, their ends, its length and what it scales (axis, middle frame).
+    std::shared_ptr<engine::tween::ValueTween<float>> widenAxis_, widenMiddle_;
+    float widenAxisEnd_ = 1, widenMiddleEnd_ = 1, widenSeconds_ = 0;
+    engine::Transform* widened_[2] = {nullptr, nullptr};
     engine::Vector3 pulseRest_;   // the blade's scale the pulse was made for
     std::unique_ptr<Rest> rest_;  // taken at the first widening
 };

@@ -933,6 +933,27 @@ TEST_F(HarvestQueriesTest, InputTurnsAndDistancesToTheOwnTrain) {
     EXPECT_EQ(HarvesterQueries::GetCharacterHarvester(registry.get(), 1), nullptr);
 }
 
+// Each widening starts where the last left the reel; one cut short by the next ends at its own end first.
+TEST_F(HarvestQueriesTest, EachWideningStartsWhereTheLastLeftTheReel) {
+    InBattle();
+    Rig r = Make<CharacterHarvesterPlayer>(2);
+    HarvesterScrollView* reel = Reel(r.go->GetTransform());
+    float width = reel->rectangleWidth;
+    for (const float expected : {1.3f, 1.69f}) {
+        reel->Widen(1.3f, 0.3f);
+        for (int i = 0; i < 10; ++i) player->Tick(0.05f);
+        EXPECT_NEAR(reel->axis->LocalScale().x, expected, 1e-4f);
+        EXPECT_GT(reel->rectangleWidth, width);
+        width = reel->rectangleWidth;
+    }
+    reel->Widen(1.3f, 0.3f);
+    player->Tick(0.05f);
+    reel->Widen(1.3f, 0.3f);  // from 2.197, the cut-short one's end
+    EXPECT_NEAR(reel->axis->LocalScale().x, 2.197f, 1e-3f);
+    for (int i = 0; i < 10; ++i) player->Tick(0.05f);
+    EXPECT_NEAR(reel->axis->LocalScale().x, 2.8561f, 1e-3f);
+}
+
 // A level-up: the effect, the plate's text and the wider reel for everyone; the sound and the
 // wider lens for the local player only. A new trailer's sound likewise.
 TEST_F(HarvestQueriesTest, LevelUpsAndTrailersSoundOnlyForTheLocalPlayer) {
