@@ -459,9 +459,21 @@ void HarvestViewMgr::SyncProps() {
                                std::to_string(p.z) + ")");
             continue;
         }
-        engine::GameObject* object = engine::Instantiate(model->Model);
+        // A picked prop of the model, hidden, is placed again; else a new one is made.
+        PropView* view = nullptr;
+        for (const auto& made : propObjects_) {
+            PropView* candidate = made ? made->GetComponent<PropView>() : nullptr;
+            if (candidate && candidate->Idle() && candidate->model.Model == model->Model) view = candidate;
+        }
+        engine::GameObject* object = view ? view->GetGameObject() : engine::Instantiate(model->Model);
+        if (view) {
+            view->Reset();
+            object->SetActive(true);
+        } else {
+            view = object->AddComponent<PropView>();
+            propObjects_.emplace_back(object);
+        }
         object->GetTransform()->SetPosition(at->GetTransform()->Position());
-        auto* view = object->AddComponent<PropView>();
         view->Init(*model, at);
         if (drive_) {
             // Its blade's pick-up takes it off the battle's point.
@@ -474,7 +486,6 @@ void HarvestViewMgr::SyncProps() {
         at->HaveProp = true;
         view->GrowIn();
         props_[i] = engine::Ref<PropView>(view);
-        propObjects_.emplace_back(object);
     }
 }
 

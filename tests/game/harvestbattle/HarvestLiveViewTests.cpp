@@ -382,6 +382,37 @@ TEST_F(HarvestLiveViewTest, SpareTrailersAndPilesOutliveTheirBattle) {
     player->Tick(kFrame);
 }
 
+// A picked-up prop, once shrunk and hidden, is the one placed next for its model: it comes back
+// shown, not picked, its collider on, growing from nothing, on the point the field placed it at.
+TEST_F(HarvestLiveViewTest, APickedPropIsPlacedAgainAsNew) {
+    std::vector<PropView*> seen;
+    std::map<PropView*, bool> shown;
+    int placements = 0, again = 0;
+    Play(3, 3, 119, true, [&](HarvestCoreMgr&, HarvestViewMgr&) {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+            auto* prop = root->GetComponent<PropView>();
+            if (!prop) continue;
+            const bool now = root->ActiveSelf() && !prop->PickedUp();
+            if (now && !shown[prop]) {
+                ++placements;
+                if (std::find(seen.begin(), seen.end(), prop) != seen.end()) {
+                    ++again;
+                    EXPECT_TRUE(prop->trigger && prop->trigger->Enabled());
+                    EXPECT_LT(prop->GetTransform()->LocalScale().x, 1.2f);  // growing in
+                    ASSERT_TRUE(prop->point);
+                    EXPECT_TRUE(prop->point->HaveProp);
+                    EXPECT_NEAR(prop->GetTransform()->Position().x, prop->point->GetTransform()->Position().x, 1e-4f);
+                } else {
+                    seen.push_back(prop);
+                }
+            }
+            shown[prop] = now;
+        }
+    });
+    EXPECT_GT(again, 0);
+    EXPECT_LT(seen.size(), static_cast<size_t>(placements));
+}
+
 TEST_F(HarvestLiveViewTest, TheCameraFollowsThePlayerAndReleaseLeavesNothing) {
     HarvestCoreMgr core(3);
     auto* root = engine::GameObject::Create(HarvestSceneRoot::kRootName);
