@@ -2,6 +2,9 @@
 // of 16 cells, AI and ranks) against a plain loop making the same cell-in-blade tests and trailer
 // placements (limit 2x); and 10,000 buff adds, refreshes and expiries against writing the same
 // changes into a plain attribute map (limit 3x). Allocations per frame and per tick reported.
+// Then a seeded battle followed by its views as the scripted road plays it (a second of battle, 60
+// ticks, per engine frame): the allocations of its steady frames (after the first, while it runs:
+// deaths, respawns, trains growing and dropping, props, level-ups) against a limit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,9 +13,18 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "foundation/eventbus/EventBus.h"
+#include "game/activities/ActivityEvents.h"
 #include "game/harvestbattle/HarvestBuff.h"
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
+#include "game/harvestbattle/ui/HarvestScene.h"
+#include "game/harvestbattle/ui/HarvestViewMgr.h"
 
 #include "BenchSupport.h"
 
@@ -134,11 +146,67 @@ void BM_PlainAttributeMap(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainAttributeMap);
 
+// Today's figure with some room; the other mini-games' steady frames stay under 5.
+constexpr double kFollowedFrameLimit = 40;
+
+void BM_FollowedBattleFrames(benchmark::State& state) {
+    long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        engine::Log::SetConsole(false);
+        const auto saved = engine::Time::ClockPtr();
+        {
+            engine::Player player(std::make_shared<engine::ManualClock>());
+            engine::Time::SetFixedDeltaTime(0.02f);
+            engine::LayerMask::SetLayerName(9, "Harvester");
+            engine::LayerMask::SetLayerName(12, "Player");
+            engine::LayerMask::SetLayerName(10, "TileWall");
+            EventBus bus;
+            ActivityEvents::SetBus(&bus);
+            HarvestCoreMgr core(3);
+            engine::GameObject* root = engine::GameObject::Create(HarvestSceneRoot::kRootName);
+            engine::GameObject* cameras = HarvestSceneRoot::CreateCameras();
+            auto* views = root->AddComponent<HarvestViewMgr>();
+            views->watched = false;
+            views->FollowBattle(core);
+            core.StartBattle(3);
+            auto second = [&] {
+                for (int i = 0; i < 60 && core.StateMachine().Current() != HarvestGameState::None; ++i) {
+                    core.Tick(kFrame);
+                    views->Sync();
+                }
+                player.Tick(kFrame);
+            };
+            while (core.StateMachine().Current() == HarvestGameState::CountDown) second();
+            second();  // the battle's first second
+            while (core.StateMachine().Current() == HarvestGameState::Battle && core.BattleData().Elapsed() < 115) {
+                const long before = bench::Allocations();
+                second();
+                allocations += bench::Allocations() - before;
+                ++frames;
+            }
+            core.Quit();
+            engine::Destroy(root);
+            engine::Destroy(cameras);
+            player.Tick(kFrame);
+            ActivityEvents::SetBus(nullptr);
+        }
+        engine::Time::SetClock(saved);
+        engine::LayerMask::ResetNames();
+    }
+    state.counters["allocs/frame"] = frames ? double(allocations) / double(frames) : 0;
+    state.counters["frames"] = double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_FollowedBattleFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter& r) {
         r.PrintRatio("battle frame / plain loop", "BM_BattleFrame", "BM_PlainFrameLoop", 2.0);
         r.PrintRatio("buff changes / plain map", "BM_BuffChanges", "BM_PlainAttributeMap", 3.0);
+        double allocs = 0;
+        if (r.Counter("BM_FollowedBattleFrames/iterations:1", "allocs/frame", allocs))
+            std::printf("allocations per followed battle frame %.1f  (limit %.0f) %s\n", allocs, kFollowedFrameLimit,
+                        allocs <= kFollowedFrameLimit ? "ok" : "OVER");
     });
 }

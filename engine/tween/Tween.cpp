@@ -68,14 +68,33 @@ void Tween::End(bool completed) {
     active_ = false;
     complete_ = completed;
     auto keep = shared_from_this();
+    // Each runs once per play and is kept for a restart, unless it set another.
     if (completed && onComplete_) {
         auto f = std::move(onComplete_);
         f();
+        if (!onComplete_) onComplete_ = std::move(f);
     }
     if (onKill_) {
         auto f = std::move(onKill_);
         f();
+        if (!onKill_) onKill_ = std::move(f);
     }
+}
+
+void Tween::Rewind() {
+    active_ = true;
+    complete_ = false;
+    begun_ = false;
+    elapsed_ = 0.0f;
+    loopsDone_ = 0;
+    loopTime_ = 0.0f;
+}
+
+void Tween::Restart() {
+    if (nested_) return;
+    if (active_) Kill();
+    Rewind();
+    detail::Register(shared_from_this());
 }
 
 void Tween::Kill(bool complete) {
@@ -210,6 +229,14 @@ void Sequence::OnLoopRestart() {
     }
 }
 
+void Sequence::Rewind() {
+    Tween::Rewind();
+    for (Item& it : items_) {
+        it.fired = false;
+        if (it.tween) it.tween->Rewind();
+    }
+}
+
 void Sequence::Goto(float t) {
     begun_ = true;
     elapsed_ = std::clamp(t, 0.0f, duration_);
@@ -239,24 +266,40 @@ void Sequence::Goto(float t) {
 
 namespace {
 
+uint32_t gRunners = 0;  // runners made so far
+
 class TweenRunner : public Behaviour {
 public:
+    const uint32_t number = ++gRunners;
+    uint64_t passes = 0;  // passes begun
     std::vector<TweenPtr> live;
     // Made since the last pass began: those made before this frame's pass take their first step
-    // in it; those made during or after it, in the next frame's.
+    // in it; those made during or after it, in the next frame's. A restarted tween still in the
+    // live list stays there and waits for the pass after its restart.
     std::vector<TweenPtr> fresh;
     void Update() override {
-        for (auto& t : fresh)
-            if (t->IsActive() && !t->Nested()) live.push_back(std::move(t));
+        ++passes;
+        for (auto& t : fresh) {
+            if (t->IsActive() && !t->Nested()) {
+                t->Slot().live = true;
+                live.push_back(std::move(t));
+            } else {
+                t->Slot().runner = 0;
+            }
+        }
         fresh.clear();
         const float scaled = Time::DeltaTime();
         const float unscaled = Time::UnscaledDeltaTime();
         for (size_t i = 0; i < live.size(); ++i) {
             TweenPtr& t = live[i];
-            if (t->IsActive() && !t->Nested()) t->Step(t->Unscaled() ? unscaled : scaled);
+            if (t->IsActive() && !t->Nested() && t->Slot().firstPass <= passes) t->Step(t->Unscaled() ? unscaled : scaled);
         }
         live.erase(std::remove_if(live.begin(), live.end(),
-                                  [](const TweenPtr& t) { return !t->IsActive() || t->Nested(); }),
+                                  [](const TweenPtr& t) {
+                                      const bool gone = !t->IsActive() || t->Nested();
+                                      if (gone) t->Slot() = {};
+                                      return gone;
+                                  }),
                    live.end());
     }
 };
@@ -289,7 +332,14 @@ TweenRunner* Runner() {
 }  // namespace
 
 namespace detail {
-void Register(const TweenPtr& t) { Runner()->fresh.push_back(t); }
+void Register(const TweenPtr& t) {
+    TweenRunner* runner = Runner();
+    Tween::RunnerSlot& slot = t->Slot();
+    slot.firstPass = runner->passes + 1;
+    if (slot.runner == runner->number) return;  // still held (a restart)
+    slot = {runner->number, false, runner->passes + 1};
+    runner->fresh.push_back(t);
+}
 }  // namespace detail
 
 TweenPtr ToFloat(std::function<float()> get, std::function<void(const float&)> set, float end, float duration) {

@@ -11,6 +11,8 @@
 // its callbacks runs after that. Values are read at the start (the first step), not at creation.
 // Loops: SetLoops(n, type) plays n times (-1 without end), each time from the start (Restart) or
 // back and forth (Yoyo); OnComplete runs after the last. OnUpdate runs after every step.
+// Restart plays a tween again from its start, as a tween made at that moment would (so one tween
+// object serves an effect played over and over): its callbacks, ease, loops and link stay.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +68,10 @@ public:
 
     // Stops the tween (nothing when it is no longer active).
     void Kill(bool complete = false);
+    // Plays it again from its start: one still active is killed first (without completing); its
+    // values are read again at its first step, taken as a new tween's. A tween nested in a sequence
+    // restarts with the sequence only (nothing here).
+    void Restart();
     // Advances by dt seconds; false once finished or killed. The runner calls it.
     bool Step(float dt);
 
@@ -80,6 +86,8 @@ protected:
     virtual void Goto(float t);
     // A new round of a looping tween begins (sequences re-arm their children).
     virtual void OnLoopRestart() {}
+    // Back to its state as made (sequences rewind their children too).
+    virtual void Rewind();
     bool OwnerGone() const { return linked_ && !link_; }
     bool MoreLoops() const { return loops_ < 0 || loopsDone_ + 1 < loops_; }
     void GotoLooped(float t) { Goto(loopType_ == LoopType::Yoyo && loopsDone_ % 2 == 1 ? duration_ - t : t); }
@@ -102,6 +110,18 @@ protected:
     int loopsDone_ = 0;
     float loopTime_ = 0.0f;  // forward time within the current round
     LoopType loopType_ = LoopType::Restart;
+
+public:
+    // The runner's bookkeeping: the list it holds the tween in, and the first pass that steps it.
+    struct RunnerSlot {
+        uint32_t runner = 0;  // the runner's number; 0: in none
+        bool live = false;    // in its live list, else in its list of new ones
+        uint64_t firstPass = 0;
+    };
+    RunnerSlot& Slot() { return slot_; }
+
+private:
+    RunnerSlot slot_;
 };
 
 // A value tween: reads the start value at its start and writes the eased blend each step.
@@ -109,18 +129,23 @@ template <class T>
 class ValueTween : public Tween {
 public:
     ValueTween(std::function<T()> get, std::function<void(const T&)> set, T end, float duration)
-        : get_(std::move(get)), set_(std::move(set)), end_(end) {
+        : get_(std::move(get)), set_(std::move(set)), end_(end), nextEnd_(end) {
         duration_ = duration < 0 ? 0 : duration;
     }
+    // The end of the next play (a restart); a play under way keeps its own.
+    void SetEndValue(T end) { nextEnd_ = end; }
 
 protected:
-    void Begin() override { start_ = get_(); }
+    void Begin() override {
+        start_ = get_();
+        end_ = nextEnd_;
+    }
     void Apply(float e) override { set_(start_ + (end_ - start_) * e); }
 
 private:
     std::function<T()> get_;
     std::function<void(const T&)> set_;
-    T start_{}, end_;
+    T start_{}, end_, nextEnd_;
 };
 
 // Children placed on a time line: Append after the end, Join at the start of the last appended,
@@ -139,6 +164,7 @@ protected:
     void Prepare() override;
     void Goto(float t) override;
     void OnLoopRestart() override;
+    void Rewind() override;
 
 private:
     enum class Place : uint8_t { Append, Join, Insert, Interval, Callback };

@@ -295,8 +295,13 @@ void RebornCanvas::SetCamera() {
 }
 
 void RebornCanvas::StartRotate() {
-    StopRotate();
     engine::Transform* t = rotate ? rotate->GetTransform() : GetTransform();
+    if (rotateSequence_ && t == rotating_) {
+        rotateSequence_->Restart();  // a running one's end puts the ring and the fill back first
+        return;
+    }
+    StopRotate();
+    rotating_ = t;
     rotateSequence_ = engine::tween::DOLocalRotateBy(t, {0, 0, -360}, 2.0f, engine::tween::RotateLoop::Restart);
     engine::Ref<engine::Transform> ring(t);
     engine::Ref<engine::ui::Image> fill = progress;
@@ -308,7 +313,6 @@ void RebornCanvas::StartRotate() {
 
 void RebornCanvas::StopRotate() {
     if (rotateSequence_) rotateSequence_->Kill();
-    rotateSequence_.reset();
 }
 
 bool RebornCanvas::Rotating() const { return rotateSequence_ && rotateSequence_->IsActive(); }

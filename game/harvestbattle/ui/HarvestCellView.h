@@ -121,4 +121,5 @@ public:
 
 private:
     std::shared_ptr<engine::tween::Tween> rotateSequence_;
+    engine::Transform* rotating_ = nullptr;  // what rotateSequence_ turns
 };

@@ -177,6 +177,15 @@ void PropView::Init(const PropModel& prop, HarvestPropPoint* at) {
 
 void PropView::Hide() { GetGameObject()->SetActive(false); }
 
+bool PropView::Idle() const { return picked_ && !GetGameObject()->ActiveSelf(); }
+
+void PropView::Reset() {
+    picked_ = false;
+    if (trigger) trigger->SetEnabled(true);
+    point = {};
+    onPickedUp = nullptr;
+}
+
 void PropView::OnTriggerEnter(engine::Collider* other) {
     if (IHarvestLoadedMap::ViewsOnlyFollow()) return;  // the field hands the props out
     if (HarvestBattleQueries::CurrentState() != HarvestGameState::Battle || !other) return;
@@ -199,7 +208,12 @@ void PropView::OnTriggerEnter(engine::Collider* other) {
 
 void PropView::GrowIn() {
     GetTransform()->SetLocalScale({0, 0, 0});
-    engine::tween::DOScale(GetTransform(), {1.2f, 1.2f, 1.2f}, 0.3f)->SetLink(GetGameObject());
+    if (grow_) {
+        grow_->Restart();
+        return;
+    }
+    grow_ = engine::tween::DOScale(GetTransform(), {1.2f, 1.2f, 1.2f}, 0.3f);
+    grow_->SetLink(GetGameObject());
 }
 
 void PropView::PlayPickUp() {
@@ -207,6 +221,10 @@ void PropView::PlayPickUp() {
     if (trigger) trigger->SetEnabled(false);
     picked_ = true;
     if (point) point->HaveProp = false;
+    if (shrink_) {
+        shrink_->Restart();
+        return;
+    }
     engine::Ref<PropView> self(this);
     shrink_ = engine::tween::DOScale(GetTransform(), {0, 0, 0}, 1.0f);
     shrink_->OnComplete([self] {

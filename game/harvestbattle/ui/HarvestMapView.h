@@ -172,8 +172,12 @@ public:
     // physics step finds it off).
     void OnTriggerEnter(engine::Collider* other) override;
     bool PickedUp() const { return picked_; }
+    // Picked up and hidden: it can be placed again (Reset, Init, GrowIn) as a new one of its model.
+    bool Idle() const;
+    // Not picked, collider on, point and pick-up hook forgotten.
+    void Reset();
 
 private:
     bool picked_ = false;
-    std::shared_ptr<engine::tween::Tween> shrink_;
+    std::shared_ptr<engine::tween::Tween> shrink_, grow_;
 };

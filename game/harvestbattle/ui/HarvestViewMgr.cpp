@@ -55,14 +55,19 @@ void HarvestViewMgr::Init() {
 }
 
 void HarvestViewMgr::Release() {
+    // The trains and the piles lying on the field go back to the spares.
+    for (auto& [uid, view] : roster_.views)
+        if (view) view->RecycleTrain();
+    for (const PileBinding& b : piles_)
+        if (HarvestPlantView* pile = b.view.Get()) pile->Recycle();
     roster_.Clear();
     roster_.StopBeingCurrent();
     piles_.clear();
+    spareViews_.clear();
     // What the following made goes with it.
     for (const auto& object : made_)
         if (object) engine::Destroy(object.Get());
     made_.clear();
-    HarvesterBodyView::DropSpares();
     if (subscribed_) {
         if (EventBus* bus = ActivityEvents::Bus()) {
             bus->Unsubscribe<EventHarvestAddBuff>(EventHandler<EventHarvestAddBuff>(this, &HarvestViewMgr::OnAddBuff));
@@ -146,7 +151,27 @@ void HarvestViewMgr::StartFollowing() {
     Sync();
 }
 
+HarvesterView* HarvestViewMgr::TakeSpareView(bool player) {
+    for (size_t i = spareViews_.size(); i-- > 0;) {
+        if (spareViews_[i].player != player) continue;
+        HarvesterView* view = spareViews_[i].view.Get();
+        spareViews_.erase(spareViews_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (view) return view;
+    }
+    return nullptr;
+}
+
 HarvesterView* HarvestViewMgr::SpawnFollowing(const FieldHarvester& v) {
+    if (HarvesterView* view = drive_ ? nullptr : TakeSpareView(v.isPlayer)) {
+        view->Revive();
+        view->Init(v.id);
+        view->SetSkin(v.colour);
+        view->SetNameId(v.nameId);
+        roster_.Add(v.id, view, view->GetComponent<CharacterHarvester>());
+        Place(*view, v);
+        if (v.isPlayer) HarvesterRoster::FollowWithCamera(view->GetGameObject());
+        return view;
+    }
     const char* name = v.isPlayer ? HarvesterRoster::kPlayerTemplate : HarvesterRoster::kAiTemplate;
     if (!engine::Template::IsRegistered(name)) {
         engine::Log::Error(std::string("harvest: no template ") + name + " for harvester " + std::to_string(v.id) + "; it gets no view");
@@ -209,16 +234,15 @@ void HarvestViewMgr::MatchTrailers(HarvesterView& view, int32_t id) {
     const HarvesterEntity* entity = HarvestBattleQueries::GetEntity(HarvestBattleQueries::BattleData(), id);
     const size_t trailers = entity ? entity->Bundles().size() : 0;
     if (view.bodies.size() > trailers) {
-        std::vector<PlantBundle> piles;
+        dropping_.clear();
         for (size_t i = trailers; i < view.bodies.size(); ++i) {
             const HarvesterBodyView* body = view.bodies[i];
-            piles.push_back(body && body->pile ? body->pile->model : PlantBundle{});
+            dropping_.push_back(body && body->pile ? body->pile->model : PlantBundle{});
             if (body && body->pile) {
-                made_.emplace_back(body->pile->GetGameObject());
                 BindPile(id, i, body->pile);
             }
         }
-        view.DropPiles(piles, false);
+        view.DropPiles(dropping_, false);
     }
     while (entity && view.bodies.size() < trailers) view.AddBody(entity->Bundles()[view.bodies.size()].type);
 }
@@ -234,16 +258,17 @@ void HarvestViewMgr::Sync() {
     for (int32_t uid : gone_) {
         HarvesterView* view = HarvesterQueries::RemoveHarvester(&roster_, uid);
         if (!view) continue;
-        std::vector<PlantBundle> piles;
+        dropping_.clear();
         for (size_t i = 0; i < view->bodies.size(); ++i) {
             const HarvesterBodyView* body = view->bodies[i];
-            piles.push_back(body && body->pile ? body->pile->model : PlantBundle{});
+            dropping_.push_back(body && body->pile ? body->pile->model : PlantBundle{});
             if (body && body->pile) {
-                made_.emplace_back(body->pile->GetGameObject());
                 BindPile(uid, i, body->pile);
             }
         }
-        view->Die(piles);
+        const bool keep = !drive_;  // a driven view's character and controller start anew
+        view->Die(dropping_, keep);
+        if (keep) spareViews_.push_back({view->GetComponent<CharacterHarvesterAi>() == nullptr, engine::Ref<HarvesterView>(view)});
     }
     unplaced_.erase(std::remove_if(unplaced_.begin(), unplaced_.end(), [&](int32_t id) { return !field.count(id); }), unplaced_.end());
     // The start and respawns: a view for every harvester the field has.
@@ -297,8 +322,7 @@ void HarvestViewMgr::SyncPiles() {
         if (HarvestPlantView* pile = b.view.Get()) {
             ++pilesPicked_;
             pile->pickable = false;
-            engine::GameObject* object = pile->GetGameObject();
-            pile->Pick([object] { engine::Destroy(object); });
+            pile->Pick([pile] { pile->Recycle(); });
         }
     }
     piles_.resize(kept);
@@ -358,6 +382,22 @@ void HarvestViewMgr::BindCells() {
     }
     // The seedlings the cuts will show, made with the map rather than during play.
     for (const auto& [type, count] : rebornCells) HarvestCellView::PrepareSeedlings(type, count);
+    // Likewise spare trailers, kSpareTrailers a harvester, and a pile for each, by crop in the
+    // share of the map's planted cells that grow it (topped up: they are kept across battles).
+    const int32_t trailers = kSpareTrailers * (HarvestConstants::kAiCount + 1);
+    std::vector<std::pair<int32_t, int32_t>> crops;  // crop, planted cells
+    int32_t planted = 0;
+    for (const HarvestArea& area : areas)
+        for (const HarvestCell& cell : area.cells) {
+            if (cell.plantType == 0) continue;
+            ++planted;
+            auto it = std::find_if(crops.begin(), crops.end(), [&](const auto& c) { return c.first == cell.plantType; });
+            if (it == crops.end()) crops.emplace_back(cell.plantType, 1);
+            else ++it->second;
+        }
+    HarvesterBodyView::KeepSpares(trailers);
+    for (const auto& [crop, cellsOfCrop] : crops)
+        HarvestPlantView::KeepSpares(crop, static_cast<int32_t>((static_cast<int64_t>(trailers) * cellsOfCrop + planted - 1) / planted));
 }
 
 void HarvestViewMgr::SyncCells() {
@@ -419,9 +459,21 @@ void HarvestViewMgr::SyncProps() {
                                std::to_string(p.z) + ")");
             continue;
         }
-        engine::GameObject* object = engine::Instantiate(model->Model);
+        // A picked prop of the model, hidden, is placed again; else a new one is made.
+        PropView* view = nullptr;
+        for (const auto& made : propObjects_) {
+            PropView* candidate = made ? made->GetComponent<PropView>() : nullptr;
+            if (candidate && candidate->Idle() && candidate->model.Model == model->Model) view = candidate;
+        }
+        engine::GameObject* object = view ? view->GetGameObject() : engine::Instantiate(model->Model);
+        if (view) {
+            view->Reset();
+            object->SetActive(true);
+        } else {
+            view = object->AddComponent<PropView>();
+            propObjects_.emplace_back(object);
+        }
         object->GetTransform()->SetPosition(at->GetTransform()->Position());
-        auto* view = object->AddComponent<PropView>();
         view->Init(*model, at);
         if (drive_) {
             // Its blade's pick-up takes it off the battle's point.
@@ -434,7 +486,6 @@ void HarvestViewMgr::SyncProps() {
         at->HaveProp = true;
         view->GrowIn();
         props_[i] = engine::Ref<PropView>(view);
-        propObjects_.emplace_back(object);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/harvestbattle/HarvesterEntity.h"  // PlantBundle
 #include "game/harvestbattle/ui/HarvestCoreMgr.h"
 #include "game/harvestbattle/ui/HarvesterRoster.h"
 
@@ -25,6 +26,9 @@ class RebornCanvas;
 
 class HarvestViewMgr : public engine::Behaviour, public IHarvestBattleViews, public IHarvestFieldDriver {
 public:
+    // Spare trailers made with the map per harvester, so that trains grow during play without
+    // building them.
+    static constexpr int32_t kSpareTrailers = 16;
     HarvestViewMgr();
     ~HarvestViewMgr() override;
     // Someone watches: Init stacks the battle screen (when a dialog pipeline runs) and cut crops
@@ -109,12 +113,20 @@ private:
         uint8_t state = 0;  // 0 bare, 1 planted, 2 regrowing, as last shown
     };
     std::vector<CellBinding> cells_;
-    std::vector<engine::Ref<engine::GameObject>> made_;  // harvester objects, trains, dropped piles
+    std::vector<engine::Ref<engine::GameObject>> made_;  // harvester objects and their train roots
     struct PileBinding {
         int32_t pack = 0;  // the field's pack id; 0: none
         engine::Ref<HarvestPlantView> view;
     };
     std::vector<PileBinding> piles_;
+    std::vector<PlantBundle> dropping_;  // reused per drop and death
+    // Following, a dead harvester's view is kept switched off; a respawn of its kind takes it.
+    struct SpareView {
+        bool player = false;
+        engine::Ref<HarvesterView> view;
+    };
+    std::vector<SpareView> spareViews_;
+    HarvesterView* TakeSpareView(bool player);
     std::vector<engine::Ref<RebornCanvas>> tips_;  // per field area; none but for reborn areas
     std::vector<bool> tipShown_;
 };

@@ -88,7 +88,7 @@ void HarvesterUIView::SetSkin(int32_t index) {
     }
     levelBarSprite = sprites[static_cast<size_t>(index)];
     if (lv) {
-        lv->sprite = std::make_shared<engine::ui::Sprite>();
+        if (!lv->sprite || lv->sprite.use_count() > 1) lv->sprite = std::make_shared<engine::ui::Sprite>();
         lv->sprite->name = levelBarSprite;
     }
     if (static_cast<size_t>(index) < fontMaterial.size()) nameFont = fontMaterial[static_cast<size_t>(index)];
@@ -101,13 +101,20 @@ void HarvesterUIView::SetPlayerName(int32_t nameId) {
 void HarvesterUIView::TweenFill(float value) {
     engine::ui::Image* bar = lv.Get();
     if (!bar) return;
+    if (fill_ && fillBar_ == bar) {
+        fill_->SetEndValue(value);
+        fill_->Restart();
+        return;
+    }
     if (fill_) fill_->Kill();
     engine::Ref<engine::ui::Image> ref(bar);
-    fill_ = engine::tween::ToFloat([ref] { return ref ? ref->fillAmount : 0.0f; },
-                                   [ref](const float& v) {
-                                       if (ref) ref->fillAmount = v;
-                                   },
-                                   value, 0.1f);
+    fillBar_ = bar;
+    fill_ = std::static_pointer_cast<engine::tween::ValueTween<float>>(engine::tween::ToFloat(
+        [ref] { return ref ? ref->fillAmount : 0.0f; },
+        [ref](const float& v) {
+            if (ref) ref->fillAmount = v;
+        },
+        value, 0.1f));
     fill_->SetLink(GetGameObject());
 }
 
@@ -132,6 +139,12 @@ void HarvesterUIView::Update() {
 void HarvesterUIView::PlayLevelUpEffect() {
     engine::ui::Text* label = lvUpEffect.Get();
     if (!label) return;
+    // The last one ended (the text at rest): played again. One still playing plays on beside a new one.
+    if (levelUp_ && !levelUp_->IsActive() && levelUpLabel_ == label) {
+        levelUp_->Restart();
+        return;
+    }
+    levelUpLabel_ = label;
     engine::Transform* t = label->GetTransform();
     const engine::Vector3 restPosition = t->LocalPosition();
     const engine::Color restColour = label->color;
@@ -149,4 +162,12 @@ void HarvesterUIView::PlayLevelUpEffect() {
         ref->color = restColour;
     });
     s->SetLink(GetGameObject());
+    levelUp_ = s;
+}
+
+void HarvesterUIView::ResetPlate() {
+    if (levelUp_) levelUp_->Kill(true);  // its end puts the text back at rest
+    if (fill_) fill_->Kill();
+    if (lv) lv->fillAmount = 0;
+    if (percentText) percentText->text.clear();
 }

@@ -22,6 +22,8 @@ class RectTransform;
 namespace tween {
 class Tween;
 class Sequence;
+template <class T>
+class ValueTween;
 }  // namespace tween
 }  // namespace engine
 
@@ -69,10 +71,15 @@ public:
     void SetPlayerName(int32_t nameId);
     void TweenFill(float value);
     void PlayLevelUpEffect();
+    // Tweens ended (the level-up text at rest), the bar empty, no share shown.
+    void ResetPlate();
     // The share as the plate shows it: one decimal of a percent ("12.3" for 0.1234).
     static std::string ShareText(float share);
     void Update() override;
 
 private:
-    std::shared_ptr<engine::tween::Tween> fill_;
+    std::shared_ptr<engine::tween::ValueTween<float>> fill_;
+    const engine::ui::Image* fillBar_ = nullptr;  // what fill_ fills
+    std::shared_ptr<engine::tween::Sequence> levelUp_;
+    const engine::ui::Text* levelUpLabel_ = nullptr;  // what levelUp_ plays on
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -39,11 +40,11 @@ namespace {
 constexpr float kSquaredZero = 1e-10f;
 
 // The skin materials, one shared instance per name (the asset loader's stand-in).
-std::shared_ptr<engine::Material> SkinMaterialOf(const std::string& name) {
-    static std::map<std::string, std::shared_ptr<engine::Material>> loaded;
-    auto& m = loaded[name];
-    if (!m) m = std::make_shared<engine::Material>();
-    return m;
+std::shared_ptr<engine::Material> SkinMaterialOf(const char* name) {
+    static std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> loaded;
+    auto it = loaded.find(std::string_view(name));
+    if (it == loaded.end()) it = loaded.emplace(name, std::make_shared<engine::Material>()).first;
+    return it->second;
 }
 
 const char* SkinName(int32_t index) {
@@ -67,10 +68,16 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 bool IsLocal(int32_t uid) { return HarvestBattleQueries::IsPlayer(HarvestBattleQueries::BattleData(), uid); }
 
-// Trailers that left their trains, switched off under a holder of the scene they were in (they go
-// with it): the next trailer added, of any harvester, takes one instead of building it.
+// Trailers that left their trains and picked piles, switched off under a holder kept across
+// scenes: the next trailer added, of any harvester and battle, takes one instead of building it,
+// and its pile a spare of its crop.
 std::vector<engine::Ref<HarvesterBodyView>>& SpareBodies() {
     static std::vector<engine::Ref<HarvesterBodyView>> spares;
+    return spares;
+}
+
+std::vector<engine::Ref<HarvestPlantView>>& SparePiles() {
+    static std::vector<engine::Ref<HarvestPlantView>> spares;
     return spares;
 }
 
@@ -82,8 +89,9 @@ engine::Ref<engine::GameObject>& SpareBodyHolderObject() {
 engine::Transform* SpareBodyHolder() {
     engine::Ref<engine::GameObject>& holder = SpareBodyHolderObject();
     if (!holder) {
-        engine::GameObject* go = engine::GameObject::Create("HarvesterSpareTrailers");
+        engine::GameObject* go = engine::GameObject::Create("HarvestSpares");
         go->SetActive(false);
+        engine::DontDestroyOnLoad(go);
         holder = engine::Ref<engine::GameObject>(go);
     }
     return holder->GetTransform();
@@ -94,8 +102,13 @@ engine::Transform* SpareBodyHolder() {
 // --- blades ---------------------------------------------------------------------------------------
 
 void HarvesterGearView::StartSpin() {
-    StopSpin();
     engine::Transform* t = blade ? blade->GetTransform() : GetTransform();
+    if (spin_ && t == spinning_) {
+        spin_->Restart();  // a running spin's end stands the blade first
+        return;
+    }
+    StopSpin();
+    spinning_ = t;
     spin_ = engine::tween::DOLocalRotateBy(t, {0, 360, 0}, kTurnSeconds);
     engine::Ref<engine::Transform> ref(t);
     spin_->SetEase(engine::tween::Ease::Linear).SetLoops(-1).SetLink(GetGameObject()).OnKill([ref] {
@@ -127,7 +140,6 @@ void HarvesterGearView::OnTriggerExit(engine::Collider* other) {
 
 void HarvesterGearView::StopSpin() {
     if (spin_) spin_->Kill();
-    spin_.reset();
 }
 
 void HarvesterScrollView::Widen(float factor, float seconds) {
@@ -135,23 +147,45 @@ void HarvesterScrollView::Widen(float factor, float seconds) {
     const float c = Vector3::Distance(leftFrame->Position(), rightFrame->Position());
     if (c == 0) return;
     if (widen_) widen_->Kill();
+    if (!rest_) {
+        rest_ = std::make_unique<Rest>();
+        rest_->axis = axis->LocalScale().x;
+        rest_->middle = middleFrame->LocalScale().x;
+        rest_->width = rectangleWidth;
+        if (leftRound) rest_->leftRound = leftRound->LocalPosition();
+        if (rightRound) rest_->rightRound = rightRound->LocalPosition();
+        rest_->leftFrame = leftFrame->LocalPosition();
+        rest_->rightFrame = rightFrame->LocalPosition();
+    }
     const float a0 = axis->LocalScale().x, m0 = middleFrame->LocalScale().x;
     const float d = Vector3::Distance(leftPoint->Position(), rightPoint->Position());
     const float k = (c + d * factor - d) / c;
-    const float axisEnd = a0 * factor, middleEnd = m0 * k;
+    widenAxisEnd_ = a0 * factor;
+    widenMiddleEnd_ = m0 * k;
+    engine::Transform* ax = axis.Get();
+    engine::Transform* middle = middleFrame.Get();
+    if (widen_ && seconds == widenSeconds_ && ax == widened_[0] && middle == widened_[1]) {
+        widenAxis_->SetEndValue(widenAxisEnd_);
+        widenMiddle_->SetEndValue(widenMiddleEnd_);
+        widen_->Restart();
+        return;
+    }
+    widenSeconds_ = seconds;
+    widened_[0] = ax;
+    widened_[1] = middle;
     engine::Ref<HarvesterScrollView> self(this);
     auto scaleX = [](engine::Transform* t, float x) {
         Vector3 s = t->LocalScale();
         s.x = x;
         t->SetLocalScale(s);
     };
-    engine::Transform* ax = axis.Get();
-    engine::Transform* middle = middleFrame.Get();
-    auto grow = engine::tween::ToFloat([ax] { return ax->LocalScale().x; }, [ax, scaleX](const float& x) { scaleX(ax, x); }, axisEnd, seconds);
-    auto frame = engine::tween::ToFloat([middle] { return middle->LocalScale().x; },
-                                        [middle, scaleX](const float& x) { scaleX(middle, x); }, middleEnd, seconds);
+    using FloatTween = engine::tween::ValueTween<float>;
+    widenAxis_ = std::static_pointer_cast<FloatTween>(
+        engine::tween::ToFloat([ax] { return ax->LocalScale().x; }, [ax, scaleX](const float& x) { scaleX(ax, x); }, widenAxisEnd_, seconds));
+    widenMiddle_ = std::static_pointer_cast<FloatTween>(engine::tween::ToFloat(
+        [middle] { return middle->LocalScale().x; }, [middle, scaleX](const float& x) { scaleX(middle, x); }, widenMiddleEnd_, seconds));
     auto s = engine::tween::NewSequence();
-    s->Append(grow).Join(frame);
+    s->Append(widenAxis_).Join(widenMiddle_);
     // Every step: the round ends and frames follow their points, the rectangle the reel's width.
     s->OnUpdate([self] {
         if (!self) return;
@@ -162,19 +196,25 @@ void HarvesterScrollView::Widen(float factor, float seconds) {
         if (self->rightFramePoint) self->rightFrame->SetPosition(self->rightFramePoint->Position());
     });
     engine::Ref<engine::Transform> axisRef(ax), middleRef(middle);
-    s->OnKill([axisRef, middleRef, axisEnd, middleEnd, scaleX] {
-        if (axisRef) scaleX(axisRef.Get(), axisEnd);
-        if (middleRef) scaleX(middleRef.Get(), middleEnd);
+    s->OnKill([self, axisRef, middleRef, scaleX] {
+        if (!self) return;
+        if (axisRef) scaleX(axisRef.Get(), self->widenAxisEnd_);
+        if (middleRef) scaleX(middleRef.Get(), self->widenMiddleEnd_);
     });
     s->SetLink(GetGameObject());
     widen_ = s;
 }
 
 void HarvesterScrollView::Pulse() {
-    if (pulse_) pulse_->Kill();
+    if (pulse_) pulse_->Kill();  // the blade back at its rest scale
     if (!blade) return;
     engine::Transform* t = blade->GetTransform();
     const Vector3 rest = t->LocalScale();
+    if (pulse_ && rest == pulseRest_) {
+        pulse_->Restart();
+        return;
+    }
+    pulseRest_ = rest;
     auto s = engine::tween::NewSequence();
     s->Append(engine::tween::DOScale(t, rest * 1.2f, 0.2f)).Append(engine::tween::DOScale(t, rest / 1.2f, 0.2f));
     engine::Ref<engine::Transform> ref(t);
@@ -185,6 +225,24 @@ void HarvesterScrollView::Pulse() {
     pulse_ = s;
 }
 
+void HarvesterScrollView::ResetReel() {
+    if (widen_) widen_->Kill();
+    if (pulse_) pulse_->Kill();  // the blade's scale as before it
+    if (!rest_) return;
+    auto scaleX = [](engine::Transform* t, float x) {
+        Vector3 s = t->LocalScale();
+        s.x = x;
+        t->SetLocalScale(s);
+    };
+    if (axis) scaleX(axis.Get(), rest_->axis);
+    if (middleFrame) scaleX(middleFrame.Get(), rest_->middle);
+    if (leftRound) leftRound->SetLocalPosition(rest_->leftRound);
+    if (rightRound) rightRound->SetLocalPosition(rest_->rightRound);
+    if (leftFrame) leftFrame->SetLocalPosition(rest_->leftFrame);
+    if (rightFrame) rightFrame->SetLocalPosition(rest_->rightFrame);
+    rectangleWidth = rest_->width;
+}
+
 bool HarvesterGearView::Spinning() const { return spin_ && spin_->IsActive(); }
 
 // --- trailers and piles ---------------------------------------------------------------------------
@@ -192,6 +250,12 @@ bool HarvesterGearView::Spinning() const { return spin_ && spin_->IsActive(); }
 void HarvesterBodyView::Init(int32_t uid, int32_t index, int32_t cropType) {
     OwnerUid = uid;
     Index = index;
+    if (HarvestPlantView* spare = HarvestPlantView::TakeSpare(cropType, resRoot ? resRoot.Get() : GetTransform())) {
+        spare->bodyView = engine::Ref<HarvesterBodyView>(this);
+        spare->pickable = false;
+        pile = engine::Ref<HarvestPlantView>(spare);
+        return;
+    }
     const std::string name = kPilePrefix + std::to_string(cropType);
     if (!engine::Template::IsRegistered(name)) {
         engine::Log::Warning("Harvest pile template " + name + " is missing; the trailer carries none.");
@@ -201,13 +265,17 @@ void HarvesterBodyView::Init(int32_t uid, int32_t index, int32_t cropType) {
     HarvestPlantView* plant = object->GetOrAddComponent<HarvestPlantView>();
     plant->bodyView = engine::Ref<HarvesterBodyView>(this);
     plant->pickable = false;
+    plant->crop = cropType;
     pile = engine::Ref<HarvestPlantView>(plant);
 }
 
 void HarvesterBodyView::SetSkin(int32_t index) { ApplySkin(skinMeshList, index); }
 
 void HarvesterBodyView::Pulse() {
-    if (pulseSequence_) pulseSequence_->Kill();
+    if (pulseSequence_) {
+        pulseSequence_->Restart();  // a running one's end sets the scale back to one first
+        return;
+    }
     engine::Transform* t = GetTransform();
     auto s = engine::tween::NewSequence();
     s->Append(engine::tween::DOScale(t, {1.5f, 1.5f, 1.5f}, 0.2f)).Append(engine::tween::DOScale(t, {1, 1, 1}, 0.1f));
@@ -217,6 +285,37 @@ void HarvesterBodyView::Pulse() {
     });
     s->SetLink(GetGameObject());
     pulseSequence_ = s;
+}
+
+void HarvesterBodyView::PreparePulse() {
+    if (pulseSequence_) return;
+    Pulse();
+    pulseSequence_->Kill();  // before its first step: the scale stays one
+}
+
+void HarvesterBodyView::KeepSpares(int32_t count) {
+    if (!engine::Template::IsRegistered(HarvesterView::kTrailerTemplate)) return;
+    auto& spares = SpareBodies();
+    spares.erase(std::remove_if(spares.begin(), spares.end(), [](const auto& r) { return !r; }), spares.end());
+    for (auto i = static_cast<int32_t>(spares.size()); i < count; ++i) {
+        engine::GameObject* object = engine::Instantiate(HarvesterView::kTrailerTemplate, SpareBodyHolder());
+        HarvesterBodyView* body = object->GetOrAddComponent<HarvesterBodyView>();
+        body->PreparePulse();
+        body->Recycle();
+    }
+}
+
+void HarvestPlantView::KeepSpares(int32_t crop, int32_t count) {
+    const std::string name = HarvesterBodyView::kPilePrefix + std::to_string(crop);
+    if (!engine::Template::IsRegistered(name)) return;
+    auto& spares = SparePiles();
+    spares.erase(std::remove_if(spares.begin(), spares.end(), [](const auto& r) { return !r; }), spares.end());
+    const auto held = std::count_if(spares.begin(), spares.end(), [crop](const auto& r) { return r->crop == crop; });
+    for (auto i = static_cast<int32_t>(held); i < count; ++i) {
+        HarvestPlantView* pile = engine::Instantiate(name, SpareBodyHolder())->GetOrAddComponent<HarvestPlantView>();
+        pile->crop = crop;
+        pile->Recycle();
+    }
 }
 
 bool HarvesterBodyView::Pulsing() const { return pulseSequence_ && pulseSequence_->IsActive(); }
@@ -258,9 +357,8 @@ void HarvesterBodyView::EnterTransfer(int32_t count, std::function<void()> onDon
 void HarvesterBodyView::DestroySelf() { engine::Destroy(GetGameObject()); }
 
 void HarvesterBodyView::Recycle() {
-    if (pulseSequence_) pulseSequence_->Kill();  // its end sets the scale back to one
+    if (pulseSequence_) pulseSequence_->Kill();  // its end sets the scale back to one; kept for the next pulse
     if (transferSequence_) transferSequence_->Kill();
-    pulseSequence_.reset();
     transferSequence_.reset();
     pile = {};
     ownerView = {};
@@ -281,6 +379,7 @@ void HarvesterBodyView::DropSpares() {
     if (engine::GameObject* holder = SpareBodyHolderObject().Get()) engine::Destroy(holder);
     SpareBodyHolderObject() = {};
     SpareBodies().clear();
+    SparePiles().clear();
 }
 
 HarvesterBodyView* HarvesterBodyView::TakeSpare(engine::Transform* parent) {
@@ -313,6 +412,39 @@ void HarvestPlantView::Pick(const std::function<void()>& onPicked) {
     if (onPicked) onPicked();
 }
 
+void HarvestPlantView::Recycle() {
+    if (settle_) settle_->Kill();
+    if (auto* body = GetComponent<engine::RigidBody>()) engine::DestroyImmediate(body);
+    bodyView = {};
+    pickable = true;
+    model = {};
+    dropped = exploded = false;
+    SetShown(outline, false);
+    SetShown(explosionObj, false);
+    engine::GameObject* go = GetGameObject();
+    go->SetActive(false);
+    go->GetTransform()->SetParent(SpareBodyHolder(), false);
+    SparePiles().emplace_back(this);
+}
+
+HarvestPlantView* HarvestPlantView::TakeSpare(int32_t crop, engine::Transform* parent) {
+    auto& spares = SparePiles();
+    for (size_t i = spares.size(); i-- > 0;) {
+        HarvestPlantView* pile = spares[i].Get();
+        if (pile && pile->crop != crop) continue;
+        spares.erase(spares.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!pile) continue;  // went with its scene
+        engine::Transform* t = pile->GetTransform();
+        t->SetParent(parent, false);
+        t->SetLocalPosition({0, 0, 0});
+        t->SetLocalRotation(engine::Quaternion::identity);
+        t->SetLocalScale({1, 1, 1});
+        pile->GetGameObject()->SetActive(true);
+        return pile;
+    }
+    return nullptr;
+}
+
 void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
     model = record;
     pickable = true;
@@ -328,15 +460,17 @@ void HarvestPlantView::Drop(const PlantBundle& record, bool blown) {
         const float dx = side(), dz = side();
         engine::AddExplosionForce(*body, kBlastForce, t->Position() + Vector3{dx, 0, dz}, kBlastRadius, kBlastUpwards,
                                   engine::ForceMode::Impulse);
+    } else if (settle_) {
+        settle_->Restart();
     } else {
-        engine::tween::ToFloat([t] { return t->Position().y; },
-                               [t](const float& y) {
-                                   Vector3 p = t->Position();
-                                   p.y = y;
-                                   t->SetPosition(p);
-                               },
-                               kDropHeight, 0.3f)
-            ->SetLink(GetGameObject());
+        settle_ = engine::tween::ToFloat([t] { return t->Position().y; },
+                                         [t](const float& y) {
+                                             Vector3 p = t->Position();
+                                             p.y = y;
+                                             t->SetPosition(p);
+                                         },
+                                         kDropHeight, 0.3f);
+        settle_->SetLink(GetGameObject());
     }
 }
 
@@ -350,7 +484,13 @@ void HarvesterView::Init(int32_t uid) {
     bodies.reserve(HarvestConstants::kReservedTrailers);
     if (headView) headView->Init(uid);
     if (harvesterUIView) harvesterUIView->Init(uid);
-    bodyRoot = engine::Ref<engine::Transform>(engine::GameObject::Create("HarvesterBodyRoot_" + std::to_string(uid))->GetTransform());
+    std::string rootName = "HarvesterBodyRoot_" + std::to_string(uid);
+    if (bodyRoot) {
+        bodyRoot->GetGameObject()->SetName(std::move(rootName));
+        bodyRoot->GetGameObject()->SetActive(true);
+    } else {
+        bodyRoot = engine::Ref<engine::Transform>(engine::GameObject::Create(std::move(rootName))->GetTransform());
+    }
 }
 
 void HarvesterView::SetSkin(int32_t index) {
@@ -400,14 +540,19 @@ void HarvesterView::ShiftBodiesBack() {
     if (!bodies.empty()) ++bodies.back()->Index;
 }
 
-// The pulses run from the head backwards, 150 ms apart, over at most the first five trailers.
+// The pulses run from the head backwards, 150 ms apart, over at most the first five trailers (as
+// many as the train had at the call). One wave serves every call.
 void HarvesterView::UpgradeBodyEffect() {
-    if (pulseWave_) pulseWave_->Kill();
-    const size_t n = std::min<size_t>(bodies.size(), kPulsedTrailers);
+    pulsed_ = std::min<size_t>(bodies.size(), kPulsedTrailers);
+    if (pulseWave_) {
+        pulseWave_->Restart();
+        return;
+    }
     auto s = engine::tween::NewSequence();
-    for (size_t j = 0; j < n; ++j) {
+    for (size_t j = 0; j < static_cast<size_t>(kPulsedTrailers); ++j) {
         if (j > 0) s->AppendInterval(kPulseGap);
         s->AppendCallback([this, j] {
+            if (j >= pulsed_) return;
             if (j < bodies.size()) {
                 bodies[j]->Pulse();
             } else {
@@ -433,7 +578,7 @@ void HarvesterView::DropPiles(const std::vector<PlantBundle>& piles, bool explod
     bodies.resize(c - n);
 }
 
-void HarvesterView::Die(const std::vector<PlantBundle>& piles) {
+void HarvesterView::Die(const std::vector<PlantBundle>& piles, bool keep) {
     if (IsLocal(uid_)) Haptics::Vibrate(10, Haptics::Style::Soft);
     AudioController::Instance().PlayOneShotSfx("sfx_crush_наш трактор", 1.0f);
     if (HarvesterRoster* registry = HarvesterRoster::Current()) {
@@ -444,11 +589,54 @@ void HarvesterView::Die(const std::vector<PlantBundle>& piles) {
     if (EventBus* bus = ActivityEvents::Bus(); bus && !IHarvestLoadedMap::FieldKeepsMap()) bus->Publish(EventHarvestViewDie{uid_});
     if (headView) {
         headView->Explode();
-        headView->DestroySelf();
+        if (!keep) headView->DestroySelf();
     }
     DropPiles(piles, true);
+    if (keep) {
+        for (HarvesterBodyView* b : bodies) b->DestroySelf();  // more trailers than piles
+        bodies.clear();
+        ResetAsBuilt();
+        if (bodyRoot) bodyRoot->GetGameObject()->SetActive(false);
+        GetGameObject()->SetActive(false);
+        return;
+    }
     if (bodyRoot) engine::Destroy(bodyRoot->GetGameObject());
     engine::Destroy(GetGameObject());
+}
+
+void HarvesterView::Revive() { GetGameObject()->SetActive(true); }
+
+void HarvesterView::RecycleTrain() {
+    for (HarvesterBodyView* b : bodies) {
+        if (HarvestPlantView* pile = b->Pile()) pile->Recycle();
+        b->Recycle();
+    }
+    bodies.clear();
+}
+
+// Tweens killed (their ends run), switches and the recorded path as a new view has them.
+void HarvesterView::ResetAsBuilt() {
+    StopBlink();
+    if (pulseWave_) pulseWave_->Kill();
+    UseScrollBlade();
+    if (scrollView) scrollView->ResetReel();
+    if (gearView) {
+        gearView->StopSpin();
+        gearView->ForgetTouching();
+    }
+    if (harvesterUIView) harvesterUIView->ResetPlate();
+    for (const auto* effect : {&waveEffect, &shieldEffect, &speedUpEffect}) SetShown(*effect, false);
+    trail.Points.clear();
+    trail.Targets.clear();
+    enterTransfer = false;
+    transferPos = currentVelocity = enterHeadPos = lastLogicPosition = {0, 0, 0};
+    onTransferDone = nullptr;
+    enterTransferBodyIndex.clear();
+    transferStartTime = 0;
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->velocity = {0, 0, 0};
+    // Effects played on the view (a level-up's) go back to their pool.
+    for (BaseEffect* effect : GetComponentsInChildren<BaseEffect>())
+        if (effect->GetGameObject() != GetGameObject()) effect->Recycle();
 }
 
 void HarvesterView::StartTransfer(const Vector3& exitPosition, std::function<void()> onDone) {

@@ -23,6 +23,8 @@ class Transform;
 namespace tween {
 class Tween;
 class Sequence;
+template <class T>
+class ValueTween;
 }  // namespace tween
 }  // namespace engine
 class HarvesterBodyView;
@@ -48,9 +50,21 @@ public:
     void Widen(float factor, float seconds);
     // The blade swells to 1.2 times its scale and back; ended or killed, its scale is as before.
     void Pulse();
+    // Tweens killed, the reel as it stood before its first widening.
+    void ResetReel();
 
 private:
+    struct Rest {
+        float axis = 1, middle = 1, width = 2;
+        engine::Vector3 leftRound, rightRound, leftFrame, rightFrame;  // local positions
+    };
     std::shared_ptr<engine::tween::Sequence> widen_, pulse_;
+    // The widening's scale tweens, their ends, its length and what it scales (axis, middle frame).
+    std::shared_ptr<engine::tween::ValueTween<float>> widenAxis_, widenMiddle_;
+    float widenAxisEnd_ = 1, widenMiddleEnd_ = 1, widenSeconds_ = 0;
+    engine::Transform* widened_[2] = {nullptr, nullptr};
+    engine::Vector3 pulseRest_;   // the blade's scale the pulse was made for
+    std::unique_ptr<Rest> rest_;  // taken at the first widening
 };
 
 // The gear blade of the gear prop: spins while shown and cuts heads and trailers it touches (a
@@ -62,11 +76,13 @@ public:
     void StartSpin();
     void StopSpin();
     bool Spinning() const;
+    void ForgetTouching() { touching_.clear(); }
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
 
 private:
     std::shared_ptr<engine::tween::Tween> spin_;
+    engine::Transform* spinning_ = nullptr;  // what spin_ turns
     std::vector<const HarvesterBodyView*> touching_;
 };
 
@@ -109,11 +125,16 @@ public:
     void EnterTransfer(int32_t count, std::function<void()> onDone);
     void DestroySelf();
     // Leaves its train for the spare trailers (its pile already dropped): tweens killed, pile and
-    // owner forgotten, shown as a new one, switched off; the next trailer added takes it.
+    // owner forgotten, shown as a new one, switched off; the next trailer added takes it. The
+    // spares are kept across battles and scenes.
     void Recycle();
     // A spare trailer, switched on under `parent`; none when there is none.
     static HarvesterBodyView* TakeSpare(engine::Transform* parent);
-    // The spare trailers destroyed: their battle's views are released.
+    // New spare trailers, their pulses made, until `count` are kept.
+    static void KeepSpares(int32_t count);
+    // The pulse made and stopped before its first step (a later Pulse restarts it).
+    void PreparePulse();
+    // The spare trailers and piles destroyed.
     static void DropSpares();
     void OnDestroy() override;
     int32_t TrailerOwner() const override { return OwnerUid; }
@@ -134,9 +155,20 @@ public:
     PlantBundle model;
     bool dropped = false, exploded = false;
     engine::Ref<engine::GameObject> outline, explosionObj;
+    int32_t crop = 0;  // of the template "CropPile_{crop}" it was made from
     void Drop(const PlantBundle& record, bool exploded);
     // Picked up: the crop's effect 0.5 above it and "Pop1", out of its area's list, then `onPicked`.
     void Pick(const std::function<void()>& onPicked);
+    // Put back as built (riding, no body, outline and explosion off) and switched off; the next
+    // trailer carrying its crop takes it. The spares go with HarvesterBodyView::DropSpares.
+    void Recycle();
+    // A spare pile of the crop, switched on at the local origin of `parent`; none when there is none.
+    static HarvestPlantView* TakeSpare(int32_t crop, engine::Transform* parent);
+    // New spare piles of the crop until `count` are kept.
+    static void KeepSpares(int32_t crop, int32_t count);
+
+private:
+    std::shared_ptr<engine::tween::Tween> settle_;
 };
 
 class HarvesterView : public WrappedEngineBehaviour {
@@ -179,7 +211,13 @@ public:
     void AddBody(int32_t cropType);
     // The last piles.size() trailers drop the piles and go (at most the trailers there are).
     void DropPiles(const std::vector<PlantBundle>& piles, bool exploded);
-    void Die(const std::vector<PlantBundle>& piles);
+    // With `keep` the view is not destroyed but reset to its state as built and switched off,
+    // train root and all, for Revive.
+    void Die(const std::vector<PlantBundle>& piles, bool keep = false);
+    // A view kept at its death switched on again (before Init gives it its harvester).
+    void Revive();
+    // Every trailer and its pile back to the spares (the view goes).
+    void RecycleTrain();
     void StartTransfer(const engine::Vector3& exitPosition, std::function<void()> onDone);
     void ClearTrail() { trail.Points.clear(); }
     HarvesterBodyView* FirstBody() const { return bodies.empty() ? nullptr : bodies.front(); }
@@ -213,6 +251,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void ResetAsBuilt();
     void MoveBodyToTarget(size_t i, float dt);
     void AdvanceGhost(float dt);
     void ShiftBodiesBack();
@@ -224,4 +263,5 @@ private:
     std::string skinMaterial_;
     std::shared_ptr<engine::tween::Sequence> blinkSequence_;
     std::shared_ptr<engine::tween::Sequence> pulseWave_;
+    size_t pulsed_ = 0;  // trailers the wave pulses
 };

@@ -114,6 +114,84 @@ TEST_F(TweenTest, EasesMeetTheirEnds) {
     EXPECT_EQ(tw::kDefaultEase, tw::Ease::OutQuad);
 }
 
+// A restart plays a finished, killed or running tween again as a tween made at that moment: its
+// start read anew, its callbacks once more, its children and callbacks replayed, one step a frame.
+TEST_F(TweenTest, ARestartPlaysATweenAgainAsIfMadeThen) {
+    float a = 0;
+    std::string log;
+    auto seq = tw::NewSequence();
+    auto ta = tw::ToFloat([&] { return a; }, [&](const float& v) { a = v; }, 1.0f, 0.1f);
+    ta->SetEase(tw::Ease::Linear);
+    seq->Append(ta).AppendCallback([&] { log += "cb "; });
+    seq->OnComplete([&] { log += "complete "; }).OnKill([&] { log += "kill "; });
+    Run(0.2f);
+    EXPECT_EQ(log, "cb complete kill ");
+
+    const struct {
+        const char* name;
+        std::function<void()> before;  // the state it is restarted in
+        const char* atRestart;         // what the restart itself runs
+    } cases[] = {
+        {"finished", [] {}, ""},
+        {"killed", [&] { seq->Restart(), player_->Tick(0.03f), seq->Kill(); }, ""},
+        {"running", [&] { seq->Restart(), player_->Tick(0.03f); }, "kill "},
+    };
+    for (const auto& c : cases) {
+        c.before();
+        log.clear();
+        a = 5;
+        seq->Restart();
+        EXPECT_EQ(log, c.atRestart) << c.name;
+        EXPECT_TRUE(seq->IsActive()) << c.name;
+        EXPECT_EQ(tw::ActiveCount(), 1) << c.name;
+        player_->Tick(0.05f);
+        EXPECT_NEAR(a, 3.0f, 1e-4f) << c.name;  // half way from the value at the restart
+        Run(0.1f);
+        EXPECT_FLOAT_EQ(a, 1.0f) << c.name;
+        EXPECT_EQ(log, std::string(c.atRestart) + "cb complete kill ") << c.name;
+        EXPECT_EQ(tw::ActiveCount(), 0) << c.name;
+    }
+
+    // Restarted twice before a frame: one step in it.
+    a = 0;
+    seq->Restart();
+    seq->Restart();
+    EXPECT_EQ(tw::ActiveCount(), 1);
+    player_->Tick(0.02f);
+    EXPECT_NEAR(a, 0.2f, 1e-4f);
+    seq->Kill();
+
+    // Restarted by an earlier tween's callback during the runner's pass: its first step is the
+    // next frame's, as for a tween made then.
+    float b = 0;
+    auto trigger = tw::DelayedCall(0.15f, [] {});
+    auto tb = tw::ToFloat([&] { return b; }, [&](const float& v) { b = v; }, 1.0f, 1.0f);
+    tb->SetEase(tw::Ease::Linear);
+    trigger->OnComplete([&] { tb->Restart(); });
+    player_->Tick(0.1f);
+    EXPECT_NEAR(b, 0.1f, 1e-5f);
+    b = 0.5f;
+    player_->Tick(0.1f);  // the trigger restarts tb, later in the list: not stepped in this pass
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    player_->Tick(0.1f);
+    EXPECT_NEAR(b, 0.55f, 1e-5f);
+}
+
+// A new end takes effect at the next play; the play under way keeps its own.
+TEST_F(TweenTest, ANewEndValueIsTheNextPlaysEnd) {
+    float v = 0;
+    auto made = tw::ToFloat([&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 0.1f);
+    auto t = std::static_pointer_cast<tw::ValueTween<float>>(made);
+    t->SetEase(tw::Ease::Linear);
+    player_->Tick(0.05f);
+    t->SetEndValue(3.0f);
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(v, 1.0f);
+    t->Restart();
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(v, 3.0f);
+}
+
 TEST_F(TweenTest, ScaleTweenOnATransform) {
     auto* go = GameObject::Create("Box");
     auto t = tw::DOScale(go->GetTransform(), {2, 2, 2}, 0.1f);

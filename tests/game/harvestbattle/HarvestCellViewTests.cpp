@@ -235,4 +235,24 @@ TEST_F(HarvestCellViewTest, TheTipsRingSpinsUntilStoppedThenStandsWithAFullFill)
     EXPECT_FLOAT_EQ(canvas->Progress()->fillAmount, 1);
 }
 
+// Shown again, the ring spins again from the start.
+TEST_F(HarvestCellViewTest, TheTipsRingSpinsAgainFromTheStartWhenShownAgain) {
+    engine::GameObject* tip = engine::Instantiate(RebornCanvas::kTemplate);
+    auto* canvas = tip->GetComponent<RebornCanvas>();
+    ASSERT_TRUE(canvas && canvas->rotate);
+    for (int round = 0; round < 2; ++round) {
+        canvas->StartRotate();
+        Run(0.5f);
+        EXPECT_TRUE(canvas->Rotating()) << round;
+        EXPECT_NEAR(std::abs(canvas->rotate->GetTransform()->LocalEulerAngles().z - 270.0f), 0, 3.7f) << round;
+        canvas->StopRotate();
+        EXPECT_EQ(canvas->rotate->GetTransform()->LocalRotation(), engine::Quaternion::identity) << round;
+    }
+    canvas->StartRotate();
+    Run(0.25f);
+    canvas->StartRotate();  // while it spins: from the start again
+    Run(0.5f);
+    EXPECT_NEAR(std::abs(canvas->rotate->GetTransform()->LocalEulerAngles().z - 270.0f), 0, 3.7f);
+}
+
 }  // namespace

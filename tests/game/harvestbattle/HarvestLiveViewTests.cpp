@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Clock.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -35,6 +37,7 @@
 #include "game/app/GameOptions.h"
 #include "game/harvestbattle/ui/HarvestMapView.h"
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
+#include "game/harvestbattle/ui/HarvesterRoster.h"
 #include "game/harvestbattle/ui/HarvesterView.h"
 #include "game/harvestbattle/ui/HarvestDialog.h"
 #include "game/activities/ActivityEvents.h"
@@ -273,6 +276,141 @@ TEST_F(HarvestLiveViewTest, TheViewsShowWhereTheHarvestersAreTheirPlatesTrailers
     EXPECT_GT(placed, 0);
     EXPECT_GT(pickedUp, 0);
     EXPECT_GT(waiting, 0);
+}
+
+// A killed AI's view is kept switched off and the next respawn takes it: the object comes back
+// with the new harvester's id, colour and name and its train, and the reel, the plate's level-up
+// text, the blades and the effects as a view just built has them.
+TEST_F(HarvestLiveViewTest, ARespawnTakesAKilledViewBackAsBuilt) {
+    struct Look {
+        float axis = 0, reel = 0, levelUpScale = 0;
+        bool scrollBlade = false, gearBlade = false, wave = false, speedUp = false, blinking = false, spinning = false;
+        bool operator==(const Look&) const = default;
+    };
+    auto look = [](const HarvesterView& v) {
+        Look l;
+        l.axis = v.scrollView->axis->LocalScale().x;
+        l.reel = v.scrollView->rectangleWidth;
+        l.levelUpScale = v.harvesterUIView->lvUpEffect->GetTransform()->LocalScale().x;
+        l.scrollBlade = v.scrollView->blade->ActiveSelf();
+        l.gearBlade = v.gearView->blade->ActiveSelf();
+        l.wave = v.waveEffect->ActiveSelf();
+        l.speedUp = v.speedUpEffect->ActiveSelf();
+        l.blinking = v.Blinking();
+        l.spinning = v.gearView->Spinning();
+        return l;
+    };
+    std::map<int32_t, HarvesterView*> byId;
+    std::map<HarvesterView*, Look> lastLook;  // each view's look in the frame before its death
+    std::vector<HarvesterView*> seen;
+    int reused = 0, widenedBeforeDeath = 0;
+    std::optional<Look> built;
+    auto check = [&](HarvestCoreMgr& core, HarvestViewMgr& mgr) {
+        if (!built) {
+            engine::GameObject* fresh = engine::Instantiate(HarvesterRoster::kAiTemplate);
+            built = look(*fresh->GetComponent<HarvesterView>());
+            engine::DestroyImmediate(fresh);
+        }
+        for (auto it = byId.begin(); it != byId.end();)
+            if (!core.Field().Views().count(it->first)) {
+                if (lastLook[it->second].reel != built->reel) ++widenedBeforeDeath;
+                it = byId.erase(it);
+            } else {
+                ++it;
+            }
+        for (const auto& [id, v] : core.Field().Views()) {
+            HarvesterView* view = HarvesterQueries::GetView(&mgr.Roster(), id);
+            ASSERT_NE(view, nullptr);
+            const bool known = std::find(seen.begin(), seen.end(), view) != seen.end();
+            if (!known) seen.push_back(view);
+            if (byId.emplace(id, view).second && known) {
+                ++reused;
+                EXPECT_EQ(view->Uid(), id);
+                EXPECT_TRUE(view->GetGameObject()->ActiveInHierarchy());
+                EXPECT_TRUE(view->bodyRoot->GetGameObject()->ActiveSelf());
+                EXPECT_EQ(view->bodyRoot->GetGameObject()->Name(), "HarvesterBodyRoot_" + std::to_string(id));
+                EXPECT_EQ(view->skinIndex, v.colour);
+                EXPECT_EQ(view->nameId, v.nameId);
+                EXPECT_EQ(view->bodies.size(), HarvestBattleQueries::GetEntity(&core.BattleData(), id)->Bundles().size());
+                EXPECT_TRUE(view->trail.Points.empty());
+                const Look now = look(*view);
+                EXPECT_TRUE(now == *built) << "harvester " << id << ": axis " << now.axis << ", reel " << now.reel << ", level-up "
+                                           << now.levelUpScale << ", blades " << now.scrollBlade
+                                           << now.gearBlade << ", effects " << now.wave << now.speedUp << ", blinking "
+                                           << now.blinking << ", spinning " << now.spinning;
+            }
+            lastLook[view] = look(*view);
+        }
+    };
+    Play(3, 3, 119, true, check);
+    EXPECT_GT(reused, 3);
+    EXPECT_GT(widenedBeforeDeath, 0) << "some killed views had widened reels to put back";
+}
+
+// The map's binding keeps spare trailers (a pile of the map's crops for each) so that trains grow
+// without building; at the battle's end its trains and the piles on the field go back to them, for
+// the next battle: what is kept carries no pile of a former train and is switched off.
+TEST_F(HarvestLiveViewTest, SpareTrailersAndPilesOutliveTheirBattle) {
+    HarvesterBodyView::DropSpares();
+    size_t mostTrailers = 0;
+    Play(3, 3, 60, true, [&](HarvestCoreMgr& core, HarvestViewMgr&) {
+        size_t trailers = 0;
+        for (const auto& [id, e] : core.BattleData().Participants()) trailers += e->Bundles().size();
+        mostTrailers = std::max(mostTrailers, trailers);
+    });
+    ASSERT_GT(mostTrailers, 10u);
+    std::vector<HarvesterBodyView*> kept;
+    while (HarvesterBodyView* body = HarvesterBodyView::TakeSpare(nullptr)) {
+        EXPECT_EQ(body->GetComponentInChildren<HarvestPlantView>(true), nullptr);
+        EXPECT_FALSE(body->ownerView);
+        kept.push_back(body);
+    }
+    // The binding's spares, and the trains that outgrew them.
+    EXPECT_GE(kept.size(), static_cast<size_t>(HarvestViewMgr::kSpareTrailers * (HarvestConstants::kAiCount + 1)));
+    EXPECT_GE(kept.size(), mostTrailers);
+    std::vector<HarvestPlantView*> piles;
+    while (HarvestPlantView* pile = HarvestPlantView::TakeSpare(2101, nullptr)) {
+        EXPECT_FALSE(pile->dropped);
+        EXPECT_FALSE(pile->bodyView);
+        EXPECT_EQ(pile->GetComponent<engine::RigidBody>(), nullptr);
+        piles.push_back(pile);
+    }
+    EXPECT_GT(piles.size(), 0u);
+    for (HarvesterBodyView* body : kept) engine::Destroy(body->GetGameObject());
+    for (HarvestPlantView* pile : piles) engine::Destroy(pile->GetGameObject());
+    HarvesterBodyView::DropSpares();
+    player->Tick(kFrame);
+}
+
+// A picked-up prop, once shrunk and hidden, is the one placed next for its model: it comes back
+// shown, not picked, its collider on, growing from nothing, on the point the field placed it at.
+TEST_F(HarvestLiveViewTest, APickedPropIsPlacedAgainAsNew) {
+    std::vector<PropView*> seen;
+    std::map<PropView*, bool> shown;
+    int placements = 0, again = 0;
+    Play(3, 3, 119, true, [&](HarvestCoreMgr&, HarvestViewMgr&) {
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+            auto* prop = root->GetComponent<PropView>();
+            if (!prop) continue;
+            const bool now = root->ActiveSelf() && !prop->PickedUp();
+            if (now && !shown[prop]) {
+                ++placements;
+                if (std::find(seen.begin(), seen.end(), prop) != seen.end()) {
+                    ++again;
+                    EXPECT_TRUE(prop->trigger && prop->trigger->Enabled());
+                    EXPECT_LT(prop->GetTransform()->LocalScale().x, 1.2f);  // growing in
+                    ASSERT_TRUE(prop->point);
+                    EXPECT_TRUE(prop->point->HaveProp);
+                    EXPECT_NEAR(prop->GetTransform()->Position().x, prop->point->GetTransform()->Position().x, 1e-4f);
+                } else {
+                    seen.push_back(prop);
+                }
+            }
+            shown[prop] = now;
+        }
+    });
+    EXPECT_GT(again, 0);
+    EXPECT_LT(seen.size(), static_cast<size_t>(placements));
 }
 
 TEST_F(HarvestLiveViewTest, TheCameraFollowsThePlayerAndReleaseLeavesNothing) {

@@ -386,6 +386,28 @@ TEST_F(HarvesterTrainTest, AtMostTheFirstFiveTrailersPulse) {
     }
 }
 
+// Each pulse plays in full from scale one: one cut short starts again at one, one ended plays again.
+TEST_F(HarvesterTrainTest, ATrailerPulsesAgainEachTimeFromScaleOne) {
+    HarvesterView* view = Standing();
+    view->AddBody(2101);
+    HarvesterBodyView* body = view->bodies[0];
+    for (int i = 0; i < 20; ++i) player->Tick(0.05f);  // the new trailer's own wave ends
+    for (int round = 0; round < 3; ++round) {
+        body->Pulse();
+        player->Tick(0.1f);
+        EXPECT_GT(body->GetTransform()->LocalScale().x, 1.1f) << round;
+        if (round == 1) {
+            body->Pulse();  // cut short
+            EXPECT_EQ(body->GetTransform()->LocalScale(), Vector3::one);
+            player->Tick(0.1f);
+            EXPECT_GT(body->GetTransform()->LocalScale().x, 1.1f);
+        }
+        for (int i = 0; i < 10; ++i) player->Tick(0.05f);
+        EXPECT_FALSE(body->Pulsing()) << round;
+        EXPECT_EQ(body->GetTransform()->LocalScale(), Vector3::one) << round;
+    }
+}
+
 // A cut drops the last trailers, one per pile; more piles than trailers drop what is there.
 TEST_F(HarvesterTrainTest, DroppedPilesTakeTheLastTrailersOnly) {
     const struct {
@@ -444,6 +466,40 @@ TEST_F(HarvesterTrainTest, ADroppedTrailerIsTheNextOneAddedLookingNew) {
     player->Tick(0.02f);
     EXPECT_FALSE(spare);
     EXPECT_EQ(HarvesterBodyView::TakeSpare(nullptr), nullptr);
+}
+
+// A picked pile, settled or blown off, rides on the next trailer carrying its crop as a new one:
+// on the trailer's resource root at its origin, not pickable, no body, outline and blast off.
+TEST_F(HarvesterTrainTest, APickedPileIsTheNextOfItsCropLookingNew) {
+    for (const bool blown : {false, true}) {
+        HarvesterView* first = Standing();
+        first->AddBody(2101);
+        const engine::Ref<HarvestPlantView> pile = first->bodies[0]->pile;
+        ASSERT_TRUE(pile);
+        first->DropPiles({PlantBundle{2101, 25}}, blown);
+        for (int i = 0; i < 5; ++i) player->Tick(0.02f);
+        EXPECT_EQ(pile->GetComponent<engine::RigidBody>() != nullptr, blown);
+        pile->Pick([p = pile.Get()] { p->Recycle(); });
+        EXPECT_FALSE(pile->GetGameObject()->ActiveInHierarchy()) << blown;
+
+        HarvesterView* second = Standing();
+        second->AddBody(2102);
+        EXPECT_NE(second->bodies[0]->pile.Get(), pile.Get()) << "another crop's pile";
+        second->AddBody(2101);
+        HarvesterBodyView* carrier = second->bodies[0];
+        ASSERT_EQ(carrier->pile.Get(), pile.Get()) << blown;
+        EXPECT_TRUE(pile->GetGameObject()->ActiveInHierarchy());
+        EXPECT_EQ(pile->GetTransform()->Parent(), carrier->resRoot.Get());
+        EXPECT_EQ(pile->GetTransform()->LocalPosition(), Vector3::zero);
+        EXPECT_EQ(pile->bodyView.Get(), carrier);
+        EXPECT_FALSE(pile->pickable || pile->dropped || pile->exploded);
+        EXPECT_EQ(pile->GetComponent<engine::RigidBody>(), nullptr);
+        EXPECT_FALSE(pile->outline->ActiveSelf());
+        EXPECT_FALSE(pile->explosionObj->ActiveSelf());
+        for (int i = 0; i < 20; ++i) player->Tick(0.02f);  // no settle tween left to move it
+        EXPECT_EQ(pile->GetTransform()->LocalPosition(), Vector3::zero) << blown;
+        HarvesterBodyView::DropSpares();
+    }
 }
 
 // A death gives back the skin and the name, blows the piles off, and takes the view and its train.
@@ -875,6 +931,27 @@ TEST_F(HarvestQueriesTest, InputTurnsAndDistancesToTheOwnTrain) {
     EXPECT_EQ(HarvesterQueries::RemoveHarvester(registry.get(), 1), r.view);
     EXPECT_EQ(HarvesterQueries::GetView(registry.get(), 1), nullptr);
     EXPECT_EQ(HarvesterQueries::GetCharacterHarvester(registry.get(), 1), nullptr);
+}
+
+// Each widening starts where the last left the reel; one cut short by the next ends at its own end first.
+TEST_F(HarvestQueriesTest, EachWideningStartsWhereTheLastLeftTheReel) {
+    InBattle();
+    Rig r = Make<CharacterHarvesterPlayer>(2);
+    HarvesterScrollView* reel = Reel(r.go->GetTransform());
+    float width = reel->rectangleWidth;
+    for (const float expected : {1.3f, 1.69f}) {
+        reel->Widen(1.3f, 0.3f);
+        for (int i = 0; i < 10; ++i) player->Tick(0.05f);
+        EXPECT_NEAR(reel->axis->LocalScale().x, expected, 1e-4f);
+        EXPECT_GT(reel->rectangleWidth, width);
+        width = reel->rectangleWidth;
+    }
+    reel->Widen(1.3f, 0.3f);
+    player->Tick(0.05f);
+    reel->Widen(1.3f, 0.3f);  // from 2.197, the cut-short one's end
+    EXPECT_NEAR(reel->axis->LocalScale().x, 2.197f, 1e-3f);
+    for (int i = 0; i < 10; ++i) player->Tick(0.05f);
+    EXPECT_NEAR(reel->axis->LocalScale().x, 2.8561f, 1e-3f);
 }
 
 // A level-up: the effect, the plate's text and the wider reel for everyone; the sound and the
