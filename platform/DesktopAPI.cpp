@@ -77,6 +77,7 @@ void DesktopAPI::Record(std::string name, std::vector<std::string> args, size_t 
     std::string line = "[PlatformAPI] " + name;
     for (size_t i = 0; i < args.size() && i < logged; ++i) line += (i ? ", " : " ") + args[i];
     engine::Log::Info(line);
+    if (calls_.size() >= kKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kKeptCalls / 2);
     calls_.push_back({std::move(name), std::move(args)});
 }
 

@@ -75,7 +75,10 @@ public:
     void ShareImage(const std::string& filePath, const std::string& shareTitle) override;
     void ShareText(const std::string& shareContent, const std::string& shareTitle) override;
 
+    // The latest calls, oldest first: a session makes calls without end (a vibration per hit),
+    // so the record keeps between kKeptCalls / 2 and kKeptCalls of them.
     const std::vector<PlatformCall>& Calls() const { return calls_; }
+    static constexpr size_t kKeptCalls = 1024;
     // Calls of that name, in order.
     std::vector<PlatformCall> CallsNamed(const std::string& name) const;
 

@@ -205,6 +205,19 @@ protected:
     std::filesystem::path dir;
 };
 
+TEST(DesktopCallsTest, TheRecordKeepsTheLatestCallsOfALongSession) {
+    DesktopAPI api;
+    engine::LogCapture quiet;
+    for (int32_t i = 0; i < int32_t(DesktopAPI::kKeptCalls) * 3 + 7; ++i) api.Vibrate(i);
+    const auto& calls = api.Calls();
+    ASSERT_LE(calls.size(), DesktopAPI::kKeptCalls);
+    ASSERT_GE(calls.size(), DesktopAPI::kKeptCalls / 2);
+    // Oldest first, ending with the last call, none skipped in between.
+    const int32_t last = int32_t(DesktopAPI::kKeptCalls) * 3 + 6;
+    for (size_t i = 0; i < calls.size(); ++i)
+        ASSERT_EQ(calls[i].args, std::vector<std::string>{std::to_string(last - int32_t(calls.size() - 1 - i))}) << i;
+}
+
 TEST_F(DesktopDeviceIdTest, OneIdPerDataFolderKeptAcrossStarts) {
     const std::string a = IdOfNewInstall();
     EXPECT_EQ(a.rfind("desktop-", 0), 0u) << a;
