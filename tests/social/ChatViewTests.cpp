@@ -860,6 +860,51 @@ TEST_F(ChatViewTest, PartsNotYetShownAreMadeWhenFirstShown) {
     engine::DestroyImmediate(rowRoot);
 }
 
+// A chat opened in the dialog's first frame, before its list has started, shows the stored page
+// and what arrived meanwhile once the list starts; a tab that hides the chat closes it.
+TEST_F(ChatViewTest, AChatOpenedBeforeItsListStartsShowsItsRowsWhenItStarts) {
+    Receive(Message("s1", "B", self, 1, "first", (kServerSeconds - 30) * 1000));
+    Receive(Message("s2", "B", self, 1, "second", (kServerSeconds - 20) * 1000));
+    auto* root = GameObject::Create("FreshChatDialog", dialog->GetGameObject()->GetTransform()->Parent());
+    ChatDialog* fresh = ChatDialog::Build(*root);
+    ChatField* freshField = fresh->Field();
+    ChatList* freshList = freshField->chatList.Get();
+    auto context = std::make_shared<ChatDialogContext>();
+    context->Tab = ChatTab::PrivateChat;
+    context->TargetId = "B";
+    fresh->ShowWithContext(context);
+    ASSERT_EQ(freshField->SourceId(), "B");
+    Receive(Message("s3", "B", self, 1, "third", (kServerSeconds - 10) * 1000));
+    freshList->Remove("s2");
+    const std::vector<std::string> ids = {"s1", "s3"};
+    auto shownIds = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < freshList->Count(); ++i) out.push_back(freshList->ItemAt(i)->ClientMsgID());
+        return out;
+    };
+    EXPECT_EQ(shownIds(), ids);
+    EXPECT_EQ(freshList->VisibleItemsCount(), 0);
+    Tick();
+    EXPECT_EQ(shownIds(), ids);
+    ASSERT_EQ(freshList->VisibleItemsCount(), 2);
+    for (const std::string& id : ids) {
+        ChatContent* row = freshList->VisibleRow(id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_EQ(row->Data().ClientMsgID(), id);
+    }
+    EXPECT_EQ(freshList->MeasureCount(), 2);
+
+    // The private tab hides the chat: it is closed, a message of that chat makes no row.
+    fresh->SelectTab(ChatTab::PrivateChat);
+    EXPECT_EQ(freshField->SourceId(), "");
+    EXPECT_EQ(freshList->Count(), 0);
+    Receive(Message("s4", "B", self, 1, "fourth", (kServerSeconds - 5) * 1000));
+    Tick();
+    EXPECT_EQ(freshList->Count(), 0);
+    EXPECT_EQ(freshList->VisibleItemsCount(), 0);
+    engine::DestroyImmediate(root);
+}
+
 TEST_F(ChatViewTest, TheChatAppOpensTheDialogOnThePhonesStack) {
     PhoneService::Instance().Reset();
     PhoneAppRegistry::Reset();

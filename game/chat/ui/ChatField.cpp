@@ -385,8 +385,8 @@ void ChatField::OnSendMessageError(const social_sdk_ws::MsgDataResp& reply, cons
 
 void ChatField::OnUserInfoQuery(const sk::LocalUser& user, const Core::Model::Social::LocalUserEx& userEx) {
     ChatList* list = chatList.Get();
-    if (!list || !list->Data) return;
-    for (auto& item : list->Data->List())
+    if (!list) return;
+    for (auto& item : list->Items())
         if (item.Message && item.Message->SendID == user.UserID) {
             item.Sender = user;
             item.SenderEx = userEx;
