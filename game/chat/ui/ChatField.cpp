@@ -269,14 +269,19 @@ void ChatField::Enter(const std::string& sourceId, int32_t sessionType) {
         list->EarliestMessage.reset();
         list->ResetData({}, false);
     }
-    PreLoadHistoryMessage();
+    // The first page is read when the list starts: a chat closed before it shows reads none.
+    if (ChatList* list = chatList.Get(); list && !list->Started()) list->OnStart = [this] { PreLoadHistoryMessage(); };
+    else PreLoadHistoryMessage();
     MarkRead();
 }
 
 void ChatField::ClearData() {
     sourceId_.clear();
     sessionType_ = 0;
-    if (auto* list = chatList.Get()) list->ResetData({}, false);
+    if (auto* list = chatList.Get()) {
+        list->OnStart = nullptr;
+        list->ResetData({}, false);
+    }
 }
 
 void ChatField::PreLoadHistoryMessage() {

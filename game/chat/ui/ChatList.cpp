@@ -43,12 +43,23 @@ void ChatList::Awake() {
 
 void ChatList::Start() {
     OSAListBase::Start();
-    if (waiting_.empty()) return;
-    Data->List() = std::move(waiting_);
+    std::vector<ChatItemData> early = std::move(waiting_);
     waiting_ = {};
-    Data->NotifyListChangedExternally(waitingEndEdge_);
-    if (waitingToEnd_) ScrollToEnd();
+    const bool toEnd = waitingToEnd_;
     waitingToEnd_ = false;
+    if (auto start = std::move(OnStart)) {
+        OnStart = nullptr;
+        start();
+    }
+    if (early.empty()) return;
+    if (Count() == 0) {
+        Data->List() = std::move(early);
+        Data->NotifyListChangedExternally(waitingEndEdge_);
+    } else {
+        // After what the start added, as if they had come after it.
+        for (const ChatItemData& item : early) AddOrUpdate(item);
+    }
+    if (toEnd) ScrollToEnd();
 }
 
 void ChatList::OnDestroy() {

@@ -27,6 +27,8 @@ public:
     std::function<void()> OnLoadEarlier;
     std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> EarliestMessage;
     ChatItemOperate onItemOperate;
+    // Called once when the list starts; the models given before follow what it adds.
+    std::function<void()> OnStart;
 
     ChatList();
 
@@ -36,6 +38,7 @@ public:
     // Removes the first item of that id; false when there is none.
     bool Remove(const std::string& clientMsgId);
     int LastVisibleIndex() const;
+    bool Started() const { return Data != nullptr; }
     int Count() const { return static_cast<int>(Items().size()); }
     // The models, oldest first: the list's, or those waiting for its start.
     const std::vector<ChatItemData>& Items() const { return Data ? Data->List() : waiting_; }
