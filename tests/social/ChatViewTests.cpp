@@ -860,6 +860,70 @@ TEST_F(ChatViewTest, PartsNotYetShownAreMadeWhenFirstShown) {
     engine::DestroyImmediate(rowRoot);
 }
 
+// A chat opened in the dialog's first frame, before its list has started: what is handed to the
+// list before it starts is kept and shown when it starts, the stored page read then joins it; a
+// tab that hides the chat closes it, and a chat closed before its list starts reads no page.
+TEST_F(ChatViewTest, AChatOpenedBeforeItsListStartsShowsItsRowsWhenItStarts) {
+    Receive(Message("s1", "B", self, 1, "first", (kServerSeconds - 30) * 1000));
+    Receive(Message("s2", "B", self, 1, "second", (kServerSeconds - 20) * 1000));
+    auto* root = GameObject::Create("FreshChatDialog", dialog->GetGameObject()->GetTransform()->Parent());
+    ChatDialog* fresh = ChatDialog::Build(*root);
+    ChatField* freshField = fresh->Field();
+    ChatList* freshList = freshField->chatList.Get();
+    auto shownIds = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < freshList->Count(); ++i) out.push_back(freshList->ItemAt(i)->ClientMsgID());
+        return out;
+    };
+    auto context = std::make_shared<ChatDialogContext>();
+    context->Tab = ChatTab::PrivateChat;
+    context->TargetId = "B";
+    fresh->ShowWithContext(context);
+    ASSERT_EQ(freshField->SourceId(), "B");
+    // Not stored: a failed send, and a row the list is handed directly.
+    auto failed = Msg("f1", self, 101, "not sent", 5, 3);
+    freshField->OnSendMessageError(sw::MsgDataResp(), failed);
+    freshList->AddOrUpdate(Item(Msg("x1", "B", 101, "gone", 4)));
+    EXPECT_TRUE(freshList->Remove("x1"));
+    EXPECT_EQ(shownIds(), std::vector<std::string>{"f1"});
+    EXPECT_EQ(freshList->VisibleItemsCount(), 0);
+    Tick();
+    const std::vector<std::string> ids = {"s1", "s2", "f1"};
+    EXPECT_EQ(shownIds(), ids);
+    ASSERT_EQ(freshList->VisibleItemsCount(), 3);
+    for (const std::string& id : ids) {
+        ChatContent* row = freshList->VisibleRow(id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_EQ(row->Data().ClientMsgID(), id);
+    }
+    EXPECT_EQ(freshList->MeasureCount(), 3);
+
+    // The private tab hides the chat: it is closed, a message of that chat makes no row.
+    fresh->SelectTab(ChatTab::PrivateChat);
+    EXPECT_EQ(freshField->SourceId(), "");
+    EXPECT_EQ(freshList->Count(), 0);
+    Receive(Message("s3", "B", self, 1, "third", (kServerSeconds - 3) * 1000));
+    Tick();
+    EXPECT_EQ(freshList->Count(), 0);
+    EXPECT_EQ(freshList->VisibleItemsCount(), 0);
+    engine::DestroyImmediate(root);
+
+    // Opened and closed before its list starts: no page is read (nothing stored for Z: a read
+    // would ask the service), nothing is shown.
+    auto* root2 = GameObject::Create("ClosedChatDialog", dialog->GetGameObject()->GetTransform()->Parent());
+    ChatDialog* closed = ChatDialog::Build(*root2);
+    const size_t pulls = websocket->Requests<sw::GetChatLogReq>("chat.pull.history").size();
+    context->TargetId = "Z";
+    closed->ShowWithContext(context);
+    closed->SelectTab(ChatTab::PrivateChat);
+    Tick();
+    ChatList* closedList = closed->Field()->chatList.Get();
+    EXPECT_EQ(closedList->Count(), 0);
+    EXPECT_EQ(closedList->VisibleItemsCount(), 0);
+    EXPECT_EQ(websocket->Requests<sw::GetChatLogReq>("chat.pull.history").size(), pulls);
+    engine::DestroyImmediate(root2);
+}
+
 TEST_F(ChatViewTest, TheChatAppOpensTheDialogOnThePhonesStack) {
     PhoneService::Instance().Reset();
     PhoneAppRegistry::Reset();

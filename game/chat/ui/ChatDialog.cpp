@@ -135,6 +135,7 @@ void ChatDialog::SelectTab(ChatTab tab) {
                 SetTitle(engine::Localization::Get("label_ui_chat_guild_title"));
                 ShowNoMessage("label_ui_no_guild");
                 ShowGroup(chatCanvas.Get(), false);
+                CloseChat();
             }
             break;
         }
@@ -142,6 +143,7 @@ void ChatDialog::SelectTab(ChatTab tab) {
             SetTitle(engine::Localization::Get("label_ui_chat_friend_title"));
             ShowGroup(chatListCanvas.Get(), true);
             ShowGroup(chatCanvas.Get(), false);
+            CloseChat();
             Conversations().Show();
             break;
         case ChatTab::Tip: {
@@ -187,6 +189,10 @@ void ChatDialog::OpenChat(const std::string& targetId, int32_t sessionType) {
     field->Enter(targetId, sessionType);
 }
 
+void ChatDialog::CloseChat() {
+    if (ChatField* field = Field()) field->ClearData();
+}
+
 void ChatDialog::OpenConversation(const ConversationViewModel& model) {
     ShowGroup(chatListCanvas.Get(), false);
     ShowGroup(chatCanvas.Get(), true);
@@ -199,8 +205,7 @@ void ChatDialog::OnAppBackButton() {
         SetTitle(engine::Localization::Get("label_ui_chat_friend_title"));
         ShowGroup(chatListCanvas.Get(), true);
         ShowGroup(chatCanvas.Get(), false);
-        if (auto* panel = chatPanel.Get())
-            if (auto* field = panel->chatField.Get()) field->ClearData();
+        CloseChat();
         return;
     }
     Close();

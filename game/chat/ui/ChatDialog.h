@@ -1,8 +1,9 @@
 #pragma once
 // The phone's chat app: the world, clan, private and notice tabs over one chat panel and the
 // private conversation list. Opened without a context it starts on the world tab; with a
-// private-tab context it opens that player's chat. The phone's app button steps back from an
-// open private chat to the list, else closes the dialog.
+// private-tab context it opens that player's chat. A tab that hides the chat (the private list,
+// the clan tab without a clan) closes it. The phone's app button steps back from an open private
+// chat to the list, else closes the dialog.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -101,6 +102,9 @@ protected:
 private:
     void SetTitle(const std::string& text);
     void ShowNoMessage(const char* key);
+    // A tab that hides the chat closes it: its rows are neither kept nor made, its new messages
+    // not marked read.
+    void CloseChat();
     ChatTab tab_ = ChatTab::World;
     int32_t sessionType_ = 0;
 };

@@ -269,14 +269,19 @@ void ChatField::Enter(const std::string& sourceId, int32_t sessionType) {
         list->EarliestMessage.reset();
         list->ResetData({}, false);
     }
-    PreLoadHistoryMessage();
+    // The first page is read when the list starts: a chat closed before it shows reads none.
+    if (ChatList* list = chatList.Get(); list && !list->Started()) list->OnStart = [this] { PreLoadHistoryMessage(); };
+    else PreLoadHistoryMessage();
     MarkRead();
 }
 
 void ChatField::ClearData() {
     sourceId_.clear();
     sessionType_ = 0;
-    if (auto* list = chatList.Get()) list->ResetData({}, false);
+    if (auto* list = chatList.Get()) {
+        list->OnStart = nullptr;
+        list->ResetData({}, false);
+    }
 }
 
 void ChatField::PreLoadHistoryMessage() {
@@ -385,8 +390,8 @@ void ChatField::OnSendMessageError(const social_sdk_ws::MsgDataResp& reply, cons
 
 void ChatField::OnUserInfoQuery(const sk::LocalUser& user, const Core::Model::Social::LocalUserEx& userEx) {
     ChatList* list = chatList.Get();
-    if (!list || !list->Data) return;
-    for (auto& item : list->Data->List())
+    if (!list) return;
+    for (auto& item : list->Items())
         if (item.Message && item.Message->SendID == user.UserID) {
             item.Sender = user;
             item.SenderEx = userEx;

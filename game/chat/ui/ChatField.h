@@ -1,6 +1,6 @@
 #pragma once
 // The open chat of the chat dialog: the message list with its history paged in from the local
-// store (or the service when nothing older is stored), the input line with quotes and mentions,
+// store (or the service when nothing older is stored; the first page once the list has started), the input line with quotes and mentions,
 // and the action bubble of a tapped message (copy, quote, mention, revoke, delete). Sent
 // messages show when the service echoes them; failed sends show with their tip and a resend.
 // Main thread.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/ui/RectTransform.h"
@@ -38,6 +39,27 @@ void ChatList::Awake() {
     ChatTranslation::events().onUntranslated = [](const std::string& clientMsgId) {
         if (g_translationListener) g_translationListener->OnUntranslated(clientMsgId);
     };
+}
+
+void ChatList::Start() {
+    OSAListBase::Start();
+    std::vector<ChatItemData> early = std::move(waiting_);
+    waiting_ = {};
+    const bool toEnd = waitingToEnd_;
+    waitingToEnd_ = false;
+    if (auto start = std::move(OnStart)) {
+        OnStart = nullptr;
+        start();
+    }
+    if (early.empty()) return;
+    if (Count() == 0) {
+        Data->List() = std::move(early);
+        Data->NotifyListChangedExternally(waitingEndEdge_);
+    } else {
+        // After what the start added, as if they had come after it.
+        for (const ChatItemData& item : early) AddOrUpdate(item);
+    }
+    if (toEnd) ScrollToEnd();
 }
 
 void ChatList::OnDestroy() {
@@ -77,42 +99,49 @@ void ChatList::MarkAllForMeasure(const std::vector<ChatItemData>& items) {
 
 void ChatList::ResetData(const std::vector<ChatItemData>& items, bool keepEndEdge) {
     MarkAllForMeasure(items);
-    if (Data) Data->ResetItems(items, keepEndEdge);
+    if (Data) return Data->ResetItems(items, keepEndEdge);
+    waiting_ = items;
+    waitingEndEdge_ = keepEndEdge;
+    waitingToEnd_ = false;
 }
 
 void ChatList::InsertItems(int index, const std::vector<ChatItemData>& items, bool keepEndEdge) {
     MarkAllForMeasure(items);
-    if (Data) Data->InsertItems(index, items, keepEndEdge);
+    if (Data) return Data->InsertItems(index, items, keepEndEdge);
+    if (index < 0 || index > Count()) throw engine::ArgumentOutOfRangeException("index");
+    waiting_.insert(waiting_.begin() + index, items.begin(), items.end());
+    waitingEndEdge_ = keepEndEdge;
 }
 
 int ChatList::IndexOf(const std::string& id) const {
-    if (!Data) return -1;
-    for (int i = 0; i < Data->Count(); ++i)
-        if ((*Data)[i].ClientMsgID() == id) return i;
+    const std::vector<ChatItemData>& items = Items();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].ClientMsgID() == id) return static_cast<int>(i);
     return -1;
 }
 
 const ChatItemData* ChatList::ItemAt(int index) const {
-    return Data && index >= 0 && index < Data->Count() ? &(*Data)[index] : nullptr;
+    return index >= 0 && index < Count() ? &Items()[static_cast<size_t>(index)] : nullptr;
 }
 
 void ChatList::AddOrUpdate(const ChatItemData& item) {
-    if (!Data) return;
     if (KnownMessageIds.Contains(item.ClientMsgID())) {
         if (int i = IndexOf(item.ClientMsgID()); i >= 0) {
-            (*Data)[i] = item;
-            if (ChatRowHolder* h = GetItemViewsHolderIfVisible(i)) SetViewsHolderData(h, item);
+            Items()[static_cast<size_t>(i)] = item;
+            if (ChatRowHolder* h = Data ? GetItemViewsHolderIfVisible(i) : nullptr) SetViewsHolderData(h, item);
             return;
         }
     }
     MarkForMeasure(item);
-    Data->InsertItemsAtEnd(std::vector<ChatItemData>{item});
+    if (Data) return Data->InsertItemsAtEnd(std::vector<ChatItemData>{item});
+    waiting_.push_back(item);
 }
 
 bool ChatList::Remove(const std::string& id) {
     const int i = IndexOf(id);
     if (i < 0) return false;
-    Data->RemoveItems(i, 1);
+    if (Data) Data->RemoveItems(i, 1);
+    else waiting_.erase(waiting_.begin() + i);
     return true;
 }
 
@@ -179,6 +208,10 @@ void ChatList::OnUntranslated(const std::string& clientMsgId) {
 
 void ChatList::ScrollToEnd() {
     if (Count() == 0) return;
+    if (!Data) {
+        waitingToEnd_ = true;
+        return;
+    }
     SetNormalizedPosition(0);
 }
 

@@ -3,6 +3,7 @@
 // measured once, in a hidden row, when their message is new to the list, its translation
 // changed off screen, or the view was resized; other binds keep their size. New messages are
 // appended, known ids replaced in place, older pages inserted at the top with the end edge kept.
+// Models given before the list has started are kept and shown when it starts.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ public:
     std::function<void()> OnLoadEarlier;
     std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> EarliestMessage;
     ChatItemOperate onItemOperate;
+    // Called once when the list starts; the models given before follow what it adds.
+    std::function<void()> OnStart;
 
     ChatList();
 
@@ -35,7 +38,11 @@ public:
     // Removes the first item of that id; false when there is none.
     bool Remove(const std::string& clientMsgId);
     int LastVisibleIndex() const;
-    int Count() const { return Data ? Data->Count() : 0; }
+    bool Started() const { return Data != nullptr; }
+    int Count() const { return static_cast<int>(Items().size()); }
+    // The models, oldest first: the list's, or those waiting for its start.
+    const std::vector<ChatItemData>& Items() const { return Data ? Data->List() : waiting_; }
+    std::vector<ChatItemData>& Items() { return Data ? Data->List() : waiting_; }
     const ChatItemData* ItemAt(int index) const;
     int IndexOf(const std::string& clientMsgId) const;
     void OnPullReleased(float sign);
@@ -54,6 +61,7 @@ public:
     int MeasureCount() const { return measures_; }
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 protected:
@@ -69,6 +77,9 @@ private:
     void PrefetchAhead(int index);
 
     engine::HashSet<std::string> pendingMeasureIds_;
+    std::vector<ChatItemData> waiting_;
+    bool waitingEndEdge_ = false;  // the end edge kept when the waiting models are shown
+    bool waitingToEnd_ = false;    // scrolled to the end once they are shown
     std::unique_ptr<ChatRowHolder> measureHolder_;
     ChatRefreshItem refresh_;
     int measures_ = 0;
