@@ -107,17 +107,16 @@ void PlantActionBase::Init(int32_t resId) {
     seeding_ = engine::Ref<engine::GameObject>(seeding);
     mature_ = engine::Ref<PlantMatureBase>(mature);
     model_ = std::move(record);
-    stages_.clear();
-    stages_[2] = StageView{seeding_, {}};
-    stages_[3] = StageView{engine::Ref<engine::GameObject>(matureObject), [this] { SetSoilColor(kWateredColor); }};
+    stages_[0] = StageView{2, seeding_, {}};
+    stages_[1] = StageView{3, engine::Ref<engine::GameObject>(matureObject), [this] { SetSoilColor(kWateredColor); }};
 }
 
 void PlantActionBase::ShowStage(int32_t stage, bool applyLook) {
     shownStage_ = stage;
-    for (auto& [key, view] : stages_) {
+    for (auto& view : stages_) {
         engine::GameObject* m = view.model.Get();
         if (!m) continue;
-        const bool on = key == stage;
+        const bool on = view.stage == stage;
         m->SetActive(on);
         if (on && applyLook && view.look) view.look();
     }

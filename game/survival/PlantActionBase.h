@@ -3,6 +3,7 @@
 // shown per stage (2 seeding, 3 mature with the watered soil as its look; any other stage none),
 // and the feedback of sowing, watering and harvesting played with the character that did it.
 // PlantMatureBase sits on the mature model and grows its fruits.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -57,6 +58,7 @@ public:
     engine::Color soilColor{1, 1, 1, 1};  // the soil's "_BaseColor"
 
     struct StageView {
+        int32_t stage = 0;
         engine::Ref<engine::GameObject> model;
         std::function<void()> look;
     };
@@ -69,7 +71,8 @@ public:
     void Init(int32_t resId);
     void ShowStage(int32_t stage, bool applyLook);
     void PlayOperateEffect(int32_t operateType, Character* character);
-    const std::map<int32_t, StageView>& Stages() const { return stages_; }
+    // The seeding and mature views; none (no model) before Init.
+    const std::array<StageView, 2>& Stages() const { return stages_; }
     int32_t LoadedSeed() const { return model_ ? model_->id : 0; }
     // The stage last shown (0 before the first).
     int32_t ShownStage() const { return shownStage_; }
@@ -87,7 +90,7 @@ private:
     std::optional<AssetsModel> model_;
     engine::Ref<engine::GameObject> seeding_;
     engine::Ref<PlantMatureBase> mature_;
-    std::map<int32_t, StageView> stages_;
+    std::array<StageView, 2> stages_;
     engine::Color firstColor_{1, 1, 1, 1};
     int32_t shownStage_ = 0;
     std::shared_ptr<engine::tween::Sequence> growSeq_, colorSeq_;

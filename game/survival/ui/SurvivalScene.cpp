@@ -1,13 +1,19 @@
 #include "game/survival/ui/SurvivalScene.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/base/Dictionary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -59,43 +65,189 @@ using Json = nlohmann::json;
 constexpr float kTileSize = 6;
 constexpr int32_t kAdventureLand = 1;
 
-engine::Vector3 Vec(const Json& v, engine::Vector3 fallback = {}) {
-    if (!v.is_array() || v.size() != 3) return fallback;
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
 engine::Vector3 Scaled(const std::vector<float>& p, float scale) {
     if (p.size() != 3) return {};
     return {p[0] * scale, p[1] * scale, p[2] * scale};
 }
 
-// The description, parsed again only when its text changed; null (logged) when it is missing
-// or not an object.
-const Json* Description() {
+// What the scene description gives, read straight from its text (no document tree).
+struct Description {
+    engine::Dictionary<int32_t, float> tileYaw;
+    engine::Dictionary<int32_t, std::string> kinds;
+    std::vector<SurvivalScene::Layout::Box> ground;
+    std::vector<int32_t> fieldGroups;
+    std::vector<FarmOperateType> plotOperations;
+    struct Player {
+        int32_t id = 0;
+        engine::Vector3 pos;
+        float moveSpeed = 0, attackSpeed = 0, harvestCoefficient = 0;
+    } player;
+};
+
+// Reads the members the scene uses; others are skipped. A point is an array of three numbers,
+// anything else is the origin; a value of another type than the member's keeps its default.
+class DescriptionReader : public nlohmann::json_sax<Json> {
+public:
+    explicit DescriptionReader(Description& d) : d_(d) {}
+
+    bool null() override { return Scalar(); }
+    bool boolean(bool) override { return Scalar(); }
+    bool number_integer(number_integer_t v) override { return Number(static_cast<double>(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Number(static_cast<double>(v)); }
+    bool number_float(number_float_t v, const string_t&) override { return Number(v); }
+    bool string(string_t& v) override {
+        Enter(false);
+        if (depth_ == 3 && Key(0) == "elements" && Key(2) == "kind") {
+            if (int32_t id; Id(Key(1), id)) d_.kinds.Set(id, v);
+        } else if (depth_ == 3 && Key(0) == "ground" && Key(2) == "name" && !d_.ground.empty()) {
+            d_.ground.back().name = v;
+        }
+        return true;
+    }
+    bool binary(binary_t&) override { return Scalar(); }
+    bool start_object(std::size_t) override {
+        Enter(false);
+        if (depth_ == 0) root_ = true;
+        else if (depth_ == 2 && Key(0) == "ground") d_.ground.push_back({"Ground", {}, {}});
+        return Push(false);
+    }
+    bool key(string_t& k) override {
+        if (depth_ > kDepth) return true;
+        Level& l = levels_[static_cast<size_t>(depth_ - 1)];
+        l.keyLen = std::min(k.size(), sizeof l.key);
+        l.keyFits = k.size() <= sizeof l.key;
+        std::memcpy(l.key, k.data(), l.keyLen);
+        return true;
+    }
+    bool end_object() override { return Pop(); }
+    bool start_array(std::size_t) override {
+        Enter(false);
+        if (engine::Vector3* p = Point()) {
+            point_ = p;
+            *point_ = {};
+            pointDepth_ = depth_ + 1;
+            pointCount_ = 0;
+            pointOk_ = true;
+        }
+        return Push(true);
+    }
+    bool end_array() override {
+        if (point_ && depth_ == pointDepth_) {
+            if (!pointOk_ || pointCount_ != 3) *point_ = {};
+            point_ = nullptr;
+        }
+        return Pop();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    // True when the text was one JSON object.
+    bool Read(const std::string& text) { return Json::sax_parse(text, this) && root_; }
+
+private:
+    struct Level {
+        bool array = false;
+        int32_t index = -1;
+        char key[24] = {};
+        size_t keyLen = 0;
+        bool keyFits = true;
+    };
+    static constexpr int kDepth = 8;
+
+    std::string_view Key(int level) const {
+        const Level& l = levels_[static_cast<size_t>(level)];
+        return l.array || !l.keyFits ? std::string_view() : std::string_view(l.key, l.keyLen);
+    }
+    static bool Id(std::string_view text, int32_t& id) {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+        return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+    }
+    // A value starts in the innermost container: an array counts it, a point takes only numbers.
+    void Enter(bool number) {
+        if (depth_ > 0 && depth_ <= kDepth && levels_[static_cast<size_t>(depth_ - 1)].array)
+            ++levels_[static_cast<size_t>(depth_ - 1)].index;
+        if (point_ && depth_ == pointDepth_) {
+            ++pointCount_;
+            if (!number) pointOk_ = false;
+        }
+    }
+    bool Push(bool array) {
+        if (depth_ < kDepth) levels_[static_cast<size_t>(depth_)] = Level{array};
+        ++depth_;
+        return true;
+    }
+    bool Pop() {
+        --depth_;
+        return true;
+    }
+    bool Scalar() {
+        Enter(false);
+        return true;
+    }
+    // The point an array starting here fills, if any.
+    engine::Vector3* Point() {
+        if (depth_ == 3 && Key(0) == "ground" && !d_.ground.empty()) {
+            if (Key(2) == "pos") return &d_.ground.back().pos;
+            if (Key(2) == "size") return &d_.ground.back().size;
+        }
+        if (depth_ == 2 && Key(0) == "player" && Key(1) == "pos") return &d_.player.pos;
+        return nullptr;
+    }
+    bool Number(double v) {
+        Enter(true);
+        const auto f = static_cast<float>(v);
+        if (point_ && depth_ == pointDepth_) {
+            if (pointCount_ == 1) point_->x = f;
+            else if (pointCount_ == 2) point_->y = f;
+            else if (pointCount_ == 3) point_->z = f;
+            return true;
+        }
+        if (depth_ == 3 && Key(0) == "tiles" && Key(2) == "yaw") {
+            if (int32_t id; Id(Key(1), id)) d_.tileYaw.Set(id, f);
+        } else if (depth_ == 2 && Key(0) == "fieldGroups" && levels_[1].array) {
+            d_.fieldGroups.push_back(static_cast<int32_t>(v));
+        } else if (depth_ == 2 && Key(0) == "plotOperateTypes" && levels_[1].array) {
+            d_.plotOperations.push_back(static_cast<FarmOperateType>(static_cast<int32_t>(v)));
+        } else if (depth_ == 2 && Key(0) == "player") {
+            const std::string_view k = Key(1);
+            if (k == "id") d_.player.id = static_cast<int32_t>(v);
+            else if (k == "moveSpeed") d_.player.moveSpeed = f;
+            else if (k == "attackSpeed") d_.player.attackSpeed = f;
+            else if (k == "harvestCoefficient") d_.player.harvestCoefficient = f;
+        }
+        return true;
+    }
+
+    Description& d_;
+    std::array<Level, kDepth> levels_{};
+    int depth_ = 0;
+    bool root_ = false;
+    engine::Vector3* point_ = nullptr;
+    int pointDepth_ = 0;
+    int pointCount_ = 0;
+    bool pointOk_ = true;
+};
+
+// The description, read again only when its text changed; null (logged) when it is missing or
+// not a JSON object.
+const Description* LoadDescription() {
     static std::string lastText;
-    static Json last;
+    static std::optional<Description> last;
     auto text = engine::Resources::LoadText(SurvivalScene::kDescription);
     if (!text) {
         engine::Log::Error(std::string("survival scene: no \"") + SurvivalScene::kDescription + "\" description");
         return nullptr;
     }
-    if (last.is_object() && *text == lastText) return &last;
-    Json doc = Json::parse(*text, nullptr, false);
-    if (!doc.is_object()) {
+    if (last && *text == lastText) return &*last;
+    Description d;
+    DescriptionReader reader(d);
+    if (!reader.Read(*text)) {
         engine::Log::Error(std::string("survival scene: \"") + SurvivalScene::kDescription + "\" is not a JSON object");
         return nullptr;
     }
-    last = std::move(doc);
+    last = std::move(d);
     lastText = std::move(*text);
-    return &last;
+    return &*last;
 }
-
-// A member of `doc` by reference, or `none`.
-const Json& Member(const Json& doc, const char* key, const Json& none) {
-    const auto it = doc.find(key);
-    return it != doc.end() ? *it : none;
-}
-const Json kNoArray = Json::array(), kNoObject = Json::object();
 
 engine::BoxCollider* Box(engine::GameObject* parent, engine::Vector3 local, engine::Vector3 size, const std::string& name,
                          bool trigger = false) {
@@ -197,32 +349,27 @@ MapEntity* SurvivalScene::BuildMap(int32_t landId) {
         engine::Log::Error("survival scene: land " + std::to_string(landId) + " has no configuration");
         return nullptr;
     }
-    const Json* description = Description();
-    if (!description) return nullptr;
-    const Json& d = *description;
+    const Description* d = LoadDescription();
+    if (!d) return nullptr;
     const float scale = land->scaleFactor > 0 ? land->scaleFactor : 1.0f;
     Layout layout;
-    const Json& tiles = Member(d, "tiles", kNoObject);
     layout.tiles.reserve(static_cast<size_t>(land->tileMap.Count()));
     for (const auto& [id, tile] : land->tileMap) {
         if (!tile) continue;
-        const Json& turn = Member(tiles, std::to_string(id).c_str(), kNoObject);
-        layout.tiles.push_back({id, Scaled(tile->worldPos, scale), turn.value("yaw", 0.0f)});
+        const float* yaw = d->tileYaw.Find(id);
+        layout.tiles.push_back({id, Scaled(tile->worldPos, scale), yaw ? *yaw : 0.0f});
     }
-    for (const auto& g : Member(d, "ground", kNoArray))
-        layout.ground.push_back({g.value("name", std::string("Ground")), Vec(Member(g, "pos", kNoArray)), Vec(Member(g, "size", kNoArray))});
-    for (const auto& o : Member(d, "plotOperateTypes", kNoArray))
-        layout.plotOperations.push_back(static_cast<FarmOperateType>(o.get<int32_t>()));
-    const Json& kinds = Member(d, "elements", kNoObject);
+    layout.ground = d->ground;
+    layout.plotOperations = d->plotOperations;
     // The player's own element is the character, which has no element view.
-    const int32_t playerId = Member(d, "player", kNoObject).value("id", 0);
+    const int32_t playerId = d->player.id;
     layout.elements.reserve(static_cast<size_t>(land->elementMap.Count()));
     for (const auto& [id, element] : land->elementMap) {
         if (!element || (playerId && id == playerId)) continue;
-        const std::string kind = Member(kinds, std::to_string(id).c_str(), kNoObject).value("kind", std::string());
-        layout.elements.push_back({id, element->groupId, kind, Scaled(element->worldPos, scale)});
+        const std::string* kind = d->kinds.Find(id);
+        layout.elements.push_back({id, element->groupId, kind ? *kind : std::string(), Scaled(element->worldPos, scale)});
     }
-    for (const auto& f : Member(d, "fieldGroups", kNoArray)) layout.fieldGroups.push_back(f.get<int32_t>());
+    layout.fieldGroups = d->fieldGroups;
     return BuildMap(layout);
 }
 
@@ -277,11 +424,11 @@ MapEntity* SurvivalScene::BuildMap(const Layout& layout) {
 }
 
 CharacterPlayer* SurvivalScene::CreatePlayer() {
-    const Json* description = Description();
-    const Json& player = description ? Member(*description, "player", kNoObject) : kNoObject;
+    const Description* description = LoadDescription();
+    const Description::Player player = description ? description->player : Description::Player{};
     auto* go = engine::GameObject::Create("Player");
     go->SetActive(false);
-    go->GetTransform()->SetPosition(Vec(Member(player, "pos", kNoArray)));
+    go->GetTransform()->SetPosition(player.pos);
     auto* cc = go->AddComponent<engine::CharacterController>();
     cc->radius = 0.4f;
     cc->height = 1.8f;
@@ -296,12 +443,12 @@ CharacterPlayer* SurvivalScene::CreatePlayer() {
     det->sectorRadius = 1.5f;
     det->sectorAngle = 90;
     auto* character = go->AddComponent<CharacterPlayer>();
-    character->id = player.value("id", 0);
+    character->id = player.id;
     go->SetActive(true);
     auto& attrs = character->Data().BaseAttributes;
-    attrs[static_cast<int32_t>(BasicAttr::MoveSpeed)] = player.value("moveSpeed", 0.0f);
-    attrs[static_cast<int32_t>(BasicAttr::AttackSpeed)] = player.value("attackSpeed", 0.0f);
-    attrs[static_cast<int32_t>(BasicAttr::HarvestCoefficient)] = player.value("harvestCoefficient", 0.0f);
+    attrs[static_cast<int32_t>(BasicAttr::MoveSpeed)] = player.moveSpeed;
+    attrs[static_cast<int32_t>(BasicAttr::AttackSpeed)] = player.attackSpeed;
+    attrs[static_cast<int32_t>(BasicAttr::HarvestCoefficient)] = player.harvestCoefficient;
     return character;
 }
 

@@ -7,9 +7,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/input/Joystick.h"
+#include "engine/io/File.h"
+#include "engine/io/Paths.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/Physics.h"
 #include "game/homeland/ElementGroupEntity.h"
@@ -22,6 +25,7 @@
 #include "game/survival/ui/BuildingStorage.h"
 #include "game/survival/ui/CropEntity.h"
 #include "game/survival/ui/SurvivalScene.h"
+#include "tests/engine/io/TempFolder.h"
 
 namespace {
 
@@ -137,6 +141,51 @@ TEST_F(SurvivalSceneTest, TheSceneHoldsTheAdventureGameWithThePlayerAtTheStart) 
     EXPECT_TRUE(game->Live());
     ASSERT_TRUE(game->Land());
     EXPECT_EQ(game->Land()->LandId, SurvivalScenario::kLandId);
+}
+
+// Description members of another shape than the scene takes keep their defaults: a point that is
+// not three numbers is the origin, a text where a number belongs is ignored, an element without a
+// kind is a plain element. A description that is not an object builds nothing.
+TEST_F(SurvivalSceneTest, OddDescriptionMembersKeepTheirDefaults) {
+    const std::string real = engine::Paths::ResourcesPath();
+    iotest::TempFolder folder;
+    for (const auto& entry : std::filesystem::directory_iterator(real))
+        if (entry.path().filename() != "CoreScene_Adventure.json")
+            std::filesystem::create_symlink(entry.path(), folder / entry.path().filename().string());
+    struct Restore {
+        ~Restore() { engine::Paths::SetResourcesPath(""); }
+    } restore;
+    engine::Paths::SetResourcesPath(folder.path());
+    auto d = nlohmann::json::parse(engine::File::ReadAllText(real + "/CoreScene_Adventure.json"));
+    d["ground"][0]["pos"] = {9, -0.5};
+    d["ground"][1]["size"] = {18, "1", 12};
+    d["tiles"]["5"]["yaw"] = "90";
+    d["elements"].erase("400");
+    d["extra"] = {{"pos", {1, 2, 3}}, {"tiles", {{"1", {{"yaw", 45}}}}}};
+    engine::File::WriteAllText(folder / "CoreScene_Adventure.json", d.dump());
+    Connect();
+    MapEntity* built = SurvivalScene::BuildMap(SurvivalScenario::kLandId);
+    ASSERT_NE(built, nullptr);
+    const std::string dump = Dump(built);
+    for (const char* line : {
+             "/Map/GroundWest at (0.00 0.00 0.00) turn (0.00 0.00 0.00) engine::Transform engine::BoxCollider(18.00 1.00 12.00)(0.00 0.00 0.00)\n",
+             "/Map/GroundEast at (33.00 -0.50 6.00) turn (0.00 0.00 0.00) engine::Transform engine::BoxCollider(0.00 0.00 0.00)(0.00 0.00 0.00)\n",
+             "/Map/Bridge at (21.00 -0.50 3.00) turn (0.00 0.00 0.00) engine::Transform engine::BoxCollider(6.00 1.00 2.00)(0.00 0.00 0.00)\n",
+             "/Map/Tile_5 at (9.00 0.00 9.00) turn (0.00 0.00 0.00) ",
+             "/Map/Tile_1 at (3.00 0.00 3.00) turn (0.00 0.00 0.00) ",
+             "/Map/Ele_401 at "})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+    const size_t node = dump.find("/Map/Ele_400 at ");
+    ASSERT_NE(node, std::string::npos) << dump;
+    const std::string plain = dump.substr(node, dump.find('\n', node) - node);
+    EXPECT_NE(plain.find("#400"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("Gatherable"), std::string::npos) << plain;
+    EXPECT_EQ(dump.find("/Map/Ele_400/"), std::string::npos) << dump;
+
+    engine::File::WriteAllText(folder / "CoreScene_Adventure.json", "[1, 2, 3]");
+    const int roots = engine::SceneManager::GetActiveScene().RootCount();
+    EXPECT_EQ(SurvivalScene::BuildMap(SurvivalScenario::kLandId), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().RootCount(), roots);
 }
 
 TEST_F(SurvivalSceneTest, ALandWithoutConfigurationBuildsNothing) {
