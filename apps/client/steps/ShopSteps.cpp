@@ -17,6 +17,7 @@
 #include "game/shop/ui/ShopHelper.h"
 #include "game/gacha/ClawMachine.h"
 #include "game/app/GameMessageRouter.h"
+#include "game/kit/StackDecoded.h"
 #include "model/Shop.h"
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
@@ -145,9 +146,9 @@ StepFn Draw(int32_t drawId) {
                     if (!state) return;
                     state->answered = true;
                     state->errCode = m.errcode();
-                    response::AnimalInfoResp resp;
-                    if (resp.ParseFromString(m.data()))
-                        for (const auto& a : resp.animalinfo())
+                    StackDecoded<response::AnimalInfoResp> resp;
+                    if (resp.Parse(m.data()))
+                        for (const auto& a : resp->animalinfo())
                             state->animals.push_back(std::to_string(a.id()) + ":" + std::to_string(a.modelid()));
                 });
             ClawMachine::RequestRandomReward(drawId);
@@ -238,9 +239,9 @@ const StepRegistration kCoinDraw{"coindraw", "draw an animal for coins", 30.0, [
                 auto state = weak.lock();
                 if (!state) return;
                 state->answered = true;
-                response::AnimalInfoResp resp;
-                if (resp.ParseFromString(m.data()))
-                    for (const auto& a : resp.animalinfo()) state->animals.push_back(std::to_string(a.id()) + ":" + std::to_string(a.modelid()));
+                StackDecoded<response::AnimalInfoResp> resp;
+                if (resp.Parse(m.data()))
+                    for (const auto& a : resp->animalinfo()) state->animals.push_back(std::to_string(a.id()) + ":" + std::to_string(a.modelid()));
             });
             ClawMachine::RequestRandomReward(ShopScenario::kCoinSingleDraw);
             s.phase = Phase::Wait;
