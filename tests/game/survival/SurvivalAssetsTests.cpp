@@ -59,10 +59,12 @@ TEST_F(SurvivalAssetsTest, CharactersShareTheControllerAndWeighTheirLayersApart)
     ASSERT_EQ(skate->events.size(), 1u);
     EXPECT_FLOAT_EQ(skate->events[0].time, 0.35f);
     EXPECT_EQ(skate->events[0].name, "Skate_Up");
-    for (const auto& [name, clip] : controller.actionClips)
+    for (const auto& action : controller.actionClips) {
+        const std::string& name = action.first;
         EXPECT_NE(std::find_if(controller.parameters.begin(), controller.parameters.end(), [&](const auto& p) { return p.first == name; }),
                   controller.parameters.end())
             << name;
+    }
     const int layer = a->GetLayerIndex("VehicleLayer");
     ASSERT_GE(layer, 0);
     a->SetLayerWeight(layer, 1);
