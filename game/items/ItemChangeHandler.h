@@ -25,7 +25,7 @@ public:
     // Balances, presentation, activity rewards, the event: each stage runs even when an earlier
     // one fails (that failure is logged alone). A balance whose type is outside 0-99 or whose key
     // does not fit is skipped with a warning.
-    static void Apply(response::ItemChangeInfo info);
+    static void Apply(const response::ItemChangeInfo& info);
 
 private:
     static Part& Presentation() {
