@@ -61,21 +61,6 @@ void ItemChangeHandler::Apply(const response::ItemChangeInfo& info) {
         Stage("presentation", [&] { Presentation()(info); });
     if (ActivityRewards()) Stage("activity rewards", [&] { ActivityRewards()(info); });
     Stage("event", [&] {
-        EventBus* bus = ActivityEvents::Bus();
-        if (!bus || bus->HandlerCount<ItemChangeEvent>() == 0) return;
-        // One kept event takes each change (its message keeps its parts for the next copy); a
-        // change published from a handler of another gets an event of its own.
-        static ItemChangeEvent& kept = *new ItemChangeEvent;
-        static bool publishing = false;
-        if (publishing) {
-            bus->Publish(ItemChangeEvent{info});
-            return;
-        }
-        kept.info.CopyFrom(info);
-        publishing = true;
-        struct Done {
-            ~Done() { publishing = false; }
-        } done;
-        bus->Publish(kept);
+        if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(ItemChangeEvent{info});
     });
 }

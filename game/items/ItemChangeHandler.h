@@ -1,15 +1,13 @@
 #pragma once
 // "game.item.change": the server's new balances go to the player's item store first, then the
 // shop presents what was gained, activities hear of it, and ItemChangeEvent is published.
-#include <utility>
-
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 
+// The change being applied, lent to the handlers for the publish (a handler that keeps it copies it).
 struct ItemChangeEvent {
-    response::ItemChangeInfo info;
+    const response::ItemChangeInfo& info;
     const response::ItemChangeInfo& GetInfo() const { return info; }
-    void SetInfo(response::ItemChangeInfo value) { info = std::move(value); }
 };
 
 class ItemChangeHandler {
