@@ -74,7 +74,12 @@ Result DecodeInto(std::string_view text, std::string& out) {
 
 std::string Encode(std::string_view bytes) {
     std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    EncodeAppend(bytes, out);
+    return out;
+}
+
+void EncodeAppend(std::string_view bytes, std::string& out) {
+    out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
     size_t i = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (; i + 3 <= bytes.size(); i += 3) {
@@ -97,7 +102,6 @@ std::string Encode(std::string_view bytes) {
         out.push_back(kAlphabet[(v >> 6) & 63]);
         out.push_back('=');
     }
-    return out;
 }
 
 std::string Decode(std::string_view text) {

@@ -9,6 +9,8 @@
 namespace engine::Base64 {
 
 std::string Encode(std::string_view bytes);
+// Encode, appended to `out`.
+void EncodeAppend(std::string_view bytes, std::string& out);
 // Strict decode; FormatException on bad input.
 std::string Decode(std::string_view text);
 // As Decode, without throwing: false (and out emptied) on bad input.

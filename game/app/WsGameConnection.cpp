@@ -1,5 +1,10 @@
 #include "game/app/WsGameConnection.h"
 
+#include <algorithm>
+#include <cstddef>
+
+#include <google/protobuf/arena.h>
+
 #include "engine/core/Log.h"
 #include "game/app/EventRequestFactory.h"
 #include "network/client/AutoReconnectConfig.h"
@@ -8,6 +13,31 @@
 #include "network/reliable/WsReliableMsgSdkImpl.h"
 #include "network/ws/ConnClient.h"
 #include "network/ws/ConnConfig.h"
+
+namespace {
+
+// A response envelope decoded on an arena that lives as long as the envelope: the messages handed
+// out alias it, and its parts take no allocation of their own while they fit the first block; a
+// frame too large for it takes one further block, twice the frame.
+struct ArenaResp {
+    static constexpr size_t kBlockSize = 4096;
+    explicit ArenaResp(size_t frameSize) : arena(Options(block, frameSize)) {}
+
+    static google::protobuf::ArenaOptions Options(char* block, size_t frameSize) {
+        google::protobuf::ArenaOptions options;
+        options.initial_block = block;
+        options.initial_block_size = kBlockSize;
+        options.start_block_size = std::max(kBlockSize, 2 * frameSize);
+        options.max_block_size = std::max(options.max_block_size, options.start_block_size);
+        return options;
+    }
+
+    alignas(std::max_align_t) char block[kBlockSize];
+    google::protobuf::Arena arena;
+    ws_proto::Resp* resp = google::protobuf::Arena::CreateMessage<ws_proto::Resp>(&arena);
+};
+
+}  // namespace
 
 WsGameConnection::WsGameConnection() = default;
 WsGameConnection::~WsGameConnection() = default;
@@ -85,7 +115,8 @@ void WsGameConnection::Close() {
 }
 
 void WsGameConnection::OnMessage(const Bytes& bytes, TransportKind) {
-    auto resp = std::make_shared<ws_proto::Resp>();
+    auto held = std::make_shared<ArenaResp>(bytes.size());
+    std::shared_ptr<ws_proto::Resp> resp(held, held->resp);
     if (!resp->ParseFromString(bytes)) {
         ++badFrames_;
         engine::Log::Warning("game connection: a frame of " + std::to_string(bytes.size()) +

@@ -1,6 +1,8 @@
 #include "game/gacha/ClawMachine.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "data/configurator/ConfigLoader.h"
 #include "engine/core/Log.h"
@@ -53,29 +55,90 @@ void ClawMachine::OnDrawInfo(const ws_proto::GeneralMsgData& message) {
     ApplyDrawInfo(*info);
 }
 
+namespace {
+
+using DrawConfigPtr = std::shared_ptr<DrawCardInfoBundle>;
+using DrawLists = std::remove_cvref_t<decltype(std::declval<DrawCardDataBundle&>().drawInfoDic.AsDictionary())>;
+
+// The show rule a draw names, when the configuration has it.
+const std::shared_ptr<DrawShowCfg>* RuleOf(const response::DrawCostInfo& cost, const DrawConfigPtr& config) {
+    const auto* rule = config ? config->drawShowCfg.Find(cost.drawshowrule()) : nullptr;
+    return rule && *rule ? rule : nullptr;
+}
+
+bool CostsNameItems(const response::DrawCostInfo& cost) {
+    return std::all_of(cost.costs().begin(), cost.costs().end(),
+                       [](const public_::Item& c) { return c.count() >= 0 && ShopGoodsSync::IsValidItem(c); });
+}
+
+bool SameItem(const public_::Item& a, const public_::Item& b) {
+    return a.id() == b.id() && a.type() == b.type() && a.lv() == b.lv() && a.count() == b.count();
+}
+
+// Whether `lists` already holds what the answer makes of them: each shown draw, with its costs, at
+// its place in its type's list (by draw count, in the answer's order among equal counts), and no
+// other draw or empty list.
+bool SameDraws(const response::DrawInfo& info, const DrawConfigPtr& config, const DrawLists& lists) {
+    const auto& draws = info.drawinfo();
+    size_t shown = 0;
+    for (int i = 0; i < draws.size(); ++i) {
+        const auto& cost = draws[i];
+        const auto* rule = RuleOf(cost, config);
+        if (!rule || !CostsNameItems(cost)) continue;
+        ++shown;
+        const int32_t type = (*rule)->drawType;
+        const auto* list = lists.Find(type);
+        if (!list) return false;
+        size_t place = 0;
+        for (int j = 0; j < draws.size(); ++j) {
+            if (j == i) continue;
+            const auto& other = draws[j];
+            const auto* otherRule = RuleOf(other, config);
+            if (!otherRule || (*otherRule)->drawType != type || !CostsNameItems(other)) continue;
+            if (other.drawcnt() < cost.drawcnt() || (other.drawcnt() == cost.drawcnt() && j < i)) ++place;
+        }
+        if (place >= list->size()) return false;
+        const auto& held = (*list)[place];
+        if (!held || held->drawCnt != cost.drawcnt() || held->drawShowRule != cost.drawshowrule() ||
+            held->drawId != cost.drawid() || held->costs.size() != size_t(cost.costs().size()) ||
+            !std::equal(held->costs.begin(), held->costs.end(), cost.costs().begin(), SameItem))
+            return false;
+    }
+    size_t held = 0;
+    for (const auto& [type, list] : lists) {
+        if (list.empty()) return false;
+        held += list.size();
+    }
+    return held == shown;
+}
+
+}  // namespace
+
 void ClawMachine::ApplyDrawInfo(const response::DrawInfo& info) {
     auto& dict = DrawData().drawInfoDic;
-    dict.Clear();
     auto config = DrawConfig();
-    for (const auto& cost : info.drawinfo()) {
-        const auto* rule = config ? config->drawShowCfg.Find(cost.drawshowrule()) : nullptr;
-        if (!rule || !*rule) continue;
-        if (!std::all_of(cost.costs().begin(), cost.costs().end(),
-                         [](const public_::Item& c) { return c.count() >= 0 && ShopGoodsSync::IsValidItem(c); })) {
-            engine::Log::Warning("draw: draw " + std::to_string(cost.drawid()) + " names no item, left out");
-            continue;
+    // An answer that repeats what is held keeps the draws (and whoever holds them) as they are.
+    if (!SameDraws(info, config, dict.AsDictionary())) {
+        dict.Clear();
+        for (const auto& cost : info.drawinfo()) {
+            const auto* rule = RuleOf(cost, config);
+            if (!rule) continue;
+            if (!CostsNameItems(cost)) {
+                engine::Log::Warning("draw: draw " + std::to_string(cost.drawid()) + " names no item, left out");
+                continue;
+            }
+            const int32_t type = (*rule)->drawType;
+            if (!dict.AsDictionary().ContainsKey(type)) dict.SetItem(type, {});
+            auto draw = std::make_shared<DrawCardInfo>();
+            draw->drawCnt = cost.drawcnt();
+            draw->drawShowRule = cost.drawshowrule();
+            draw->costs.assign(cost.costs().begin(), cost.costs().end());
+            draw->drawId = cost.drawid();
+            dict.AsDictionary().At(type).push_back(std::move(draw));
         }
-        const int32_t type = (*rule)->drawType;
-        if (!dict.AsDictionary().ContainsKey(type)) dict.SetItem(type, {});
-        auto draw = std::make_shared<DrawCardInfo>();
-        draw->drawCnt = cost.drawcnt();
-        draw->drawShowRule = cost.drawshowrule();
-        draw->costs.assign(cost.costs().begin(), cost.costs().end());
-        draw->drawId = cost.drawid();
-        dict.AsDictionary().At(type).push_back(std::move(draw));
+        for (auto& [type, list] : dict.AsDictionary())
+            std::stable_sort(list.begin(), list.end(), [](const DrawPtr& a, const DrawPtr& b) { return a->drawCnt < b->drawCnt; });
     }
-    for (auto& [type, list] : dict.AsDictionary())
-        std::stable_sort(list.begin(), list.end(), [](const DrawPtr& a, const DrawPtr& b) { return a->drawCnt < b->drawCnt; });
     if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(DrawInfoChangedEvent{});
 }
 

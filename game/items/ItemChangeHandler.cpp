@@ -10,6 +10,7 @@
 #include "game/items/ItemStorageAccess.h"
 #include "game/items/ItemKeys.h"
 #include "game/kit/ActivityEventBus.h"
+#include "game/kit/StackDecoded.h"
 
 namespace {
 
@@ -36,15 +37,15 @@ void Stage(const char* name, F&& run) {
 }  // namespace
 
 void ItemChangeHandler::OnItemChange(const ws_proto::GeneralMsgData& message) {
-    response::ItemChangeInfo info;
-    if (!info.ParseFromString(message.data())) {
+    StackDecoded<response::ItemChangeInfo> info;
+    if (!info.Parse(message.data())) {
         engine::Log::Error("items: " + message.event() + " does not decode; nothing applied");
         return;
     }
-    Apply(std::move(info));
+    Apply(*info);
 }
 
-void ItemChangeHandler::Apply(response::ItemChangeInfo info) {
+void ItemChangeHandler::Apply(const response::ItemChangeInfo& info) {
     Stage("balances", [&] {
         for (const auto& item : info.balance()) {
             int32_t key = 0;
@@ -60,6 +61,6 @@ void ItemChangeHandler::Apply(response::ItemChangeInfo info) {
         Stage("presentation", [&] { Presentation()(info); });
     if (ActivityRewards()) Stage("activity rewards", [&] { ActivityRewards()(info); });
     Stage("event", [&] {
-        if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(ItemChangeEvent{std::move(info)});
+        if (EventBus* bus = ActivityEvents::Bus()) bus->Publish(ItemChangeEvent{info});
     });
 }

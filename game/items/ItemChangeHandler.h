@@ -1,15 +1,13 @@
 #pragma once
 // "game.item.change": the server's new balances go to the player's item store first, then the
 // shop presents what was gained, activities hear of it, and ItemChangeEvent is published.
-#include <utility>
-
 #include "proto/game/response.pb.h"
 #include "proto/general_proto_msg.pb.h"
 
+// The change being applied, lent to the handlers for the publish (a handler that keeps it copies it).
 struct ItemChangeEvent {
-    response::ItemChangeInfo info;
+    const response::ItemChangeInfo& info;
     const response::ItemChangeInfo& GetInfo() const { return info; }
-    void SetInfo(response::ItemChangeInfo value) { info = std::move(value); }
 };
 
 class ItemChangeHandler {
@@ -25,7 +23,7 @@ public:
     // Balances, presentation, activity rewards, the event: each stage runs even when an earlier
     // one fails (that failure is logged alone). A balance whose type is outside 0-99 or whose key
     // does not fit is skipped with a warning.
-    static void Apply(response::ItemChangeInfo info);
+    static void Apply(const response::ItemChangeInfo& info);
 
 private:
     static Part& Presentation() {

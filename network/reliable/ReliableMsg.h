@@ -229,8 +229,8 @@ private:
     void StoreCounters() {
         dirty_ = false;
         if (!cacheImpl_ || !topicDataCache_) return;
-        std::vector<TopicData> items;
-        items.reserve(size_t(topicDataCache_->Count()));
+        std::vector<TopicData>& items = storeItems_;
+        items.clear();
         for (const auto& entry : *topicDataCache_) items.push_back(*entry.second);
         try {
             cacheImpl_->InsertOrReplaceAll(items);
@@ -421,6 +421,7 @@ private:
     std::shared_ptr<Sdk> impl_;
     std::shared_ptr<ReliableCacheInterface> cacheImpl_;
     std::vector<Handoff> handoff_;
+    std::vector<TopicData> storeItems_;  // StoreCounters' list, kept between writes
     bool dirty_ = false;           // counters advanced since the last store write
     bool flushScheduled_ = false;  // an end-of-frame write and hand-over is on its way
     engine::WeakPtrFactory<ReliableMsg> weak_{this};

@@ -1,5 +1,6 @@
 #include "network/reliable/WsReliableMsgCacheImpl.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 
@@ -71,16 +72,18 @@ void WsReliableMsgCacheImpl::Save(const std::vector<TopicData>& topicDataList) {
         engine::Log::Warning("reliable counters not saved: the store has no user");
         return;
     }
-    std::string body;
-    body.reserve(topicDataList.size() * 64);
+    // The file is built in kept buffers: a record's text fits on the stack, its Base64 goes
+    // straight into the body.
+    std::string& body = body_;
+    body.clear();
     for (const TopicData& item : topicDataList) {
-        body += ToBase64(SerializeObject(item));
+        char record[64];
+        engine::Base64::EncodeAppend(SerializeInto(item, record), body);
         body += '\n';
     }
-    const std::string header = ToBase64(HeaderText(topicDataList.size(), body));
-    std::string text;
-    text.reserve(header.size() + 1 + body.size());
-    text += header;
+    std::string& text = text_;
+    text.clear();
+    engine::Base64::EncodeAppend(HeaderText(topicDataList.size(), body), text);
     text += '\n';
     text += body;
     engine::File::WriteAllTextAtomic(savePath_, text);
@@ -129,15 +132,20 @@ std::vector<TopicData> WsReliableMsgCacheImpl::Load() {
 }
 
 std::string WsReliableMsgCacheImpl::SerializeObject(const TopicData& obj) {
-    std::string text;
-    text.reserve(72);
-    text += "Id:";
-    text += std::to_string(obj.Id);
-    text += ";Local:";
-    text += std::to_string(obj.Local);
-    text += ";Server:";
-    text += std::to_string(obj.Server);
-    return text;
+    char record[64];
+    return std::string(SerializeInto(obj, record));
+}
+
+std::string_view WsReliableMsgCacheImpl::SerializeInto(const TopicData& obj, char (&out)[64]) {
+    char* at = out;
+    const auto put = [&](std::string_view name, int32_t value) {
+        at = std::copy(name.begin(), name.end(), at);
+        at = std::to_chars(at, out + sizeof out, value).ptr;
+    };
+    put("Id:", obj.Id);
+    put(";Local:", obj.Local);
+    put(";Server:", obj.Server);
+    return {out, size_t(at - out)};
 }
 
 TopicData WsReliableMsgCacheImpl::DeserializeObject(const std::string& serializedData) {

@@ -10,6 +10,7 @@
 // server. A file without the header line (written before it existed) is read line by line as
 // before. Main thread only; synchronous.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "network/reliable/ReliableCacheInterface.h"
@@ -30,6 +31,8 @@ public:
     const std::string& SavePath() const { return savePath_; }
 
     static std::string SerializeObject(const TopicData& obj);
+    // SerializeObject's text written into `out` (the longest record takes 51 characters).
+    static std::string_view SerializeInto(const TopicData& obj, char (&out)[64]);
     // Unknown names and pieces without ':' are ignored; a missing property, or a value that is
     // not a decimal 32-bit integer, is a FormatException.
     static TopicData DeserializeObject(const std::string& serializedData);
@@ -43,6 +46,7 @@ private:
     std::vector<TopicData> Load();
 
     std::string savePath_;
+    std::string body_, text_;  // Save's buffers, kept between writes
 };
 
 }  // namespace Social::WS

@@ -24,6 +24,12 @@ TEST(Base64, EncodesWithPaddingAndRoundTripsEveryByte) {
         EXPECT_EQ(engine::Base64::Decode(engine::Base64::Encode(all.substr(0, n))), all.substr(0, n));
 }
 
+TEST(Base64, EncodeAppendKeepsWhatTheTextHeld) {
+    std::string text = "head\n";
+    for (const char* bytes : {"f", "fo", "foo", ""}) engine::Base64::EncodeAppend(bytes, text);
+    EXPECT_EQ(text, "head\nZg==Zm8=Zm9v");
+}
+
 TEST(Base64, DecodeIsStrictButSkipsWhiteSpace) {
     struct Case {
         const char* text;

@@ -31,9 +31,11 @@
 #include "model/UserData.h"
 #include "model/UserDataFormatters.h"
 #include "network/kcp/ThreadMediator.h"
+#include "network/reliable/ReliableMsg.h"
 #include "tests/game/app/AnalyticsObserver.h"
 #include "platform/PlatformAPI.h"
 #include "platform/account/LoginHelper.h"
+#include "protocol/envelope/IdentifierConst.h"
 #include "protocol/formatters/GeneratedResolver.h"
 #include "sandbox/game/GameServer.h"
 #include "sandbox/kcp/KcpPeer.h"
@@ -483,6 +485,31 @@ TEST_P(GameConnectionTest, HeldSendsLeaveInOrderAfterOnConnectedAndAwaitsUseReal
     ASSERT_TRUE(wait.IsCompleted());
     EXPECT_EQ(wait.GetResult(), nullptr);
     connection.Close();
+}
+
+// A handed-out message shares its envelope's decoding: kept past later frames, small or larger
+// than the envelope's first block, it still reads what it was sent.
+TEST(GameConnectionReceiveTest, KeptMessagesOutliveLaterFramesWhateverTheirSize) {
+    WsGameConnection connection;
+    connection.SetUpReliableLayer();
+    std::vector<std::shared_ptr<const ws_proto::GeneralMsgData>> kept;
+    connection.reliableMsg()->callbackMsg = [&](const std::shared_ptr<const ws_proto::GeneralMsgData>& message) {
+        kept.push_back(message);
+    };
+    const std::vector<size_t> sizes = {0, 100, 4000, 5000, 70000, 12};
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        ws_proto::Resp frame;
+        frame.set_identifier(Vantor::server_message_process::Core::IdentifierConst::PushMsg);
+        frame.mutable_pushdata()->set_event("game.test.push." + std::to_string(i));
+        frame.mutable_pushdata()->set_data(std::string(sizes[i], char('a' + i)));
+        connection.OnMessage(frame.SerializeAsString(), TransportKind::WebSocket);
+    }
+    ASSERT_EQ(kept.size(), sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        EXPECT_EQ(kept[i]->event(), "game.test.push." + std::to_string(i));
+        EXPECT_EQ(kept[i]->data(), std::string(sizes[i], char('a' + i))) << sizes[i];
+    }
+    EXPECT_EQ(connection.BadFrameCount(), 0u);
 }
 
 TEST(GameConnectionFallbackTest, ClosedKcpFallsBackToWebSocket) {

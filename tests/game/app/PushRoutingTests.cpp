@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/app/StatEventRelay.h"
@@ -86,6 +88,26 @@ TEST_F(ItemChangeHandlerTest, AFailingPresenterLeavesTheBalancesAndTheEvent) {
     ItemChangeHandler::Apply(Info({ItemKeys::MakeProtoItem(101, 500)}));
     EXPECT_EQ(ItemStorageAccess::GetCount(101), 500);
     EXPECT_EQ(published, 1);
+}
+
+TEST_F(ItemChangeHandlerTest, EveryHandlerSeesTheChangeItWasCalledForAcrossRepeatsAndNesting) {
+    std::vector<std::string> seen;
+    auto text = [](const char* who, const ItemChangeEvent& e) {
+        std::string line = std::string(who) + " " + e.GetInfo().source();
+        for (const auto& item : e.GetInfo().balance()) line += " " + std::to_string(item.count());
+        return line;
+    };
+    bus.Subscribe<ItemChangeEvent>(EventHandler<ItemChangeEvent>([&](const ItemChangeEvent& e) {
+        seen.push_back(text("first", e));
+        if (e.GetInfo().source() == "outer") ItemChangeHandler::Apply(Info({ItemKeys::MakeProtoItem(401, 7)}, "inner"));
+    }));
+    bus.Subscribe<ItemChangeEvent>(EventHandler<ItemChangeEvent>([&](const ItemChangeEvent& e) { seen.push_back(text("second", e)); }));
+    ItemChangeHandler::Apply(Info({ItemKeys::MakeProtoItem(101, 1), ItemKeys::MakeProtoItem(401, 2)}));
+    ItemChangeHandler::Apply(Info({ItemKeys::MakeProtoItem(101, 3)}, "outer"));
+    ItemChangeHandler::Apply(Info({}, "empty"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"first shop 1 2", "second shop 1 2", "first outer 3", "first inner 7",
+                                              "second inner 7", "second outer 3", "first empty", "second empty"}));
+    EXPECT_EQ(published, 4);
 }
 
 TEST_F(ItemChangeHandlerTest, ATruncatedPayloadAppliesNothing) {

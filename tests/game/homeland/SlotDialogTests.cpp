@@ -369,10 +369,10 @@ TEST_F(SlotDialogTest, TheSlotPurchasesBalancesStartTheirFlyTargets) {
         int wood;
     } cases[] = {{"warehouse.unlock.slot", 1}, {"element.crafting", 1}, {"warehouse.unlock.slot", 2}};
     for (const auto& c : cases) {
-        ItemChangeEvent e;
-        e.info.set_source(c.source);
-        *e.info.add_balance() = protocol::ItemFromKey(kWood, 100);
-        bus.Publish(e);
+        response::ItemChangeInfo info;
+        info.set_source(c.source);
+        *info.add_balance() = protocol::ItemFromKey(kWood, 100);
+        bus.Publish(ItemChangeEvent{info});
         EXPECT_EQ(wood.started, c.wood) << c.source;
         EXPECT_EQ(stone.started, 0) << c.source;
     }

@@ -2,6 +2,8 @@
 // presentation and the draw list.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "game/homeland/QuickFillUp.h"
 #include "game/shop/ui/QuickPurchase.h"
 #include "game/shop/ResourceRecommendation.h"
@@ -344,6 +346,69 @@ TEST_F(ShopTest, DrawListByTypeSortedByCountAndAffordability) {
     EXPECT_EQ(ClawMachine::GetFirstCost(DrawType::Coin).ByteSizeLong(), 0u);
     ClawMachine::RequestRandomReward(101);
     EXPECT_EQ(Requests(), (std::vector<std::string>{"claw.random.reward"}));
+    ClawMachine::SetDrawConfig(nullptr);
+}
+
+TEST_F(ShopTest, ARepeatedDrawInfoKeepsTheDrawsAndEveryChangeRebuildsThem) {
+    auto config = std::make_shared<Core::Model::DrawCard::DrawCardInfoBundle>();
+    for (auto [ruleId, type] : std::vector<std::pair<int, DrawType>>{{7, DrawType::Rare}, {9, DrawType::Coin}}) {
+        auto rule = std::make_shared<Core::Model::DrawCard::DrawShowCfg>();
+        rule->drawType = int32_t(type);
+        config->drawShowCfg.Set(ruleId, rule);
+    }
+    ClawMachine::SetDrawConfig(config);
+    int published = 0;
+    EventHandler<DrawInfoChangedEvent> counted([&](const DrawInfoChangedEvent&) { ++published; });
+    bus.Subscribe(counted);
+    // Draw id, count, rule, gem cost.
+    using Draws = std::vector<std::tuple<int, int, int, int>>;
+    auto make = [&](const Draws& draws) {
+        response::DrawInfo info;
+        for (auto [id, count, rule, gems] : draws) {
+            auto* d = info.add_drawinfo();
+            d->set_drawid(id);
+            d->set_drawcnt(count);
+            d->set_drawshowrule(rule);
+            *d->add_costs() = Item(kGem, gems);
+        }
+        return info;
+    };
+    const Draws base = {{100, 10, 7, 100}, {101, 1, 7, 10}, {102, 1, 7, 12}, {200, 1, 9, 5}, {300, 1, 8, 1}};
+    auto ids = [] {
+        std::vector<int> out;
+        for (DrawType type : {DrawType::Rare, DrawType::Coin})
+            if (const auto* list = ClawMachine::GetDraws(type))
+                for (const auto& d : *list) out.push_back(d->drawId);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        Draws draws;
+        std::vector<int> ids;
+        bool kept;
+    } cases[] = {
+        {"the same draws", base, {101, 102, 100, 200}, true},
+        {"a cost changed", {{100, 10, 7, 100}, {101, 1, 7, 11}, {102, 1, 7, 12}, {200, 1, 9, 5}}, {101, 102, 100, 200}, false},
+        {"equal counts in another order", {{100, 10, 7, 100}, {102, 1, 7, 12}, {101, 1, 7, 10}, {200, 1, 9, 5}}, {102, 101, 100, 200}, false},
+        {"a count changed", {{100, 1, 7, 100}, {101, 1, 7, 10}, {102, 1, 7, 12}, {200, 1, 9, 5}}, {100, 101, 102, 200}, false},
+        {"a draw fewer", {{100, 10, 7, 100}, {101, 1, 7, 10}, {102, 1, 7, 12}}, {101, 102, 100}, false},
+        {"a draw more", {{100, 10, 7, 100}, {101, 1, 7, 10}, {102, 1, 7, 12}, {200, 1, 9, 5}, {201, 2, 9, 5}}, {101, 102, 100, 200, 201}, false},
+        {"a draw moved to another type", {{100, 10, 7, 100}, {101, 1, 7, 10}, {102, 1, 9, 12}, {200, 1, 9, 5}}, {101, 100, 102, 200}, false},
+    };
+    for (const auto& c : cases) {
+        ClawMachine::ApplyDrawInfo(make(base));
+        const auto first = ClawMachine::GetFirstDraw(DrawType::Rare);
+        published = 0;
+        ClawMachine::ApplyDrawInfo(make(c.draws));
+        EXPECT_EQ(ids(), c.ids) << c.what;
+        EXPECT_EQ(ClawMachine::GetFirstDraw(DrawType::Rare) == first, c.kept) << c.what;
+        EXPECT_EQ(published, 1) << c.what;
+    }
+    // A list the answer does not make (an empty one set from elsewhere) is not kept.
+    ClawMachine::ApplyDrawInfo(make(base));
+    ClawMachine::DrawData().drawInfoDic.SetItem(int32_t(DrawType::Coin) + 40, {});
+    ClawMachine::ApplyDrawInfo(make(base));
+    EXPECT_EQ(ClawMachine::DrawData().drawInfoDic.AsDictionary().Find(int32_t(DrawType::Coin) + 40), nullptr);
     ClawMachine::SetDrawConfig(nullptr);
 }
 

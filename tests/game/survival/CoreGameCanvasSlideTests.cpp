@@ -185,15 +185,15 @@ TEST_F(CoreGameCanvasSlideTest, SomeItemChangesRefreshTheDisplaysOfTheirBalances
     CollectManager::RegisterTarget(101, &coins);
     CollectManager::RegisterTarget(201, &wood);
     auto publish = [&](const char* source, std::vector<int32_t> ids) {
-        ItemChangeEvent e;
-        e.info.set_source(source);
+        response::ItemChangeInfo info;
+        info.set_source(source);
         for (int32_t id : ids) {
-            auto* item = e.info.add_balance();
+            auto* item = info.add_balance();
             item->set_id(id);
             item->set_type(1);
             item->set_count(5);
         }
-        bus.Publish(e);
+        bus.Publish(ItemChangeEvent{info});
     };
     struct Case {
         const char* source;
