@@ -221,12 +221,12 @@ TEST_F(ConfigLoaderTest, SettingsRecordAndDeploymentOverride) {
 
 // The stored versions text is the record's compact JSON, as the library writes it.
 TEST(ConfigVersionsText, SameAsTheLibrarysJson) {
-    auto version = [](std::optional<std::string> name, std::optional<std::string> url, int32_t latest) {
+    auto version = [](std::optional<std::string> name, std::optional<std::string> url, int32_t latest, int32_t min) {
         ConfigVersion v;
         v.modelName = std::move(name);
         v.downloadUrl = std::move(url);
         v.latestVersion = latest;
-        v.minVersion = -latest;
+        v.minVersion = min;
         v.urlType = 2;
         v.priority = latest % 3;
         return v;
@@ -234,11 +234,11 @@ TEST(ConfigVersionsText, SameAsTheLibrarysJson) {
     std::vector<ConfigVersions> cases(5);
     cases[0].data.reset();
     cases[1].controllerVersion = "12";
-    cases[2].data->push_back(version("bird_config", "https://cdn/x?a=1&b=\"2\"", 7));
-    cases[2].data->push_back(version(std::nullopt, std::nullopt, 0));
-    cases[3].data->push_back(version("a\\b/c\n\t\x01\x7f", "\xc3\xa9\xe4\xb8\xad", INT32_MAX));
+    cases[2].data->push_back(version("bird_config", "https://cdn/x?a=1&b=\"2\"", 7, -7));
+    cases[2].data->push_back(version(std::nullopt, std::nullopt, 0, 0));
+    cases[3].data->push_back(version("a\\b/c\n\t\x01\x7f", "\xc3\xa9\xe4\xb8\xad", INT32_MAX, -INT32_MAX));
     cases[3].controllerVersion = "";
-    cases[4].data->push_back(version("\xff", "x", INT32_MIN));
+    cases[4].data->push_back(version("\xff", "x", INT32_MIN, INT32_MAX));
     for (size_t i = 0; i < cases.size(); ++i) {
         std::string library, ours;
         try {
