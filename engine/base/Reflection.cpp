@@ -458,24 +458,16 @@ RegistryState& Registry() {
 
 void TypeRegistry::Add(const TypeDescriptor& type) {
     RegistryState& r = Registry();
-    // The base chain first: naming a base may build its descriptor (and add it) now.
-    constexpr size_t kFew = 8;
-    const TypeDescriptor* few[kFew];
-    size_t count = 0;
-    std::vector<const TypeDescriptor*> more;
+    // The base chain first: naming a base may build its descriptor (and add it) now. Walked again
+    // under the lock, it builds nothing.
     for (const TypeDescriptor* b = type.Base(); b; b = b->Base()) {
-        if (count < kFew)
-            few[count++] = b;
-        else
-            more.push_back(b);
     }
     std::lock_guard<std::mutex> lock(r.mutex);
     r.byId.emplace(type.Id(), &type);
     r.byName.emplace(type.Name(), &type);
     r.byName.emplace(type.FullName(), &type);
-    if (count > 0) {
-        r.bases.insert(few, few + count);
-        r.bases.insert(more.begin(), more.end());
+    if (type.Base()) {
+        for (const TypeDescriptor* b = type.Base(); b; b = b->Base()) r.bases.insert(b);
         detail::derivedRecordsVersion.fetch_add(1, std::memory_order_release);
     }
 }
