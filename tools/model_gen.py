@@ -532,7 +532,7 @@ def gen_reflect(s, f):
                 o.append('.Implements<protocol::IDocumentAfterRead>()')
             if 'jsonwrite' in x.opts:
                 o.append('.Attr(protocol::JsonWriteOnlyAttribute({%s}))' % ', '.join('"%s"' % n for n in x.opts['jsonwrite'].split(',')))
-            o.append('.Members({')
+            o.append('.Members(')
             parts = []
             for m in x.members:
                 fields = 'fields' in x.opts or m.flag('field')
@@ -555,7 +555,7 @@ def gen_reflect(s, f):
                     e += '.Attr(protocol::JsonReplaceAttribute())'
                 parts.append('\n        ' + e)
             o.append(','.join(parts))
-            o.append('});\n}\n')
+            o.append(');\n}\n')
         o.append('}  // namespace %s\n' % cxx_ns(x.ns))
     return ''.join(o)
 

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -76,6 +77,7 @@ std::string Demangle(const char* mangled) {
 
 std::vector<std::string> SplitEnumNames(std::string_view names) {
     std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(std::count(names.begin(), names.end(), ',')) + 1);
     size_t start = 0;
     while (start <= names.size()) {
         size_t comma = names.find(',', start);
@@ -104,23 +106,7 @@ void FinishRecord(TypeDescriptor& d) {
     if (const TypeDescriptor* base = d.Base()) {
         members.reserve(members.size() + base->Members().size());
         void* (*up)(void*) = TypeBuilder::UpCast(d);
-        for (const MemberDescriptor& bm : base->Members()) {
-            MemberDescriptor m = bm;
-            MemberDescriptor::AddressFn address;
-            if (TypeBuilder::HasAddress(bm))
-                address = [a = TypeBuilder::AddressOf(bm), up](void* obj) { return a(up(obj)); };
-            MemberDescriptor::GetFn get;
-            if (bm.CanRead())
-                get = [g = TypeBuilder::GetterOf(bm), up](const void* obj, void* out) { g(up(const_cast<void*>(obj)), out); };
-            MemberDescriptor::SetFn set;
-            if (TypeBuilder::HasSetter(bm))
-                set = [s = TypeBuilder::SetterOf(bm), up](void* obj, const void* value) { s(up(obj), value); };
-            TypeBuilder::Rebind(m, std::move(address), std::move(get), std::move(set));
-            // One upcast and an offset; a member inherited through two or more bases keeps the
-            // composed address function.
-            TypeBuilder::InheritOffset(m, bm, up);
-            members.push_back(std::move(m));
-        }
+        for (const MemberDescriptor& bm : base->Members()) members.push_back(TypeBuilder::Inherit(bm, up));
     }
     for (size_t i = 0; i < members.size(); ++i) TypeBuilder::SetIndex(members[i], static_cast<int32_t>(i));
 }
@@ -208,23 +194,29 @@ void MemberDescriptor::Set(void* obj, const void* value) const {
 // ---- TypeBuilder internals used by FinishRecord ----
 
 void* (*TypeBuilder::UpCast(const TypeDescriptor& d))(void*) { return d.toBase_; }
-bool TypeBuilder::HasAddress(const MemberDescriptor& m) { return static_cast<bool>(m.address_); }
-bool TypeBuilder::HasSetter(const MemberDescriptor& m) { return static_cast<bool>(m.set_); }
-MemberDescriptor::AddressFn TypeBuilder::AddressOf(const MemberDescriptor& m) { return m.address_; }
-MemberDescriptor::GetFn TypeBuilder::GetterOf(const MemberDescriptor& m) { return m.get_; }
-MemberDescriptor::SetFn TypeBuilder::SetterOf(const MemberDescriptor& m) { return m.set_; }
-void TypeBuilder::Rebind(MemberDescriptor& m, MemberDescriptor::AddressFn a, MemberDescriptor::GetFn g,
-                         MemberDescriptor::SetFn s) {
-    m.address_ = std::move(a);
-    m.get_ = std::move(g);
-    m.set_ = std::move(s);
+MemberDescriptor TypeBuilder::Inherit(const MemberDescriptor& bm, void* (*up)(void*)) {
+    // Each function captures two pointers, which std::function holds without a heap block.
+    const MemberDescriptor* from = &bm;
+    MemberDescriptor::AddressFn address;
+    if (bm.address_ || bm.offset_ >= 0) address = [from, up](void* obj) { return from->Address(up(obj)); };
+    MemberDescriptor::GetFn get;
+    if (bm.get_) get = [from, up](const void* obj, void* out) { from->get_(up(const_cast<void*>(obj)), out); };
+    MemberDescriptor::SetFn set;
+    if (bm.set_) set = [from, up](void* obj, const void* value) { from->set_(up(obj), value); };
+    MemberDescriptor m(bm.name_, nullptr, bm.flags_, std::move(address), std::move(get), std::move(set));
+    m.type_ = bm.type_;
+    m.flags_ = bm.flags_;
+    m.intKey_ = bm.intKey_;
+    m.stringKey_ = bm.stringKey_;
+    m.attributes_ = bm.attributes_;
+    // One upcast and an offset; a member inherited through two or more bases goes through the
+    // composed address function.
+    const bool direct = bm.offset_ >= 0 && !bm.up_ && up;
+    m.offset_ = direct ? bm.offset_ : -1;
+    m.up_ = direct ? up : nullptr;
+    return m;
 }
 void TypeBuilder::SetIndex(MemberDescriptor& m, int32_t index) { m.index_ = index; }
-void TypeBuilder::InheritOffset(MemberDescriptor& m, const MemberDescriptor& inherited, void* (*up)(void*)) {
-    const bool direct = inherited.offset_ >= 0 && !inherited.up_ && up;
-    m.offset_ = direct ? inherited.offset_ : -1;
-    m.up_ = direct ? up : nullptr;
-}
 
 // ---- TypeDescriptor ----
 

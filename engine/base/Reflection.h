@@ -558,17 +558,12 @@ public:
     // Used when inherited members are folded in.
     static std::vector<MemberDescriptor>& MembersOf(TypeDescriptor& d) { return d.members_; }
     static void* (*UpCast(const TypeDescriptor& d))(void*);
-    static bool HasAddress(const MemberDescriptor& m);
-    static bool HasSetter(const MemberDescriptor& m);
-    static MemberDescriptor::AddressFn AddressOf(const MemberDescriptor& m);
-    static MemberDescriptor::GetFn GetterOf(const MemberDescriptor& m);
-    static MemberDescriptor::SetFn SetterOf(const MemberDescriptor& m);
-    static void Rebind(MemberDescriptor& m, MemberDescriptor::AddressFn a, MemberDescriptor::GetFn g,
-                       MemberDescriptor::SetFn s);
+    // The base's member as one of the derived type's: reached through up, then the base's own
+    // address, getter and setter (the base's descriptor lives for the process).
+    static MemberDescriptor Inherit(const MemberDescriptor& inherited, void* (*up)(void*));
     static void SetIndex(MemberDescriptor& m, int32_t index);
     // A plain data member at a fixed byte offset inside its owner.
     static void SetOffset(MemberDescriptor& m, std::ptrdiff_t offset) { m.offset_ = offset; }
-    static void InheritOffset(MemberDescriptor& m, const MemberDescriptor& inherited, void* (*up)(void*));
 };
 
 template <class T>
@@ -580,7 +575,17 @@ public:
         return *this;
     }
     RecordBuilder& Members(std::vector<MemberDescriptor> members) {
+        Reserve(members.size());
         for (auto& m : members) d_.members_.push_back(std::move(m));
+        return *this;
+    }
+    // What the ENGINE_REFLECT macros expand to: each member moved in, room made once for the
+    // type's own and its inherited members.
+    template <class... M>
+        requires(std::is_same_v<M, MemberDescriptor> && ...)
+    RecordBuilder& Members(M&&... members) {
+        Reserve(sizeof...(M));
+        (d_.members_.push_back(std::move(members)), ...);
         return *this;
     }
     RecordBuilder& Member(MemberDescriptor m) {
@@ -598,6 +603,7 @@ public:
     template <class I>
     RecordBuilder& Implements() {
         static_assert(std::is_base_of_v<I, T>);
+        if (d_.interfaces_.empty()) d_.interfaces_.reserve(4);  // a type names a few at most
         d_.interfaces_.push_back({std::type_index(typeid(I)), [](void* p) -> void* {
                                       return static_cast<I*>(static_cast<T*>(p));
                                   }});
@@ -610,6 +616,11 @@ public:
     }
 
 private:
+    void Reserve(size_t own) {
+        const size_t inherited = d_.base_ ? d_.base_().Members().size() : 0;
+        d_.members_.reserve(d_.members_.size() + own + inherited);
+    }
+
     TypeDescriptor& d_;
 };
 
@@ -790,18 +801,18 @@ MemberDescriptor PropertyOf(std::string name, Getter getter, Setter setter) {
 #define ENGINE_REFLECT(Type, ...)                                             \
     inline void EngineReflect(::engine::RecordBuilder<Type>& engineBuilder) { \
         using Self_ = Type;                                                   \
-        engineBuilder.Name(#Type).Members({__VA_ARGS__});                     \
+        engineBuilder.Name(#Type).Members(__VA_ARGS__);                       \
     }
 #define ENGINE_REFLECT_DERIVED(Type, BaseType, ...)                                  \
     inline void EngineReflect(::engine::RecordBuilder<Type>& engineBuilder) {        \
         using Self_ = Type;                                                          \
-        engineBuilder.Name(#Type).Base<BaseType>().Members({__VA_ARGS__});           \
+        engineBuilder.Name(#Type).Base<BaseType>().Members(__VA_ARGS__);             \
     }
 // Inside the class: also reaches private members; works in class templates.
 #define ENGINE_REFLECT_FRIEND(Type, ...)                                             \
     friend void EngineReflect(::engine::RecordBuilder<Type>& engineBuilder) {        \
         using Self_ = Type;                                                          \
-        engineBuilder.Name(#Type).Members({__VA_ARGS__});                            \
+        engineBuilder.Name(#Type).Members(__VA_ARGS__);                              \
     }
 #define ENGINE_REFLECT_ENUM(Type, ...)                                             \
     inline void EngineReflect(::engine::EnumBuilder<Type>& engineBuilder) {        \
@@ -861,9 +872,10 @@ V& MemberDescriptor::Ref(void* obj) const {
 template <class E>
 EnumBuilder<E>& EnumBuilder<E>::Values(std::string_view names, std::initializer_list<E> values) {
     auto split = detail::SplitEnumNames(names);
+    d_.enumValues_.reserve(d_.enumValues_.size() + values.size());
     size_t i = 0;
     for (E v : values) {
-        Value(i < split.size() ? split[i] : std::to_string(static_cast<int64_t>(v)), v);
+        Value(i < split.size() ? std::move(split[i]) : std::to_string(static_cast<int64_t>(v)), v);
         ++i;
     }
     return *this;
@@ -927,19 +939,21 @@ std::unique_ptr<TypeDescriptor> TypeTraits<T, Enable>::Build() {
     if constexpr (prim != TypeKind::Opaque) {
         return TypeBuilder::Start<T>(prim, detail::PrimitiveName(prim));
     } else if constexpr (std::is_enum_v<T>) {
-        auto d = TypeBuilder::Start<T>(TypeKind::Enum, detail::Demangle(typeid(T).name()));
+        auto d = TypeBuilder::Start<T>(TypeKind::Enum, {});
         if constexpr (detail::HasEngineReflectEnum<T>) {
             EnumBuilder<T> b(*d);
             EngineReflect(b);
         }
+        if (d->Name().empty()) TypeBuilder::SetName(*d, d->FullName());
         return d;
     } else if constexpr (detail::HasEngineReflect<T> || detail::HasDescribe<T>) {
-        auto d = TypeBuilder::Start<T>(TypeKind::Record, detail::Demangle(typeid(T).name()));
+        auto d = TypeBuilder::Start<T>(TypeKind::Record, {});
         RecordBuilder<T> b(*d);
         if constexpr (detail::HasEngineReflect<T>)
             EngineReflect(b);
         else
             T::Describe(b);
+        if (d->Name().empty()) TypeBuilder::SetName(*d, d->FullName());
         detail::FinishRecord(*d);
         return d;
     } else {

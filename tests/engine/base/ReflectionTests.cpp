@@ -72,12 +72,17 @@ struct Mixin {
 };
 struct Middle : virtual VBase {
     int32_t d = 0;
+    int32_t Twice() const { return 2 * d; }
+    void SetTwice(int32_t v) { d = v / 2; }
+    int32_t Fixed() const { return 11; }
 };
 struct Leaf : Mixin, Middle {
     int32_t e = 0;
 };
 ENGINE_REFLECT(VBase, ENGINE_FIELD(v))
-ENGINE_REFLECT_DERIVED(Middle, VBase, ENGINE_FIELD(d))
+ENGINE_REFLECT_DERIVED(Middle, VBase, ENGINE_FIELD(d).Key(4).Attr(Label("depth")),
+                       ENGINE_PROPERTY(twice, &Middle::Twice, &Middle::SetTwice),
+                       ENGINE_PROPERTY(fixed, &Middle::Fixed, nullptr))
 ENGINE_REFLECT_DERIVED(Leaf, Middle, ENGINE_FIELD(e))
 
 // Described inside the class: private members and class templates.
@@ -535,4 +540,25 @@ TEST(Reflection, InheritedMemberAddressesThroughDeepAndVirtualBases) {
     t.FindMember("v")->SetAs<int32_t>(obj, 7);
     EXPECT_EQ(leaf.v, 7);
     EXPECT_EQ(t.FindMember("d")->GetAs<int32_t>(obj), 0);
+
+    // Accessors, keys, attributes and flags come along two bases down.
+    const MemberDescriptor* twice = t.FindMember("twice");
+    const MemberDescriptor* fixed = t.FindMember("fixed");
+    const MemberDescriptor* d = t.FindMember("d");
+    ASSERT_NE(twice, nullptr);
+    ASSERT_NE(fixed, nullptr);
+    twice->SetAs<int32_t>(obj, 10);
+    EXPECT_EQ(leaf.d, 5);
+    EXPECT_EQ(twice->GetAs<int32_t>(obj), 10);
+    EXPECT_EQ(twice->Address(obj), nullptr);
+    EXPECT_TRUE(twice->CanWrite());
+    EXPECT_EQ(fixed->GetAs<int32_t>(obj), 11);
+    EXPECT_FALSE(fixed->CanWrite());
+    EXPECT_THROW(fixed->SetAs<int32_t>(obj, 1), engine::InvalidOperationException);
+    EXPECT_EQ(d->IntKey(), std::optional<int32_t>(4));
+    ASSERT_NE(d->Attribute<reftest::Label>(), nullptr);
+    EXPECT_EQ(d->Attribute<reftest::Label>()->text, "depth");
+    std::vector<std::string> names;
+    for (const MemberDescriptor& m : t.Members()) names.push_back(m.Name() + "#" + std::to_string(m.Index()));
+    EXPECT_EQ(names, (std::vector<std::string>{"e#0", "d#1", "twice#2", "fixed#3", "v#4"}));
 }
