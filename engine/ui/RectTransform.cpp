@@ -3,28 +3,65 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
+#include <typeinfo>
+
 namespace engine::ui {
 
 namespace {
+// The object's RectTransform. Matched by exact type first: the parent walk of a deep tree then
+// makes no dynamic casts (the type has no subtypes; the cast search stays for one that would).
+RectTransform* RectOn(const GameObject& go) {
+    for (size_t i = 0, n = go.ComponentCount(); i < n; ++i) {
+        Component* c = go.GetComponentAt(i);
+        if (c && typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c);
+    }
+    return go.GetComponent<RectTransform>();
+}
+
+// Stretches along neither axis: its size is its size delta, whatever the parent's.
+bool Fixed(const RectTransform& r) { return r.anchorMin.x == r.anchorMax.x && r.anchorMin.y == r.anchorMax.y; }
+
 Vector2 Size(const Vector2& parent, const RectTransform& r) {
     return {parent.x * (r.anchorMax.x - r.anchorMin.x) + r.sizeDelta.x,
             parent.y * (r.anchorMax.y - r.anchorMin.y) + r.sizeDelta.y};
 }
+
+// Sizes alone: the walk up stops at the first rectangle that stretches along neither axis, and
+// no positions are worked out on the way (ScreenRect's sizes, for a fraction of the cost).
+Vector2 ScreenSize(const RectTransform& r);
+
+Vector2 ParentSize(const RectTransform& r) {
+    GameObject* go = r.GetGameObject();
+    Transform* parent = go ? go->GetTransform()->Parent() : nullptr;
+    if (parent)
+        if (auto* pr = RectOn(*parent->GetGameObject())) return ScreenSize(*pr);
+    if (go)
+        if (auto* canvas = go->GetComponentInParent<Canvas>(true)) return canvas->size;
+    return Canvas::kDefaultSize;
+}
+
+Vector2 ScreenSize(const RectTransform& r) {
+    GameObject* go = r.GetGameObject();
+    if (go && !go->GetTransform()->Parent())
+        if (const Canvas* c = go->GetComponent<Canvas>()) return c->size;
+    if (Fixed(r)) return r.sizeDelta;
+    return Size(ParentSize(r), r);
+}
+
 }  // namespace
 
 Rect RectTransform::ParentScreenRect() const {
     GameObject* go = GetGameObject();
     Transform* parent = go ? go->GetTransform()->Parent() : nullptr;
     if (parent)
-        if (auto* pr = parent->GetGameObject()->GetComponent<RectTransform>()) return pr->ScreenRect();
+        if (auto* pr = RectOn(*parent->GetGameObject())) return pr->ScreenRect();
     if (go)
         if (auto* canvas = go->GetComponentInParent<Canvas>(true)) return Rect(0, 0, canvas->size.x, canvas->size.y);
     return Rect(0, 0, Canvas::kDefaultSize.x, Canvas::kDefaultSize.y);
 }
 
 Rect RectTransform::rect() const {
-    Rect p = ParentScreenRect();
-    Vector2 size = Size(Vector2(p.width, p.height), *this);
+    const Vector2 size = Fixed(*this) ? sizeDelta : Size(ParentSize(*this), *this);
     return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
 }
 
@@ -43,8 +80,8 @@ Rect RectTransform::ScreenRect() const {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Vector2 size) {
-    Rect p = ParentScreenRect();
-    sizeDelta = Vector2(size.x - p.width * (anchorMax.x - anchorMin.x), size.y - p.height * (anchorMax.y - anchorMin.y));
+    const Vector2 p = Fixed(*this) ? Vector2(0, 0) : ParentSize(*this);
+    sizeDelta = Vector2(size.x - p.x * (anchorMax.x - anchorMin.x), size.y - p.y * (anchorMax.y - anchorMin.y));
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {

@@ -237,10 +237,10 @@ void ProsperityMainCellViewAsset::HideAll() {
 }
 
 void ProsperityMainCell::Bind(std::shared_ptr<ProsperityCellVm> cellVm) {
-    cellViewAsset.HideAll();
-    View = nullptr;
-    if (!cellVm) return;
-    View = cellViewAsset.GetView(cellVm->Style ? cellVm->Style->StyleId : std::string());
+    View = cellVm ? cellViewAsset.GetView(cellVm->Style ? cellVm->Style->StyleId : std::string()) : nullptr;
+    // The other styles are hidden; the shown one is not switched off and on again.
+    for (auto& [id, view] : cellViewAsset.cellViewDict)
+        if (ProsperityMainCellView* v = view.Get(); v && v != View) v->GetGameObject()->SetActive(false);
     if (!View) return;
     View->GetGameObject()->SetActive(true);
     View->Vm = std::move(cellVm);

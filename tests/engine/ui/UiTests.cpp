@@ -82,6 +82,53 @@ TEST_F(UiTest, RectsFromAnchorsPivotAndParents) {
     EXPECT_FLOAT_EQ(rt->ScreenRect().height, 50);
 }
 
+// rect() and SetSizeWithCurrentAnchors work from sizes alone; they must agree with ScreenRect at
+// every depth, through fixed and stretched rectangles, a parent without one and an object off
+// every canvas.
+TEST_F(UiTest, RectSizesAgreeWithScreenRectsAtEveryDepth) {
+    struct Node {
+        Vector2 anchorMin, anchorMax, sizeDelta;
+    };
+    const std::vector<Node> chain = {
+        {{0, 0}, {1, 1}, {-40, -60}},      // stretched both ways
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {300, 200}},  // fixed: stops the walk
+        {{0, 0.25f}, {1, 0.75f}, {10, -4}},  // stretched
+        {{0.2f, 0.2f}, {0.2f, 0.6f}, {50, 8}},   // stretched along y only
+        {{0, 0}, {1, 1}, {0, 0}},
+    };
+    GameObject* parent = canvas_;
+    std::vector<RectTransform*> rects;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        GameObject* go = GameObject::Create("N" + std::to_string(i), parent->GetTransform());
+        if (i == 3) go = GameObject::Create("Bare", go->GetTransform());  // under an object with no rect
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = chain[i].anchorMin;
+        rt->anchorMax = chain[i].anchorMax;
+        rt->sizeDelta = chain[i].sizeDelta;
+        rt->pivot = {0.25f, 0.75f};
+        rects.push_back(rt);
+        parent = go;
+    }
+    auto* loose = GameObject::Create("Loose")->AddComponent<RectTransform>();
+    loose->anchorMin = {0, 0};
+    loose->anchorMax = {1, 1};
+    loose->pivot = {0.25f, 0.75f};
+    rects.push_back(loose);
+    for (RectTransform* rt : rects) {
+        SCOPED_TRACE(rt->GetGameObject()->Name());
+        const Rect screen = rt->ScreenRect();
+        const Rect local = rt->rect();
+        EXPECT_EQ(local.width, screen.width);
+        EXPECT_EQ(local.height, screen.height);
+        EXPECT_EQ(local.x, -0.25f * screen.width);
+        EXPECT_EQ(local.y, -0.75f * screen.height);
+        rt->SetSizeWithCurrentAnchors({123, 45});
+        EXPECT_FLOAT_EQ(rt->ScreenRect().width, 123);
+        EXPECT_FLOAT_EQ(rt->ScreenRect().height, 45);
+    }
+    engine::DestroyImmediate(loose->GetGameObject());
+}
+
 // The picture of the interface: graphics filled in hierarchy order (a child over its parent),
 // inactive ones left out, the rest of the screen grey; rows from the top, screen y running up.
 TEST_F(UiTest, InterfacePictureFillsLiveGraphicsInHierarchyOrder) {
