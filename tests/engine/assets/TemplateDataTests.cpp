@@ -182,6 +182,13 @@ TEST_F(TemplateDataTest, ABadTemplateIsRefusedWholeAndTheOthersRegister) {
         {R"({"components": [{"type": "FramedSwatch", "fields": {"steps": "1,2"}}]})", "needs a list of numbers"},
         {R"({"components": [{"type": "Panel", "fields": {"title": "Missing"}}]})", "names \"Missing\", not in the tree"},
         {R"({"components": [{"type": "Panel", "fields": {"rows": "A"}}], "children": [{"name": "A"}]})", "needs a list of paths"},
+        // Paths of nested nodes with long names, each named in full.
+        {R"({"children": [{"name": "LongContainerName", "children": [{"name": "SecondLongName", "components": [{"type": "Panel",
+            "fields": {"title": "LongContainerName/SecondLongNam"}}]}]}]})",
+         "LongContainerName/SecondLongName: Panel.title names \"LongContainerName/SecondLongNam\", not in the tree"},
+        {R"({"children": [{"name": "FirstLevelNode", "children": [{"name": "SecondLevelNode", "children": [{"name": "ThirdLevel",
+            "components": [{"type": "Panel", "fields": {"rows": ["FirstLevelNode/ThirdLevel"]}}]}]}]}]})",
+         "FirstLevelNode/SecondLevelNode/ThirdLevel: Panel.rows names \"FirstLevelNode/ThirdLevel\", not in the tree"},
         {R"({"children": [{"components": []}]})", "a child without a name"},
         {R"({"components": {"type": "Label"}})", "\"components\" is not a list"},
         {R"([1, 2])", "not an object"},
