@@ -24,11 +24,39 @@ struct ComponentDesc {
 };
 struct NodeDesc {
     std::string name;
-    std::string path;  // under the template's root, "" for the root: where a failed field is named
+    std::string_view path;  // under the template's root, "" for the root: where a failed field is named
     bool active = true;
     std::vector<ComponentDesc> components;
     std::vector<NodeDesc> children;
 };
+// A template's tree and the text its nodes' paths view.
+struct TreeDesc {
+    NodeDesc root;
+    std::string paths;
+    size_t nodes = 1;
+};
+
+// The length of the paths of the nodes under a node whose path is `length` long.
+size_t PathsLength(const NodeDesc& node, size_t length) {
+    size_t total = 0;
+    for (const auto& child : node.children) {
+        const size_t own = (length == 0 ? 0 : length + 1) + child.name.size();
+        total += own + PathsLength(child, own);
+    }
+    return total;
+}
+
+// Sets the paths of the nodes under `node` (whose own path is set) as views of `paths`, which is
+// reserved for all of them so that the views stay put.
+void SetPaths(NodeDesc& node, std::string& paths) {
+    for (auto& child : node.children) {
+        const size_t at = paths.size();
+        if (!node.path.empty()) paths.append(node.path).push_back('/');
+        paths.append(child.name);
+        child.path = std::string_view(paths.data() + at, paths.size() - at);
+        SetPaths(child, paths);
+    }
+}
 
 const char* KindName(TemplateData::Expect e) {
     switch (e) {
@@ -62,7 +90,7 @@ public:
         bool named = false;  // "name" is a non-empty string
         std::string name;
         bool hasRoot = false;
-        std::shared_ptr<NodeDesc> root;
+        std::shared_ptr<TreeDesc> tree;
         bool failed = false;
         std::vector<size_t> failedAt;  // child indices from the root down to the node named
         std::string failure;           // without its place
@@ -70,15 +98,15 @@ public:
 
     // Strings are copied out of the parser's token buffer, never moved: it keeps its room for the
     // next token, and each copy is one allocation of the right size.
-    FileReader() { stack_.reserve(16); }
+    FileReader() { stack_.reserve(64); }
     // False where the text is not JSON or holds no list "templates".
     bool Read(std::string_view text) { return nlohmann::json::sax_parse(text, this) && templates_; }
     std::vector<Entry>& Entries() { return entries_; }
     // "root" or the path of the node a refusal names.
     static std::string Place(const Entry& e) {
-        if (e.failedAt.empty() || !e.root) return "root";
+        if (e.failedAt.empty() || !e.tree) return "root";
         std::string path;
-        const NodeDesc* node = e.root.get();
+        const NodeDesc* node = &e.tree->root;
         for (size_t i : e.failedAt) {
             if (i >= node->children.size()) break;
             node = &node->children[i];
@@ -117,6 +145,9 @@ public:
     }
 
 private:
+    // The room a list takes at its first item: most lists of a template (points, colours, the
+    // components and fields of a node, its children) hold up to four.
+    static constexpr size_t kFirstRoom = 4;
     enum class Kind { String, Bool, Number, Other };
     enum class Is { Skip, Doc, Templates, Entry, Node, Components, Component, Fields, List, Children };
     struct Frame {
@@ -166,6 +197,7 @@ private:
                 f.value = {};
                 return f;
             }
+        if (c.fields.empty()) c.fields.reserve(kFirstRoom);
         c.fields.push_back({std::move(fields.key), {}});
         return c.fields.back();
     }
@@ -250,11 +282,14 @@ private:
                     f.value.kind = kind == Kind::Number ? VKind::Numbers : VKind::List;
                 }
                 if (f.value.kind == VKind::Numbers) {
-                    if (kind == Kind::Number)
+                    if (kind == Kind::Number) {
+                        if (f.value.numbers.empty()) f.value.numbers.reserve(kFirstRoom);
                         f.value.numbers.push_back(number_);
+                    }
                     else
                         FailField(f.name + " mixes numbers with others");
                 } else if (kind == Kind::String) {
+                    if (f.value.list.empty()) f.value.list.reserve(kFirstRoom);
                     f.value.list.emplace_back(*text_);
                 } else {
                     FailField(f.name + " lists a non-string");
@@ -269,7 +304,7 @@ private:
     void NewRoot() {
         Entry& e = CurrentEntry();  // a later "root" takes the place of an earlier one
         e.hasRoot = true;
-        e.root = std::make_shared<NodeDesc>();
+        e.tree = std::make_shared<TreeDesc>();
         e.failed = false;
         e.failedAt.clear();
         e.failure.clear();
@@ -310,7 +345,7 @@ private:
                     NewRoot();
                     if (object) {
                         Frame node{Is::Node};
-                        node.node = CurrentEntry().root.get();
+                        node.node = &CurrentEntry().tree->root;
                         Push(std::move(node));
                         return true;
                     }
@@ -354,6 +389,7 @@ private:
                 } else {
                     Frame c{Is::Component};
                     c.node = top.node;
+                    if (top.node->components.empty()) top.node->components.reserve(kFirstRoom);
                     c.component = &top.node->components.emplace_back();
                     Push(std::move(c));
                     return true;
@@ -401,7 +437,9 @@ private:
                     const int depth = top.depth + 1;
                     Frame child(Is::Node);
                     child.index = top.node->children.size();
+                    if (top.node->children.empty()) top.node->children.reserve(kFirstRoom);
                     child.node = &top.node->children.emplace_back();
+                    ++CurrentEntry().tree->nodes;
                     child.depth = depth;
                     Push(std::move(child));
                     if (depth > TemplateData::kMaxDepth)
@@ -535,15 +573,20 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
             refuse(FileReader::Place(entry) + ": " + entry.failure);
             continue;
         }
-        const std::shared_ptr<NodeDesc> desc = std::move(entry.root);
+        const std::shared_ptr<TreeDesc> tree = std::move(entry.tree);
+        const NodeDesc* const desc = &tree->root;
         std::string error;
+        tree->paths.reserve(PathsLength(tree->root, 0));
+        SetPaths(tree->root, tree->paths);
         // The tree's objects by path, sorted; of two at one path the first in the tree counts.
-        std::vector<std::pair<std::string_view, const NodeDesc*>> nodes{{"", desc.get()}, {".", desc.get()}};
+        std::vector<std::pair<std::string_view, const NodeDesc*>> nodes;
+        nodes.reserve(tree->nodes + 1);
+        nodes.emplace_back("", desc);
+        nodes.emplace_back(".", desc);
         size_t fieldCount = 0;
-        std::function<void(NodeDesc&)> index = [&](NodeDesc& node) {
+        std::function<void(const NodeDesc&)> index = [&](const NodeDesc& node) {
             for (const auto& c : node.components) fieldCount += c.fields.size();
-            for (auto& child : node.children) {
-                child.path = node.path.empty() ? child.name : node.path + "/" + child.name;
+            for (const auto& child : node.children) {
                 nodes.emplace_back(child.path, &child);
                 index(child);
             }
@@ -557,14 +600,14 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
         // Every type and field known, every value of its field's kind, every path in the tree
         // holding what its reference takes.
         std::function<bool(const NodeDesc&)> check = [&](const NodeDesc& node) {
-            const std::string& at = node.path;
+            const std::string_view at = node.path.empty() ? std::string_view("root") : node.path;
             for (const auto& c : node.components) {
                 auto type = Types().find(c.type);
-                if (type == Types().end()) return error = (at.empty() ? "root" : at) + ": unknown component type " + c.type, false;
+                if (type == Types().end()) return error = std::string(at) + ": unknown component type " + c.type, false;
                 for (const auto& f : c.fields) {
                     auto field = type->second.fields.find(f.name);
                     if (field == type->second.fields.end())
-                        return error = (at.empty() ? "root" : at) + ": " + c.type + " has no field " + f.name, false;
+                        return error = std::string(at) + ": " + c.type + " has no field " + f.name, false;
                     using Kind = Value::Kind;
                     const Expect e = field->second.expect;
                     const bool fits = (e == Expect::String && f.value.kind == Kind::String) ||
@@ -574,9 +617,9 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                                       ((e == Expect::PathList || e == Expect::StringList) && f.value.kind == Kind::List) ||
                                       ((e == Expect::Vector2 || e == Expect::Vector3 || e == Expect::NumberList) &&
                                        f.value.kind == Kind::Numbers);
-                    if (!fits) return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " needs " + KindName(e), false;
+                    if (!fits) return error = std::string(at) + ": " + c.type + "." + f.name + " needs " + KindName(e), false;
                     if (std::string why; field->second.validate && !field->second.validate(f.value, why))
-                        return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " " + why, false;
+                        return error = std::string(at) + ": " + c.type + "." + f.name + " " + why, false;
                     if (e != Expect::Path && e != Expect::PathList) continue;
                     const std::string* refs = e == Expect::Path ? &f.value.text : f.value.list.data();
                     const size_t refCount = e == Expect::Path ? 1 : f.value.list.size();
@@ -584,7 +627,7 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                         const std::string& p = refs[r];
                         const NodeDesc* target = findNode(p);
                         if (!target)
-                            return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " names \"" + p +
+                            return error = std::string(at) + ": " + c.type + "." + f.name + " names \"" + p +
                                            "\", not in the tree",
                                    false;
                         if (!field->second.takes) continue;
@@ -593,7 +636,7 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
                             if (auto t = Types().find(other.type); t != Types().end() && t->second.raise && field->second.takes(t->second.raise))
                                 held = true;
                         if (!held)
-                            return error = (at.empty() ? "root" : at) + ": " + c.type + "." + f.name + " names \"" + p +
+                            return error = std::string(at) + ": " + c.type + "." + f.name + " names \"" + p +
                                            "\", which holds none of its type",
                                    false;
                     }
@@ -607,7 +650,7 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
             refuse(error);
             continue;
         }
-        Template::Register(templateName, [desc, templateName, fieldCount](GameObject& root) {
+        Template::Register(templateName, [tree, desc, templateName, fieldCount](GameObject& root) {
             PendingFields pending(fieldCount);
             std::function<void(const NodeDesc&, GameObject&)> build = [&](const NodeDesc& node, GameObject& go) {
                 for (const auto& c : node.components) {
@@ -631,7 +674,7 @@ TemplateData::Result TemplateData::RegisterFromJson(std::string_view text) {
             std::string error;
             for (const auto& p : pending.list) {
                 if (p.field->set(*p.component, p.desc->value, root, error)) continue;
-                engine::Log::Error("template data: " + templateName + ", " + (p.node->path.empty() ? "root" : p.node->path) + ": " +
+                engine::Log::Error("template data: " + templateName + ", " + (p.node->path.empty() ? std::string("root") : std::string(p.node->path)) + ": " +
                                    p.type->type + "." + p.desc->name + " " + error);
                 error.clear();
             }

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -210,13 +212,20 @@ private:
             return nullptr;
         else
             return [](const std::function<void()>& raise) {
+                // One throw per component type: the answer is kept by the raiser's own type.
+                static thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+                const std::type_info* raiser = &raise.target_type();
+                for (const auto& [type, takes] : known)
+                    if (*type == *raiser) return takes;
+                bool takes = false;
                 try {
                     raise();
                 } catch (U*) {
-                    return true;
+                    takes = true;
                 } catch (...) {
                 }
-                return false;
+                known.emplace_back(raiser, takes);
+                return takes;
             };
     }
     static std::map<std::string, Type, std::less<>>& Types();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/base/Format.h"
@@ -19,8 +20,10 @@
 namespace {
 
 // Templates by name: the first of a name is used; a second one is a content error, logged.
-std::unordered_map<std::string, const engine::Template*> ByName(const std::vector<engine::Template>& list, const char* kind) {
-    std::unordered_map<std::string, const engine::Template*> out;
+// The names are views of the templates' own, which the list keeps.
+std::unordered_map<std::string_view, const engine::Template*> ByName(const std::vector<engine::Template>& list, const char* kind) {
+    std::unordered_map<std::string_view, const engine::Template*> out;
+    out.reserve(list.size());
     for (const auto& t : list) {
         if (!t.IsValid()) continue;
         auto [it, added] = out.try_emplace(t.Name(), &t);
@@ -88,6 +91,7 @@ engine::Task<void> MapCreator::BuildOverFrames(MapEntityStore* entities, LandDet
 
     // Islands, one per region, in region id order.
     std::vector<int32_t> regions;
+    regions.reserve(static_cast<size_t>(land->Regions.Count()));
     for (const auto& [rid, r] : land->Regions) regions.push_back(rid);
     std::sort(regions.begin(), regions.end());
     if (assetData.islandEntityPre.IsValid())
@@ -103,6 +107,7 @@ engine::Task<void> MapCreator::BuildOverFrames(MapEntityStore* entities, LandDet
 
     // Tiles on their regions' islands.
     std::vector<int32_t> tileIds;
+    tileIds.reserve(static_cast<size_t>(land->TileProfiles.Count()));
     for (const auto& [tid, t] : land->TileProfiles) tileIds.push_back(tid);
     std::sort(tileIds.begin(), tileIds.end());
     for (int32_t tid : tileIds) {
@@ -124,6 +129,7 @@ engine::Task<void> MapCreator::BuildOverFrames(MapEntityStore* entities, LandDet
     // Elements on the island of their tile (the tile of the player's data when it moved).
     std::unordered_map<int32_t, ElementGroupEntity*> groupsById;
     std::vector<int32_t> eleIds;
+    eleIds.reserve(static_cast<size_t>(land->ElementProfiles.Count()));
     for (const auto& [eid, e] : land->ElementProfiles) eleIds.push_back(eid);
     std::sort(eleIds.begin(), eleIds.end());
     for (int32_t eid : eleIds) {

@@ -1,7 +1,13 @@
 #include "game/homeland/ui/HomelandScene.h"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -95,30 +101,328 @@
 using Json = nlohmann::json;
 
 namespace {
-Json perches_ = Json::array();  // the perch clusters of the last description read
-Json reactions_ = Json::array();  // the land's reactions to the player (golden tree, bear)
-Json environment_ = Json::object();  // the names of the sun and the water the environment lights
 constexpr const char* kPlayerSkin = "homeland_player_skin";
-std::string playerSkin_;  // the player skin's template of the last description read, empty: none
-
 constexpr const char* kExchangeRow = "ExchangeHouseTopItem";
+constexpr const char* kSiteName = "building_upgrade_site";
+constexpr const char* kFrameName = "tile_unlock_frame";
+
+// A point as written: three numbers; anything else leaves it unset (its use's fallback).
+using Point = std::optional<engine::Vector3>;
+
+// What the description gives, read straight from its text (no document tree).
+struct ElementDesc {
+    std::string modelId, kind, focusCamera, craftingCamera, wishingCamera, ride, play, idle, stageClip;
+    std::optional<float> triggerRadius, widgetRadius;
+    float cellSpacing = 1, tipRadius = 5;
+    int levels = 1, resType = 0, cells = 16;
+    Point triggerPoint, swimArea, landing;
+    std::vector<int32_t> operateTypes, skins;
+    std::vector<Point> points;
+    bool propAnimation = false, hasStageClip = false;
+};
+struct ReactionDesc {
+    std::string kind, name, down, rising, risingIdle, wave, stop;
+    bool named = false;
+    Point position;
+    float radius = 2;
+};
+struct PerchDesc {
+    std::string name = "Perches";
+    Point position;
+    float radius = 6;
+    std::vector<Point> points;
+};
+struct GroupDesc {
+    int type = 0;
+    std::string name, kind;
+    float iconHeight = 2;
+};
+struct CameraDesc {
+    std::string path;
+    float size = 10;
+};
+struct Description {
+    std::string island = "island_entity";
+    std::vector<std::string> tiles, birds, fish, roles;
+    std::string siteName = kSiteName;
+    float siteRadius = 2.5f, progressY = 120;
+    std::string frameName = kFrameName;
+    Point frameSize;
+    std::vector<ElementDesc> elements;
+    std::vector<ReactionDesc> reactions;
+    std::vector<PerchDesc> perches;
+    std::vector<GroupDesc> groups;
+    std::vector<CameraDesc> cameras;
+    std::string sun, water;
+    std::shared_ptr<Json> player;  // the skin's description, when "player" is an object
+};
+
+// Reads the members the scene uses; others are skipped, a repeated member takes the later value
+// and a value of another type than the member's keeps its default. The "player" entry is kept as
+// its own small tree for the skin builder.
+class DescriptionReader : public nlohmann::json_sax<Json> {
+public:
+    explicit DescriptionReader(Description& d) : d_(d) {}
+    // True when the text was one JSON object.
+    bool Read(const std::string& text) { return Json::sax_parse(text, this) && root_; }
+
+    bool null() override { return skin_ ? skin_->null() : Scalar(); }
+    bool boolean(bool v) override { return skin_ ? skin_->boolean(v) : Scalar(); }
+    bool number_integer(number_integer_t v) override { return skin_ ? skin_->number_integer(v) : Number(static_cast<double>(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return skin_ ? skin_->number_unsigned(v) : Number(static_cast<double>(v)); }
+    bool number_float(number_float_t v, const string_t& s) override { return skin_ ? skin_->number_float(v, s) : Number(v); }
+    bool binary(binary_t& v) override { return skin_ ? skin_->binary(v) : Scalar(); }
+    bool string(string_t& v) override {
+        if (skin_) return skin_->string(v);
+        Enter(false);
+        Text(v);
+        return true;
+    }
+    bool key(string_t& k) override {
+        if (skin_) return skin_->key(k);
+        if (depth_ > kDepth) return true;
+        Level& l = levels_[static_cast<size_t>(depth_ - 1)];
+        l.keyLen = std::min(k.size(), sizeof l.key);
+        l.keyFits = k.size() <= sizeof l.key;
+        std::memcpy(l.key, k.data(), l.keyLen);
+        return true;
+    }
+    bool start_object(std::size_t n) override {
+        if (skin_) return ++skinDepth_, skin_->start_object(n);
+        Enter(false);
+        if (depth_ == 0) {
+            root_ = true;
+        } else if (depth_ == 1 && Key(0) == "player") {
+            d_.player = std::make_shared<Json>();
+            skin_.emplace(*d_.player, false);
+            skinDepth_ = 1;
+            return skin_->start_object(n);
+        } else if (depth_ == 2 && levels_[1].array) {
+            const std::string_view list = Key(0);
+            if (list == "reactions") d_.reactions.emplace_back();
+            else if (list == "perches") d_.perches.emplace_back();
+            else if (list == "groups") d_.groups.emplace_back();
+            else if (list == "cameras") d_.cameras.emplace_back();
+        } else if (ElementDesc* e = Element(3); e && Key(2) == "propAnimation") {
+            e->propAnimation = true;
+        }
+        return Push(false);
+    }
+    bool end_object() override { return skin_ ? Unskin(skin_->end_object()) : Pop(); }
+    bool start_array(std::size_t n) override {
+        if (skin_) return ++skinDepth_, skin_->start_array(n);
+        Enter(false);
+        if (Point* p = PointAt()) {
+            point_ = p;
+            pointDepth_ = depth_ + 1;
+            pointCount_ = 0;
+            pointOk_ = true;
+        }
+        return Push(true);
+    }
+    bool end_array() override {
+        if (skin_) return Unskin(skin_->end_array());
+        if (point_ && depth_ == pointDepth_) {
+            *point_ = pointOk_ && pointCount_ >= 3 ? Point(engine::Vector3{xyz_[0], xyz_[1], xyz_[2]}) : std::nullopt;
+            point_ = nullptr;
+        }
+        return Pop();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Level {
+        bool array = false;
+        char key[24] = {};
+        size_t keyLen = 0;
+        bool keyFits = true;
+    };
+    static constexpr int kDepth = 8;
+
+    std::string_view Key(int level) const {
+        if (level >= depth_ || level >= kDepth) return {};
+        const Level& l = levels_[static_cast<size_t>(level)];
+        return l.array || !l.keyFits ? std::string_view() : std::string_view(l.key, l.keyLen);
+    }
+    // The entry of the list `list` (an array at the top) a value at `depth` sits in, if any.
+    template <class T>
+    T* Entry(std::vector<T>& items, std::string_view list, int depth) {
+        return depth_ == depth && depth_ <= kDepth && Key(0) == list && levels_[1].array && !items.empty() ? &items.back() : nullptr;
+    }
+    ElementDesc* Element(int depth) { return Entry(d_.elements, "elements", depth); }
+
+    // A value starts: the lists and parts it replaces are cleared, and a point counts it.
+    void Enter(bool number) {
+        if (point_ && depth_ == pointDepth_ && ++pointCount_ <= 3 && !number) pointOk_ = false;
+        if (depth_ == 1) Replace(Key(0));
+        if (depth_ == 2 && levels_[1].array && Key(0) == "elements") d_.elements.emplace_back();
+        if (ElementDesc* e = Element(3)) {
+            const std::string_view k = Key(2);
+            if (k == "propAnimation") e->propAnimation = false, e->play.clear(), e->idle.clear();
+            else if (k == "stageClip") e->hasStageClip = false;
+            else if (k == "operateTypes") e->operateTypes.clear();
+            else if (k == "skins") e->skins.clear();
+            else if (k == "points") e->points.clear();
+        }
+        if (PerchDesc* p = Entry(d_.perches, "perches", 3); p && Key(2) == "points") p->points.clear();
+        if (std::vector<Point>* points = Points()) points->emplace_back();
+    }
+    void Replace(std::string_view member) {
+        if (member == "tiles") d_.tiles.clear();
+        else if (member == "birds") d_.birds.clear();
+        else if (member == "fish") d_.fish.clear();
+        else if (member == "roles") d_.roles.clear();
+        else if (member == "elements") d_.elements.clear();
+        else if (member == "reactions") d_.reactions.clear();
+        else if (member == "perches") d_.perches.clear();
+        else if (member == "groups") d_.groups.clear();
+        else if (member == "cameras") d_.cameras.clear();
+        else if (member == "player") d_.player = nullptr;
+        else if (member == "environment") d_.sun.clear(), d_.water.clear();
+        else if (member == "tileFrame") d_.frameName = kFrameName, d_.frameSize.reset();
+        else if (member == "site") d_.siteName = kSiteName, d_.siteRadius = 2.5f, d_.progressY = 120;
+    }
+    // The points list (of an element or a perch) whose item starts at this depth, if any.
+    std::vector<Point>* Points() {
+        if (depth_ != 4 || Key(2) != "points" || !levels_[3].array) return nullptr;
+        if (ElementDesc* e = Entry(d_.elements, "elements", 4)) return &e->points;
+        if (PerchDesc* p = Entry(d_.perches, "perches", 4)) return &p->points;
+        return nullptr;
+    }
+    // The point an array starting here fills, if any.
+    Point* PointAt() {
+        if (depth_ == 2 && Key(0) == "tileFrame" && Key(1) == "triggerSize") return &d_.frameSize;
+        if (ElementDesc* e = Element(3)) {
+            const std::string_view k = Key(2);
+            if (k == "triggerPoint") return &e->triggerPoint;
+            if (k == "swimArea") return &e->swimArea;
+            if (k == "landing") return &e->landing;
+        }
+        if (ReactionDesc* r = Entry(d_.reactions, "reactions", 3); r && Key(2) == "position") return &r->position;
+        if (PerchDesc* p = Entry(d_.perches, "perches", 3); p && Key(2) == "position") return &p->position;
+        if (std::vector<Point>* points = Points(); points && !points->empty()) return &points->back();
+        return nullptr;
+    }
+    bool Push(bool array) {
+        if (depth_ < kDepth) levels_[static_cast<size_t>(depth_)] = Level{array};
+        ++depth_;
+        return true;
+    }
+    bool Pop() {
+        --depth_;
+        return true;
+    }
+    bool Unskin(bool ok) {
+        if (--skinDepth_ == 0) skin_.reset();
+        return ok;
+    }
+    bool Scalar() {
+        Enter(false);
+        return true;
+    }
+
+    void Text(const std::string& v) {
+        if (depth_ == 1) {
+            if (Key(0) == "island") d_.island = v;
+        } else if (depth_ == 2) {
+            const std::string_view part = Key(0), k = Key(1);
+            if (levels_[1].array) {
+                if (part == "tiles") d_.tiles.push_back(v);
+                else if (part == "birds") d_.birds.push_back(v);
+                else if (part == "fish") d_.fish.push_back(v);
+                else if (part == "roles") d_.roles.push_back(v);
+            } else if (part == "site" && k == "name") {
+                d_.siteName = v;
+            } else if (part == "tileFrame" && k == "name") {
+                d_.frameName = v;
+            } else if (part == "environment") {
+                if (k == "sun") d_.sun = v;
+                else if (k == "water") d_.water = v;
+            }
+        } else if (ElementDesc* e = Element(3)) {
+            const std::string_view k = Key(2);
+            std::string* to = k == "modelId" ? &e->modelId : k == "kind" ? &e->kind : k == "focusCamera" ? &e->focusCamera
+                            : k == "craftingCamera" ? &e->craftingCamera : k == "wishingCamera" ? &e->wishingCamera
+                            : k == "ride" ? &e->ride : k == "stageClip" ? &e->stageClip : nullptr;
+            if (to) *to = v;
+            if (k == "stageClip") e->hasStageClip = true;
+        } else if (ElementDesc* e = Element(4); e && Key(2) == "propAnimation") {
+            if (Key(3) == "play") e->play = v;
+            else if (Key(3) == "idle") e->idle = v;
+        } else if (ReactionDesc* r = Entry(d_.reactions, "reactions", 3)) {
+            if (Key(2) == "kind") r->kind = v;
+            else if (Key(2) == "name") r->name = v, r->named = true;
+        } else if (ReactionDesc* r = Entry(d_.reactions, "reactions", 4); r && Key(2) == "clips") {
+            const std::string_view k = Key(3);
+            std::string* to = k == "down" ? &r->down : k == "rising" ? &r->rising : k == "risingIdle" ? &r->risingIdle
+                            : k == "wave" ? &r->wave : k == "stop" ? &r->stop : nullptr;
+            if (to) *to = v;
+        } else if (PerchDesc* p = Entry(d_.perches, "perches", 3)) {
+            if (Key(2) == "name") p->name = v;
+        } else if (GroupDesc* g = Entry(d_.groups, "groups", 3)) {
+            if (Key(2) == "name") g->name = v;
+            else if (Key(2) == "kind") g->kind = v;
+        } else if (CameraDesc* c = Entry(d_.cameras, "cameras", 3)) {
+            if (Key(2) == "path") c->path = v;
+        }
+    }
+
+    bool Number(double v) {
+        Enter(true);
+        const auto f = static_cast<float>(v);
+        const auto i = static_cast<int32_t>(v);
+        if (point_ && depth_ == pointDepth_) {
+            if (pointCount_ <= 3) xyz_[pointCount_ - 1] = f;
+        } else if (depth_ == 2 && Key(0) == "site") {
+            if (Key(1) == "triggerRadius") d_.siteRadius = f;
+            else if (Key(1) == "progressY") d_.progressY = f;
+        } else if (ElementDesc* e = Element(3)) {
+            const std::string_view k = Key(2);
+            if (k == "triggerRadius") e->triggerRadius = f;
+            else if (k == "widgetRadius") e->widgetRadius = f;
+            else if (k == "cellSpacing") e->cellSpacing = f;
+            else if (k == "tipRadius") e->tipRadius = f;
+            else if (k == "levels") e->levels = i;
+            else if (k == "resType") e->resType = i;
+            else if (k == "cells") e->cells = i;
+        } else if (ElementDesc* e = Element(4); e && levels_[3].array) {
+            if (Key(2) == "operateTypes") e->operateTypes.push_back(i);
+            else if (Key(2) == "skins") e->skins.push_back(i);
+        } else if (ReactionDesc* r = Entry(d_.reactions, "reactions", 3)) {
+            if (Key(2) == "radius") r->radius = f;
+        } else if (PerchDesc* p = Entry(d_.perches, "perches", 3)) {
+            if (Key(2) == "radius") p->radius = f;
+        } else if (GroupDesc* g = Entry(d_.groups, "groups", 3)) {
+            if (Key(2) == "groupType") g->type = i;
+            else if (Key(2) == "iconHeight") g->iconHeight = f;
+        } else if (CameraDesc* c = Entry(d_.cameras, "cameras", 3)) {
+            if (Key(2) == "orthographicSize") c->size = f;
+        }
+        return true;
+    }
+
+    Description& d_;
+    std::array<Level, kDepth> levels_{};
+    int depth_ = 0;
+    bool root_ = false;
+    Point* point_ = nullptr;
+    int pointDepth_ = 0, pointCount_ = 0;
+    bool pointOk_ = true;
+    float xyz_[3] = {};
+    std::optional<nlohmann::detail::json_sax_dom_parser<Json>> skin_;
+    int skinDepth_ = 0;
+};
+
+// What the description last read gives the scene when it is built.
+std::vector<PerchDesc> perches_;        // the perch clusters
+std::vector<ReactionDesc> reactions_;   // the land's reactions to the player (golden tree, bear)
+std::string sun_, water_;               // the names of the sun and the water the environment lights
+std::string playerSkin_;  // the player skin's template, empty: none
 
 engine::GameObject* Child(engine::GameObject& parent, const char* name, bool active = true) {
     engine::GameObject* go = engine::GameObject::Create(name, parent.GetTransform());
     go->SetActive(active);
     return go;
-}
-
-// The member `key` of `j` read in place, or `none`.
-const Json& In(const Json& j, const char* key, const Json& none) {
-    const auto it = j.find(key);
-    return it != j.end() ? *it : none;
-}
-const Json kNone, kNoPoints = Json::array(), kNoClips = Json::object();
-
-engine::Vector3 Vec(const Json& j, engine::Vector3 fallback = {}) {
-    if (!j.is_array() || j.size() < 3) return fallback;
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
 // A trigger area under `parent` that hands its events to `listener`.
@@ -149,45 +453,54 @@ RideMaker RideFactory(const std::string& name) {
     return nullptr;
 }
 
-engine::AnimationClip Clip(const Json& clips, const char* key) { return {clips.value(key, std::string()), 1.0f, {}}; }
+engine::AnimationClip Clip(const std::string& name) { return {name, 1.0f, {}}; }
 
 // A reaction of the land with its own trigger volume: the golden tree or the waving bear.
-void BuildReaction(engine::GameObject& scene, const Json& r) {
-    const std::string kind = r.value("kind", std::string());
+void BuildReaction(engine::GameObject& scene, const ReactionDesc& r) {
+    const std::string& kind = r.kind;
     if (kind != "EnvTriggerGoldenTree" && kind != "EnvTriggerWavingBear") {
         engine::Log::Warning(std::string(HomelandScene::kSceneName) + ": reaction of unknown kind " + kind + " skipped");
         return;
     }
-    engine::GameObject* go = Child(scene, r.value("name", kind).c_str());
-    go->GetTransform()->SetPosition(Vec(In(r, "position", kNone)));
+    engine::GameObject* go = Child(scene, (r.named ? r.name : kind).c_str());
+    go->GetTransform()->SetPosition(r.position.value_or(engine::Vector3{}));
     auto* volume = go->AddComponent<engine::SphereCollider>();
     volume->isTrigger = true;
-    volume->radius = r.value("radius", 2.0f);
+    volume->radius = r.radius;
     auto* animation = go->AddComponent<engine::AnimationPlayer>();
-    const Json& clips = In(r, "clips", kNoClips);
     if (kind == "EnvTriggerGoldenTree") {
         auto* tree = go->AddComponent<EnvTriggerGoldenTree>();
         tree->animation = animation;
-        tree->down = Clip(clips, "down");
-        tree->rising = Clip(clips, "rising");
-        tree->risingIdle = Clip(clips, "risingIdle");
+        tree->down = Clip(r.down);
+        tree->rising = Clip(r.rising);
+        tree->risingIdle = Clip(r.risingIdle);
     } else {
         auto* bear = go->AddComponent<EnvTriggerWavingBear>();
         bear->animation = animation;
-        bear->wave = Clip(clips, "wave");
-        bear->stop = Clip(clips, "stop");
+        bear->wave = Clip(r.wave);
+        bear->stop = Clip(r.stop);
     }
 }
 
-void BuildingParts(engine::GameObject& root, BuildingEntity* b, const Json& e, const engine::Template& site) {
+// What a building's common parts take from its element.
+struct BuildingDesc {
+    engine::Vector3 triggerPoint;
+    float triggerRadius = 2.5f;
+    std::string focusCamera;
+};
+BuildingDesc Building(ElementDesc& e) {
+    return {e.triggerPoint.value_or(engine::Vector3{0, 0, -2}), e.triggerRadius.value_or(2.5f), std::move(e.focusCamera)};
+}
+
+void BuildingParts(engine::GameObject& root, BuildingEntity* b, const BuildingDesc& e, const engine::Template& site) {
     engine::GameObject* model = Child(root, "Root");
     b->root = model->GetTransform();
     b->meshRoot = Child(*model, "Mesh");
     b->uiRoot = Child(root, "UiRoot");
     b->triggerPoint = Child(root, "TriggerPoint", false);
-    b->triggerPoint->GetTransform()->SetLocalPosition(Vec(e.value("triggerPoint", Json()), {0, 0, -2}));
+    b->triggerPoint->GetTransform()->SetLocalPosition(e.triggerPoint);
     b->upgradePre = site;
-    b->upgradeCameraPath = e.value("focusCamera", std::string());
+    b->upgradeCameraPath = e.focusCamera;
     engine::GameObject* work = Child(root, "Construction");
     b->interactable = work->AddComponent<Interactable>();
     b->constructionWorkable = work->AddComponent<Workable>();
@@ -195,7 +508,7 @@ void BuildingParts(engine::GameObject& root, BuildingEntity* b, const Json& e, c
     b->upgradeEffectController = mark->AddComponent<UpgradeEffectController>();
     b->upgradeEffectController->upgradeEffectRoot = mark;
     b->upgradeEffectController->upgradeEffect = Child(*mark, "Mark", false);
-    Area(root, e.value("triggerRadius", 2.5f), b);
+    Area(root, e.triggerRadius, b);
 }
 
 
@@ -209,20 +522,14 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
         engine::Template::Register(name, std::move(recipe));
         made.push_back(engine::Template::Get(name));
     };
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    Description doc;
+    if (!DescriptionReader(doc).Read(text)) {
         engine::Log::Error(std::string(kSceneName) + ": the scene description does not read");
         return false;
     }
     assets = {};
-    // A part of the description by reference (the tree's parts are not copied to be walked).
-    static const Json kNoArray = Json::array(), kNoObject = Json::object();
-    auto part = [&doc](const char* key, const Json& none) -> const Json& {
-        const auto it = doc.find(key);
-        return it != doc.end() ? *it : none;
-    };
     InteractLimitBubble::RegisterTemplate();
-    const std::string island = doc.value("island", std::string("island_entity"));
+    const std::string& island = doc.island;
     keep(island, [](engine::GameObject& root) {
         auto* i = root.AddComponent<IslandEntity>();
         i->rootTile = Child(root, "Tiles")->GetTransform();
@@ -232,9 +539,8 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
     // The unlock frame of a locked tile: the white frame, the four requirement displays, the
     // fill-up bubble (hidden) and a trigger a little wider than the plot (6 units), so that the
     // player reaches it from the open side.
-    const Json& frameDesc = part("tileFrame", kNoObject);
-    const std::string frameName = frameDesc.value("name", std::string("tile_unlock_frame"));
-    const engine::Vector3 frameSize = Vec(frameDesc.value("triggerSize", Json()), {8, 2, 8});
+    const std::string& frameName = doc.frameName;
+    const engine::Vector3 frameSize = doc.frameSize.value_or(engine::Vector3{8, 2, 8});
     keep(frameName, [frameSize](engine::GameObject& root) {
         auto* frame = root.AddComponent<TileEntityUpgrade>();
         frame->whiteFrame = Child(root, "WhiteFrame")->AddComponent<engine::SpriteRenderer>();
@@ -259,8 +565,7 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
         area->AddComponent<TriggerRelay>()->AddListener(frame);
     });
     const engine::Template frameTemplate = engine::Template::Get(frameName);
-    for (const auto& t : part("tiles", kNoArray)) {
-        const std::string name = t.get<std::string>();
+    for (const std::string& name : doc.tiles) {
         keep(name, [frameTemplate](engine::GameObject& root) {
             auto* tile = root.AddComponent<TileEntity>();
             tile->root = Child(root, "Root")->GetTransform();
@@ -268,9 +573,8 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
         });
         assets.tileEntityPres.push_back(engine::Template::Get(name));
     }
-    const Json& site = part("site", kNoObject);
-    const std::string siteName = site.value("name", std::string("building_upgrade_site"));
-    const float siteRadius = site.value("triggerRadius", 2.5f), progressY = site.value("progressY", 120.0f);
+    const std::string& siteName = doc.siteName;
+    const float siteRadius = doc.siteRadius, progressY = doc.progressY;
     keep(siteName, [siteRadius, progressY](engine::GameObject& root) {
         auto* s = root.AddComponent<BuildingUpgrade>();
         s->topInfo = ConstructionTopInfo::Build(*Child(root, "TopInfo"));
@@ -287,13 +591,13 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
         s->tipArea->iconCanvas = Child(*tip, "UpgradeSign", false);
     });
     const engine::Template siteTemplate = engine::Template::Get(siteName);
-    for (const auto& e : part("elements", kNoArray)) {
-        const std::string model = e.value("modelId", std::string());
-        const std::string kind = e.value("kind", std::string());
+    for (ElementDesc& e : doc.elements) {
+        const std::string& model = e.modelId;
+        const std::string& kind = e.kind;
         engine::Template::Recipe recipe;
         if (kind == "BuildingMainHome") {
-            const int levels = e.value("levels", 1);
-            recipe = [e, siteTemplate, levels](engine::GameObject& root) {
+            const int levels = e.levels;
+            recipe = [e = Building(e), siteTemplate, levels](engine::GameObject& root) {
                 auto* b = root.AddComponent<BuildingMainHome>();
                 BuildingParts(root, b, e, siteTemplate);
                 b->stateSwitcher = root.AddComponent<LevelStateSwitcher>();
@@ -301,12 +605,12 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
                     b->stateSwitcher->meshes.push_back(Child(*b->meshRoot, ("Level" + std::to_string(i + 1)).c_str(), false));
             };
         } else if (kind == "BuildingWarehouse") {
-            recipe = [e, siteTemplate](engine::GameObject& root) { BuildingParts(root, root.AddComponent<BuildingWarehouse>(), e, siteTemplate); };
+            recipe = [e = Building(e), siteTemplate](engine::GameObject& root) { BuildingParts(root, root.AddComponent<BuildingWarehouse>(), e, siteTemplate); };
         } else if (kind == "BuildingWorkshop") {
-            recipe = [e, siteTemplate](engine::GameObject& root) {
+            recipe = [camera = std::move(e.craftingCamera), e = Building(e), siteTemplate](engine::GameObject& root) {
                 auto* w = root.AddComponent<BuildingWorkshop>();
                 BuildingParts(root, w, e, siteTemplate);
-                w->craftingCameraPath = e.value("craftingCamera", std::string());
+                w->craftingCameraPath = camera;
                 w->craftingTopInfo = CraftingTopInfo::Build(w->uiRoot->GetTransform());
                 // The working look: the animator's "Play" or "Idle", with the objects shown in each.
                 engine::GameObject* anim = Child(root, "WorkAnim");
@@ -317,23 +621,23 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
                 w->animatorController = controller;
             };
         } else if (kind == "BuildingAnimalPen") {
-            recipe = [e, siteTemplate](engine::GameObject& root) {
+            recipe = [e = Building(e), siteTemplate](engine::GameObject& root) {
                 auto* pen = root.AddComponent<BuildingAnimalPen>();
                 BuildingParts(root, pen, e, siteTemplate);
                 pen->penAnimalPre = &PenAnimal::Build;
                 pen->animalRoot = Child(root, "Animals")->GetTransform();
             };
         } else if (kind == "BuildingShellWishing") {
-            recipe = [e, siteTemplate](engine::GameObject& root) {
+            recipe = [camera = std::move(e.wishingCamera), resType = e.resType, e = Building(e), siteTemplate](engine::GameObject& root) {
                 auto* w = root.AddComponent<BuildingShellWishing>();
                 BuildingParts(root, w, e, siteTemplate);
-                w->shellWishingCameraPath = e.value("wishingCamera", std::string());
-                w->resType = e.value("resType", 0);
+                w->shellWishingCameraPath = camera;
+                w->resType = resType;
                 w->animancer = w->root->GetGameObject()->AddComponent<engine::AnimationPlayer>();
                 w->openTip = Child(*w->uiRoot, "OpenTip", false);
             };
         } else if (kind == "ExchangeEntity") {
-            const float radius = e.value("triggerRadius", 2.5f);
+            const float radius = e.triggerRadius.value_or(2.5f);
             recipe = [radius](engine::GameObject& root) {
                 auto* h = root.AddComponent<ExchangeEntity>();
                 engine::GameObject* top = Child(root, "TopInfo");
@@ -367,7 +671,7 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
                 area->AddListener(h->animStageController);
             };
         } else if (kind == "CropMovableEntity") {
-            const float radius = e.value("triggerRadius", 1.0f);
+            const float radius = e.triggerRadius.value_or(1.0f);
             recipe = [radius](engine::GameObject& root) {
                 auto* c = root.AddComponent<CropMovableEntity>();
                 c->agent = root.AddComponent<CropMovableAgent>();
@@ -379,13 +683,12 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
                 Area(root, radius, c);
             };
         } else if (kind == "BuildingEntity") {
-            recipe = [e, siteTemplate](engine::GameObject& root) { BuildingParts(root, root.AddComponent<BuildingEntity>(), e, siteTemplate); };
+            recipe = [e = Building(e), siteTemplate](engine::GameObject& root) { BuildingParts(root, root.AddComponent<BuildingEntity>(), e, siteTemplate); };
         } else if (kind == "FarmGroupEntity") {
-            const int cells = e.value("cells", 16);
-            const float spacing = e.value("cellSpacing", 1.0f), radius = e.value("triggerRadius", 3.0f);
-            const float widgetRadius = e.value("widgetRadius", radius);
-            const std::string camera = e.value("focusCamera", std::string());
-            recipe = [cells, spacing, radius, widgetRadius, camera](engine::GameObject& root) {
+            const int cells = e.cells;
+            const float spacing = e.cellSpacing, radius = e.triggerRadius.value_or(3.0f);
+            const float widgetRadius = e.widgetRadius.value_or(radius);
+            recipe = [cells, spacing, radius, widgetRadius, camera = std::move(e.focusCamera)](engine::GameObject& root) {
                 auto* f = root.AddComponent<FarmGroupEntity>();
                 f->interactable = root.AddComponent<Interactable>();
                 f->interactable->use_range = radius;
@@ -421,13 +724,14 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
             };
         } else if (kind == "CropStageEntity") {
             std::vector<FarmOperateType> operations;  // entry i: the operation stage i + 1 needs
-            for (const auto& o : e.value("operateTypes", Json::array())) operations.push_back(static_cast<FarmOperateType>(o.get<int32_t>()));
+            operations.reserve(e.operateTypes.size());
+            for (const int32_t o : e.operateTypes) operations.push_back(static_cast<FarmOperateType>(o));
             recipe = [operations](engine::GameObject& root) { CropViews::AddPlot(root, operations); };
         } else if (kind == "CropBirdEntity") {
             recipe = [](engine::GameObject& root) { root.AddComponent<CropBirdEntity>(); };
         } else if (kind == "CropFishPondEntity") {
-            const float radius = e.value("triggerRadius", 1.5f), tipRadius = e.value("tipRadius", 5.0f);
-            const engine::Vector3 area = Vec(e.value("swimArea", Json()), {1.5f, 1, 1.5f}), landing = Vec(e.value("landing", Json()), {1.5f, 0, -1.5f});
+            const float radius = e.triggerRadius.value_or(1.5f), tipRadius = e.tipRadius;
+            const engine::Vector3 area = e.swimArea.value_or(engine::Vector3{1.5f, 1, 1.5f}), landing = e.landing.value_or(engine::Vector3{1.5f, 0, -1.5f});
             recipe = [radius, tipRadius, area, landing](engine::GameObject& root) {
                 auto* interactable = root.AddComponent<Interactable>();
                 interactable->use_range = radius;
@@ -446,14 +750,17 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
         } else if (kind == "RoadEntity") {
             recipe = [](engine::GameObject& root) { root.AddComponent<RoadEntity>(); };
         } else if (kind == "DecorationEntity") {
-            const float radius = e.value("triggerRadius", 2.0f);
-            const std::string ride = e.value("ride", std::string());
+            const float radius = e.triggerRadius.value_or(2.0f);
+            const std::string& ride = e.ride;
             if (!ride.empty() && !RideFactory(ride)) {
                 engine::Log::Warning(std::string(kSceneName) + ": decoration " + model + " of unknown ride " + ride + " stays a plain decoration");
             }
-            const Json stage = e.value("propAnimation", Json());
-            const Json stageClip = e.value("stageClip", Json());
-            recipe = [radius, ride, stage, stageClip](engine::GameObject& root) {
+            // The stage's prop animation (play, idle) and its lights' clip, when given.
+            std::optional<std::pair<std::string, std::string>> stage;
+            if (e.propAnimation) stage.emplace(std::move(e.play), std::move(e.idle));
+            std::optional<std::string> stageClip;
+            if (e.hasStageClip) stageClip = std::move(e.stageClip);
+            recipe = [radius, ride = std::move(e.ride), stage = std::move(stage), stageClip = std::move(stageClip)](engine::GameObject& root) {
                 auto* d = root.AddComponent<DecorationEntity>();
                 d->UIRoot = Child(root, "UIRoot");
                 d->virCamera = Child(root, "VirtualCamera", false);
@@ -470,37 +777,39 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
                 sphere->isTrigger = true;
                 sphere->radius = radius;
                 reach->AddComponent<EnvTriggerPlayer>()->interact = interact;
-                if (stage.is_object()) {
+                if (stage) {
                     // Made inactive so that the handler goes idle with its clips in place.
                     engine::GameObject* prop = Child(root, "Prop", false);
                     auto* mixer = prop->AddComponent<engine::AnimationPlayer>();
                     auto* handler = prop->AddComponent<EnvInteractGenericAnimHandler>();
                     handler->mixer = mixer;
-                    handler->play = stage.value("play", std::string());
-                    handler->idle = stage.value("idle", std::string());
+                    handler->play = stage->first;
+                    handler->idle = stage->second;
                     prop->SetActive(true);
                 }
-                if (stageClip.is_string()) {
+                if (stageClip) {
                     auto* lights = root.AddComponent<EnvTriggerDanceStage>();
                     lights->animation = root.GetComponent<engine::AnimationPlayer>();
                     if (!lights->animation) lights->animation = root.AddComponent<engine::AnimationPlayer>();
-                    lights->animClip = {stageClip.get<std::string>(), 1.0f, {}};
+                    lights->animClip = {*stageClip, 1.0f, {}};
                     area->AddListener(lights);
                 }
             };
             // One model per skin, its parts under "Mesh" and a seat anchor per point; a skin
             // already registered elsewhere keeps its model.
-            const Json points = e.value("points", Json::array());
-            for (const auto& skin : e.value("skins", Json::array())) {
-                const std::string path = ModelAssets::TemplatePath(skin.get<int32_t>());
+            std::vector<engine::Vector3> points;
+            points.reserve(e.points.size());
+            for (const Point& at : e.points) points.push_back(at.value_or(engine::Vector3{}));
+            for (const int32_t skin : e.skins) {
+                const std::string path = ModelAssets::TemplatePath(skin);
                 if (engine::Template::IsRegistered(path)) continue;
                 keep(path, [points](engine::GameObject& root) {
                     auto* base = root.AddComponent<DecorationBase>();
                     base->meshRoot = Child(root, "Mesh");
                     int n = 0;
-                    for (const auto& at : points) {
+                    for (const engine::Vector3& at : points) {
                         engine::GameObject* point = Child(root, ("Point_" + std::to_string(n++)).c_str());
-                        point->GetTransform()->SetLocalPosition(Vec(at));
+                        point->GetTransform()->SetLocalPosition(at);
                         base->playablePoint.push_back(point->GetTransform());
                         base->interactPoint.push_back(point->GetTransform());
                     }
@@ -513,14 +822,14 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
         keep(model, std::move(recipe));
         assets.eleEntityPres.push_back(engine::Template::Get(model));
     }
-    for (const auto& g : part("groups", kNoArray)) {
-        const int type = g.value("groupType", 0);
-        const std::string name = g.value("name", std::string());
-        const std::string kind = g.value("kind", std::string());
+    for (const GroupDesc& g : doc.groups) {
+        const int type = g.type;
+        const std::string& name = g.name;
+        const std::string& kind = g.kind;
         if (kind == "CropBirdPointGroupEntity") {
             keep(name, [type](engine::GameObject& root) { root.AddComponent<CropBirdPointGroupEntity>()->templateGroupType = type; });
         } else if (kind == "CropStageGroupEntity") {
-            const float iconHeight = g.value("iconHeight", 2.0f);
+            const float iconHeight = g.iconHeight;
             keep(name, [type, iconHeight](engine::GameObject& root) {
                 CropViews::AddField(root, iconHeight)->templateGroupType = type;
             });
@@ -529,8 +838,8 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
         }
         assets.eleGroupEntityPres.push_back({type, engine::Template::Get(name)});
     }
-    for (const auto& b : part("birds", kNoArray))
-        keep(b.get<std::string>(), [](engine::GameObject& root) {
+    for (const std::string& b : doc.birds)
+        keep(b, [](engine::GameObject& root) {
             auto* v = root.AddComponent<BirdView>();
             engine::GameObject* c = Child(root, "MeshCenter");
             c->GetTransform()->SetLocalPosition({0, 0.3f, 0});
@@ -545,27 +854,28 @@ bool RegisterFrom(const std::string& text, MapAssetData& assets, std::vector<eng
             v->meshCollider = box;
             mesh->AddComponent<engine::SkinnedMeshRenderer>()->localBounds = {{0, 0, 0}, {0.6f, 0.6f, 0.6f}};
         });
-    for (const auto& f : part("fish", kNoArray))
-        keep(f.get<std::string>(), [](engine::GameObject& root) {
+    for (const std::string& f : doc.fish)
+        keep(f, [](engine::GameObject& root) {
             auto* v = root.AddComponent<FishView>();
             v->mouth = Child(root, "Mouth")->GetTransform();
         });
     // The characters of the animals slotted in buildings, by their model's asset name + "_npc".
-    for (const auto& r : part("roles", kNoArray))
-        if (r.is_string()) keep(r.get<std::string>(), [](engine::GameObject& root) { root.AddComponent<CharacterNPC>(); });
-    perches_ = doc.value("perches", Json::array());
-    reactions_ = doc.value("reactions", Json::array());
-    environment_ = doc.value("environment", Json::object());
-    if (const Json player = doc.value("player", Json()); player.is_object()) {
-        const std::string name = player.value("template", std::string(kPlayerSkin));
-        playerSkin_ = name;
-        keep(name, [player](engine::GameObject& root) { CharacterSkinBuilder::Build(root, player, kSceneName); });
+    for (const std::string& r : doc.roles)
+        keep(r, [](engine::GameObject& root) { root.AddComponent<CharacterNPC>(); });
+    perches_ = std::move(doc.perches);
+    reactions_ = std::move(doc.reactions);
+    sun_ = std::move(doc.sun);
+    water_ = std::move(doc.water);
+    if (std::shared_ptr<const Json> player = std::move(doc.player)) {
+        const auto named = player->find("template");
+        playerSkin_ = named != player->end() && named->is_string() ? named->get<std::string>() : std::string(kPlayerSkin);
+        keep(playerSkin_, [player](engine::GameObject& root) { CharacterSkinBuilder::Build(root, *player, kSceneName); });
     } else {
         playerSkin_.clear();
     }
-    for (const auto& c : part("cameras", kNoArray)) {
-        const float size = c.value("orthographicSize", 10.0f);
-        keep(c.value("path", std::string()), [size](engine::GameObject& root) {
+    for (const CameraDesc& c : doc.cameras) {
+        const float size = c.size;
+        keep(c.path, [size](engine::GameObject& root) {
             auto* cam = root.AddComponent<engine::VirtualCamera>();
             cam->orthographicSize = size;
             root.AddComponent<CameraSample>()->virtualCamera = cam;
@@ -682,13 +992,12 @@ engine::Task<HomelandGame*> HomelandScene::Build(CharacterPlayer* player, bool s
     game->mapCreator->assetData = std::move(assets);
     game->mapManager = root->AddComponent<MapManager>();
     game->envManager = root->AddComponent<EnvironmentManager>();
-    if (const std::string sun = environment_.value("sun", std::string()); !sun.empty()) {
-        auto* light = Child(*root, sun.c_str())->AddComponent<engine::Light>();
+    if (!sun_.empty()) {
+        auto* light = Child(*root, sun_.c_str())->AddComponent<engine::Light>();
         light->type = engine::Light::Type::Directional;
         game->envManager->sunlight = light;
     }
-    if (const std::string water = environment_.value("water", std::string()); !water.empty())
-        game->envManager->waterRenderer = Child(*root, water.c_str())->AddComponent<engine::Renderer>();
+    if (!water_.empty()) game->envManager->waterRenderer = Child(*root, water_.c_str())->AddComponent<engine::Renderer>();
     game->eleManager = root->AddComponent<ElementManager>();
     game->roleManager = root->AddComponent<RoleManager>();
     game->roleManager->player = player;
@@ -718,17 +1027,16 @@ engine::Task<HomelandGame*> HomelandScene::Build(CharacterPlayer* player, bool s
         animator->uiCamera = engine::Ref<engine::Camera>(cameras->UiCamera());
         animator->worldCamera = engine::Ref<engine::Camera>(cameras->WorldCamera());
     }
-    for (const auto& p : perches_) {
-        engine::GameObject* go = Child(*root, p.value("name", std::string("Perches")).c_str());
-        go->GetTransform()->SetPosition(Vec(In(p, "position", kNone)));
+    for (const PerchDesc& p : perches_) {
+        engine::GameObject* go = Child(*root, p.name.c_str());
+        go->GetTransform()->SetPosition(p.position.value_or(engine::Vector3{}));
         auto* cluster = go->AddComponent<DropPointRoot>();
-        cluster->radius = p.value("radius", 6.0f);
+        cluster->radius = p.radius;
         int n = 0;
-        const Json& points = In(p, "points", kNoPoints);
-        cluster->entities.reserve(points.size());
-        for (const auto& at : points) {
+        cluster->entities.reserve(p.points.size());
+        for (const Point& at : p.points) {
             engine::GameObject* point = Child(*go, ("Point_" + std::to_string(n++)).c_str());
-            point->GetTransform()->SetLocalPosition(Vec(at));
+            point->GetTransform()->SetLocalPosition(at.value_or(engine::Vector3{}));
             cluster->entities.push_back(point->AddComponent<DropPoint>());
         }
         cluster->Reset();

@@ -3,6 +3,8 @@
 // the file registers; the resolver asked once for a missing name.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <malloc.h>
 
 #include <string>
@@ -182,6 +184,13 @@ TEST_F(TemplateDataTest, ABadTemplateIsRefusedWholeAndTheOthersRegister) {
         {R"({"components": [{"type": "FramedSwatch", "fields": {"steps": "1,2"}}]})", "needs a list of numbers"},
         {R"({"components": [{"type": "Panel", "fields": {"title": "Missing"}}]})", "names \"Missing\", not in the tree"},
         {R"({"components": [{"type": "Panel", "fields": {"rows": "A"}}], "children": [{"name": "A"}]})", "needs a list of paths"},
+        // Paths of nested nodes with long names, each named in full.
+        {R"({"children": [{"name": "LongContainerName", "children": [{"name": "SecondLongName", "components": [{"type": "Panel",
+            "fields": {"title": "LongContainerName/SecondLongNam"}}]}]}]})",
+         "LongContainerName/SecondLongName: Panel.title names \"LongContainerName/SecondLongNam\", not in the tree"},
+        {R"({"children": [{"name": "FirstLevelNode", "children": [{"name": "SecondLevelNode", "children": [{"name": "ThirdLevel",
+            "components": [{"type": "Panel", "fields": {"rows": ["FirstLevelNode/ThirdLevel"]}}]}]}]}]})",
+         "FirstLevelNode/SecondLevelNode/ThirdLevel: Panel.rows names \"FirstLevelNode/ThirdLevel\", not in the tree"},
         {R"({"children": [{"components": []}]})", "a child without a name"},
         {R"({"components": {"type": "Label"}})", "\"components\" is not a list"},
         {R"([1, 2])", "not an object"},
@@ -432,6 +441,28 @@ TEST_F(TemplateDataTest, AReferenceToAnObjectWithoutTheTypeIsRefused) {
         ASSERT_EQ(r.errors.size(), 1u) << c.root;
         EXPECT_NE(r.errors[0].find(c.reason), std::string::npos) << r.errors[0];
         EXPECT_FALSE(engine::Template::IsRegistered("Data/Loose")) << c.root;
+    }
+}
+
+// A type name registered again for another component type is checked as that type from then on.
+TEST_F(TemplateDataTest, AReferenceIsCheckedAgainstTheTypeRegisteredNow) {
+    const char* text = R"({"templates": [{"name": "Data/Swapped", "root": {
+        "components": [{"type": "Panel", "fields": {"title": "Part"}}],
+        "children": [{"name": "Part", "components": [{"type": "Shape"}]}]}}]})";
+    const std::pair<bool, std::function<void()>> rounds[] = {
+        {false, [] { TemplateData::RegisterComponent<Clicker>("Shape"); }},
+        {true, [] { TemplateData::RegisterComponent<Label>("Shape"); }},
+        {false, [] { TemplateData::RegisterComponent<Clicker>("Shape"); }},
+        {true, [] { TemplateData::RegisterComponent<Label>("Shape"); }},
+    };
+    for (const auto& [taken, registerShape] : rounds) {
+        registerShape();
+        const auto r = TemplateData::RegisterFromJson(text);
+        EXPECT_EQ(r.registered.size(), taken ? 1u : 0u) << (r.errors.empty() ? "" : r.errors[0]);
+        if (!taken) continue;
+        auto* panel = Make("Data/Swapped")->GetComponent<Panel>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->title);
     }
 }
 
