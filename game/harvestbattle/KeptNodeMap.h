@@ -43,6 +43,7 @@ public:
         return 1;
     }
     void clear() {
+        spare_.reserve(spare_.size() + map_.size());
         while (!map_.empty()) spare_.push_back(map_.extract(map_.begin()));
     }
     size_t SpareNodes() const { return spare_.size(); }
