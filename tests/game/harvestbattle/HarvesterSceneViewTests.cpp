@@ -1069,6 +1069,14 @@ TEST_F(HarvestQueriesTest, TheRosterSpawnsSixHarvestersInSixColours) {
     EXPECT_EQ(roster.SpawnAi(*extra, false), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no spawn point left for harvester " + std::to_string(id)));
     EXPECT_EQ(HarvestBattleQueries::GetEntity(&core->BattleData(), id), nullptr);
+    // A colour and name already free are not given back twice (a followed battle's views take
+    // theirs from the field).
+    back->Die({}, true);
+    EXPECT_EQ(roster.FreeSkins, (std::vector<int32_t>{colour}));
+    back->Revive();
+    back->Die({}, true);
+    EXPECT_EQ(roster.FreeSkins, (std::vector<int32_t>{colour}));
+    EXPECT_EQ(roster.FreeNames, (std::vector<int32_t>{victim.nameId}));
     roster.Clear();
     registry = std::make_unique<HarvesterRoster>();
 }
