@@ -73,12 +73,19 @@ OptText NoneIfEmpty(const std::string& s) { return s.empty() ? OptText() : OptTe
 
 }  // namespace
 
-void DesktopAPI::Record(std::string name, std::vector<std::string> args, size_t logged) {
-    std::string line = "[PlatformAPI] " + name;
-    for (size_t i = 0; i < args.size() && i < logged; ++i) line += (i ? ", " : " ") + args[i];
-    engine::Log::Info(line);
-    if (calls_.size() >= kKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kKeptCalls / 2);
-    calls_.push_back({std::move(name), std::move(args)});
+void DesktopAPI::Record(std::string_view name, std::initializer_list<std::string_view> args, size_t logged) {
+    line_.assign("[PlatformAPI] ").append(name);
+    size_t i = 0;
+    for (std::string_view arg : args) {
+        if (i == logged) break;
+        line_.append(i++ ? ", " : " ").append(arg);
+    }
+    engine::Log::Info(line_);
+    PlatformCall& call = calls_.Next();
+    call.name.assign(name);
+    call.args.resize(args.size());
+    i = 0;
+    for (std::string_view arg : args) call.args[i++].assign(arg);
 }
 
 std::vector<PlatformCall> DesktopAPI::CallsNamed(const std::string& name) const {

@@ -4,9 +4,12 @@
 // the notification calls answer from fields the host can set, every other operation gives the
 // fallback of an unbound Android class. The device id is the record's when it sets one, else the
 // install's own: made at random once per persistent data folder and kept there in "device_id".
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/base/RecentRecord.h"
 #include "engine/base/Reflection.h"
 #include "platform/PlatformAPI.h"
 
@@ -76,8 +79,8 @@ public:
     void ShareText(const std::string& shareContent, const std::string& shareTitle) override;
 
     // The latest calls, oldest first: a session makes calls without end (a vibration per hit),
-    // so the record keeps between kKeptCalls / 2 and kKeptCalls of them.
-    const std::vector<PlatformCall>& Calls() const { return calls_; }
+    // so the record keeps the latest kKeptCalls of them.
+    const engine::RecentRecord<PlatformCall>& Calls() const { return calls_; }
     static constexpr size_t kKeptCalls = 1024;
     // Calls of that name, in order.
     std::vector<PlatformCall> CallsNamed(const std::string& name) const;
@@ -88,12 +91,15 @@ public:
     std::string notifyData;          // none while empty
 
 private:
-    // Logs "[PlatformAPI] name a, b" with the first `logged` arguments, records all of them.
-    void Record(std::string name, std::vector<std::string> args = {}, size_t logged = SIZE_MAX);
+    // Logs "[PlatformAPI] name a, b" with the first `logged` arguments, records all of them. The
+    // line and the record's slots are filled in place: once the record is full a call allocates
+    // nothing here.
+    void Record(std::string_view name, std::initializer_list<std::string_view> args = {}, size_t logged = SIZE_MAX);
     const PlatformSettings& Settings();
     std::shared_ptr<PlatformSettings> settings_;
     std::string deviceIdFolder_, deviceId_;  // the install's id, read or made for that folder
-    std::vector<PlatformCall> calls_;
+    engine::RecentRecord<PlatformCall> calls_{kKeptCalls};
+    std::string line_;  // the last logged line, its room kept
 };
 
 }  // namespace Com::Vantor::Platform

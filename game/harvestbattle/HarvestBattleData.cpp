@@ -10,12 +10,20 @@
 
 void HarvestBattleData::RegisterParticipants() {
     playerId_ = ++counter_;
+    retired_.reserve(static_cast<size_t>(HarvestConstants::kAiCount));
     if (!participants_.count(playerId_)) participants_[playerId_] = CreateEntity(playerId_, false);
     for (int32_t i = 0; i < HarvestConstants::kAiCount; ++i) AddAi();
 }
 
 HarvesterEntity* HarvestBattleData::AddAi() {
     const int32_t id = ++counter_;
+    if (!retired_.empty() && !participants_.count(id)) {
+        auto node = std::move(retired_.back());
+        retired_.pop_back();
+        node.key() = id;
+        Prepare(*node.mapped(), id, true);
+        return participants_.insert(std::move(node)).position->second.get();
+    }
     auto& slot = participants_[id];
     slot = CreateEntity(id, true);
     return slot.get();
@@ -23,15 +31,26 @@ HarvesterEntity* HarvestBattleData::AddAi() {
 
 std::unique_ptr<HarvesterEntity> HarvestBattleData::CreateEntity(int32_t id, bool isAi) {
     auto entity = std::make_unique<HarvesterEntity>();
+    Prepare(*entity, id, isAi);
+    return entity;
+}
+
+void HarvestBattleData::Prepare(HarvesterEntity& entity, int32_t id, bool isAi) {
     const int32_t profile = isAi && random_ ? random_->Next(0, 5) : 0;
-    entity->Init(id, isAi, profile);
-    entity->AddComponent<HarvestBuffComponent>();
-    auto* attributes = entity->AddComponent<AttributeComponent>();
+    entity.Init(id, isAi, profile);
+    entity.AddComponent<HarvestBuffComponent>();
+    auto* attributes = entity.AddComponent<AttributeComponent>();
     attributes->Add(HarvestAttribute::BaseMoveSpeed, FixedPoint64(HarvestConstants::kStartMoveSpeed));
     attributes->Add(HarvestAttribute::Disarmed, FixedPoint64{});
     attributes->Add(HarvestAttribute::Unharmed, FixedPoint64{});
     attributes->Add(HarvestAttribute::Uncheckable, FixedPoint64{});
-    return entity;
+}
+
+void HarvestBattleData::Retire(int32_t id) {
+    auto it = participants_.find(id);
+    if (it == participants_.end()) return;
+    auto node = participants_.extract(it);
+    if (node.mapped() && node.mapped()->IsAi()) retired_.push_back(std::move(node));
 }
 
 void HarvestBattleData::Tick(float frameTime) {

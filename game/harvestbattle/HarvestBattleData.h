@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "game/harvestbattle/HarvestSettlement.h"
 #include "game/harvestbattle/HarvesterEntity.h"
@@ -20,8 +21,12 @@ public:
     void SetRandom(engine::IRandomSource* random) { random_ = random; }
 
     void RegisterParticipants();
+    // A new AI participant: a retired one made new again when there is one.
     HarvesterEntity* AddAi();
     std::unique_ptr<HarvesterEntity> CreateEntity(int32_t id, bool isAi);
+    // Takes a released participant out of the battle; an AI's entity is kept for the next AddAi.
+    void Retire(int32_t id);
+    size_t RetiredCount() const { return retired_.size(); }
     // One frame of the battle state: harvesters, the clock (the battle is won at 0 s left) and
     // the elapsed battle time (the frame that ends the battle does not count).
     void Tick(float frameTime);
@@ -40,10 +45,14 @@ public:
     void AddTotalPlants(int32_t n) { totalPlants_ += n; }
 
 private:
+    using Participants_ = std::map<int32_t, std::unique_ptr<HarvesterEntity>>;
+    void Prepare(HarvesterEntity& entity, int32_t id, bool isAi);
+
     engine::IRandomSource* random_;
     int32_t counter_ = 0;
     int32_t playerId_ = 0;
-    std::map<int32_t, std::unique_ptr<HarvesterEntity>> participants_;
+    Participants_ participants_;
+    std::vector<Participants_::node_type> retired_;  // released AI entities with their map nodes
     int32_t remaining_ = 120;
     float elapsed_ = 0;
     float accumulator_ = 0;

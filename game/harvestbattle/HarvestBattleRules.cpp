@@ -78,7 +78,7 @@ void HarvestBattleRules::Kill(int32_t victim, int32_t killer) {
     const std::vector<PlantBundle> bundles = v->Bundles();
     field->ScatterKilledView(victim, bundles);
     data->AddTotalPlants(-v->Release());
-    HarvestBattleQueries::RemoveEntity(data, victim);
+    data->Retire(victim);
     field->ForgetKilledView(victim);
 }
 

@@ -92,9 +92,18 @@ const HarvestBuffTemplate* HarvestBuffTable::Shared(int32_t buffId) {
 void HarvestBuffComponent::OnAttach() {
     // Room made now so that adding, refreshing and expiring buffs in the battle allocates nothing:
     // idle slots with room for a row's changes, and an entry for every attribute a row changes.
+    // Attached again after a detach, the earlier slots are cleared and kept.
+    expired_.clear();
     expired_.reserve(8);
-    slots_.resize(8);
-    for (auto& slot : slots_) slot.changes.reserve(4);
+    count_ = 0;
+    if (slots_.size() < 8) slots_.resize(8);
+    for (auto& slot : slots_) {
+        slot.instanceId = slot.buffId = 0;
+        slot.endTime = 0;
+        slot.removeMode = BuffRemoveMode::None;
+        slot.changes.clear();
+        slot.changes.reserve(4);
+    }
     auto& values = owner_->Attributes().values;
     for (const auto& [id, row] : HarvestBuffTable::Rows())
         for (const auto& [attribute, value] : row.changes) {

@@ -182,8 +182,7 @@ FieldHarvester* HarvestField::SpawnPlayer(int32_t id) {
     }
     auto& point = spawns_[free[static_cast<size_t>(random_.Next(0, static_cast<int32_t>(free.size())))]];
     point.taken = true;
-    FieldHarvester& v = views_[id];
-    v = FieldHarvester{};
+    FieldHarvester& v = NewView(id);
     v.id = id;
     v.isPlayer = true;
     v.x = point.x;
@@ -226,8 +225,7 @@ FieldHarvester* HarvestField::SpawnAi(HarvesterEntity& entity, bool reborn) {
         engine::Log::Error("harvest: no spawn point for harvester " + std::to_string(entity.Id()));
         return nullptr;
     }
-    FieldHarvester& v = views_[entity.Id()];
-    v = FieldHarvester{};
+    FieldHarvester& v = NewView(entity.Id());
     v.id = entity.Id();
     v.x = chosen->x;
     v.z = chosen->z;
@@ -245,7 +243,26 @@ FieldHarvester* HarvestField::SpawnAi(HarvesterEntity& entity, bool reborn) {
     return &v;
 }
 
-void HarvestField::ForgetView(int32_t id) { views_.erase(id); }
+FieldHarvester& HarvestField::NewView(int32_t id) {
+    auto it = views_.find(id);
+    if (it == views_.end() && !forgotten_.empty()) {
+        auto node = std::move(forgotten_.back());
+        forgotten_.pop_back();
+        node.key() = id;
+        it = views_.insert(std::move(node)).position;
+    } else if (it == views_.end()) {
+        it = views_.try_emplace(id).first;
+    }
+    it->second.Reset();
+    return it->second;
+}
+
+void HarvestField::ForgetView(int32_t id) {
+    auto it = views_.find(id);
+    if (it == views_.end()) return;
+    if (forgotten_.empty()) forgotten_.reserve(static_cast<size_t>(HarvestConstants::kAiCount) + 1);
+    forgotten_.push_back(views_.extract(it));
+}
 
 void HarvestField::ClearViews() {
     views_.clear();

@@ -131,6 +131,20 @@ struct FieldHarvester {
     int32_t transferPoint = -1;
     float scale = 1;
     IHarvestAiWorld::Weights config{-0.5f, 0.1f, -3.0f, -1.0f};
+
+    // As a new one, keeping the room of its lists.
+    void Reset() {
+        auto keptSegments = std::move(segments);
+        auto keptTouching = std::move(touching);
+        auto keptTrail = std::move(trail);
+        *this = FieldHarvester{};
+        segments = std::move(keptSegments);
+        segments.clear();
+        touching = std::move(keptTouching);
+        touching.clear();
+        trail = std::move(keptTrail);
+        trail.clear();
+    }
 };
 
 // The scene's harvesters driving the field: where each stands and heads and where its trailers
@@ -190,6 +204,9 @@ public:
     void SpawnAll();
     FieldHarvester* SpawnPlayer(int32_t id);
     FieldHarvester* SpawnAi(HarvesterEntity& entity, bool reborn);
+    // The kept view of a forgotten harvester reset as new, else a new one.
+    FieldHarvester& NewView(int32_t id);
+    // The view's entry is kept for the next spawn.
     void ForgetView(int32_t id);
     void ClearViews();
     FieldHarvester* View(int32_t id);
@@ -275,6 +292,7 @@ private:
     std::vector<HarvestPlantPack> packs_;
     int32_t lastPackId_ = 0;
     std::map<int32_t, FieldHarvester> views_;
+    std::vector<std::map<int32_t, FieldHarvester>::node_type> forgotten_;  // taken by the next spawns
     std::vector<int32_t> colourPool_, namePool_;
     std::vector<Area> aiAreas_;
     std::vector<int32_t> ids_;  // reused per step

@@ -112,8 +112,13 @@ void RandomMoveAiState::Tick() {
 }
 
 void HarvesterAiStateTable::Setup(HarvesterEntity* owner) {
-    states_[HarvesterAiStateId::RandomMoveState] = std::make_unique<RandomMoveAiState>();
-    states_[HarvesterAiStateId::FindResState] = std::make_unique<FindResAiState>();
+    current_ = nullptr;
+    if (states_.empty()) {
+        states_[HarvesterAiStateId::RandomMoveState] = std::make_unique<RandomMoveAiState>();
+        states_[HarvesterAiStateId::FindResState] = std::make_unique<FindResAiState>();
+    } else {
+        for (auto& [id, state] : states_) state->Reset();
+    }
     for (auto& [id, state] : states_) state->SetOwner(owner);
 }
 
@@ -136,15 +141,20 @@ HarvesterAiState* HarvesterAiStateTable::Get(HarvesterAiStateId id) const {
 }
 
 void HarvesterEntity::Init(int32_t id, bool isAi, int32_t profileIndex) {
-    attributes_ = HarvesterAttributes{};
+    attributes_.Reset();
     attributes_.id = id;
     attributes_.isAi = isAi;
     components_.resize(static_cast<size_t>(std::max(ComponentTypeIndex::Capacity(), ComponentTypeIndex::Count())));
+    pending_.clear();
+    bundles_.clear();
+    frameActions_.clear();
+    profileIndex_ = isAi ? profileIndex : 0;
     if (isAi) {
-        profileIndex_ = profileIndex;
-        ai_ = std::make_unique<HarvesterAiStateTable>();
+        if (!ai_) ai_ = std::make_unique<HarvesterAiStateTable>();
         ai_->Setup(this);
         ai_->Switch(HarvesterAiStateId::FindResState);
+    } else {
+        ai_.reset();
     }
 }
 
@@ -201,9 +211,12 @@ int32_t HarvesterEntity::Release() {
     if (ai_) ai_->StopCurrent();
     pending_.clear();
     bundles_.clear();
-    for (auto& c : components_)
-        if (c) c->Detach();
-    components_.clear();
+    detached_.resize(components_.size());
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]) {
+            components_[i]->Detach();
+            detached_[i] = std::move(components_[i]);
+        }
     frameActions_.clear();
     return left;
 }

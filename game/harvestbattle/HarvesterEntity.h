@@ -10,6 +10,7 @@
 
 #include "data/fixedpoint/FixedPoint64.h"
 #include "game/harvestbattle/HarvestAttribute.h"
+#include "game/harvestbattle/KeptNodeMap.h"
 
 using Corvane::Math::FixedPoint::FixedPoint64;
 
@@ -25,8 +26,16 @@ struct HarvesterAttributes {
     int32_t id = 0;
     int32_t level = 1;
     bool isAi = false;
-    std::map<int32_t, FixedPoint64> values;
-    std::map<int32_t, int32_t> propCounts;
+    KeptNodeMap<int32_t, FixedPoint64> values;
+    KeptNodeMap<int32_t, int32_t> propCounts;
+    // As made, keeping the maps' nodes.
+    void Reset() {
+        id = 0;
+        level = 1;
+        isAi = false;
+        values.clear();
+        propCounts.clear();
+    }
 };
 
 // Hands out one slot index per component type. Past the capacity the slots grow (logged once
@@ -47,6 +56,7 @@ private:
     static inline int32_t next_ = 0;
 };
 
+// A component attached again after a detach is as a new one once OnAttach has run.
 class HarvesterComponent {
 public:
     virtual ~HarvesterComponent() = default;
@@ -103,6 +113,12 @@ public:
 class HarvesterAiState {
 public:
     virtual ~HarvesterAiState() = default;
+    // Back to the state of a new one, keeping storage.
+    virtual void Reset() {
+        active = false;
+        stateId = {};
+        owner_ = nullptr;
+    }
     virtual void Setup() { active = true; }
     virtual bool CanEnter() { return true; }
     virtual void Enter() = 0;
@@ -134,6 +150,12 @@ public:
     void ChooseTarget();
     // Index of the candidate a profile takes among n sorted by score (n > 0).
     static size_t PickIndex(float pickFraction, size_t n);
+    void Reset() override {
+        HarvesterAiState::Reset();
+        interval = 2;
+        start = 0;
+        candidates_.clear();
+    }
     float interval = 2;
     double start = 0;
 
@@ -145,12 +167,18 @@ class RandomMoveAiState : public HarvesterAiState {
 public:
     void Enter() override;
     void Tick() override;
+    void Reset() override {
+        HarvesterAiState::Reset();
+        duration = 0;
+        start = 0;
+    }
     float duration = 0;
     double start = 0;
 };
 
 class HarvesterAiStateTable {
 public:
+    // The states as new ones (those of an earlier setup are reset), none current.
     void Setup(HarvesterEntity* owner);
     void Switch(HarvesterAiStateId id);
     void StopCurrent();
@@ -172,6 +200,7 @@ public:
     static inline std::function<void(int32_t, int32_t)> OnLevelUp;
     static inline std::function<void(int32_t, int32_t)> OnBundle;
 
+    // As a new entity with that id (also one released before: its storage is kept).
     void Init(int32_t id, bool isAi, int32_t profileIndex);
     int32_t Score() const;
     void AddPlants(int32_t type, int32_t count);
@@ -179,7 +208,7 @@ public:
     void AddPropCount(int32_t prop, int32_t count) { attributes_.propCounts[prop] += count; }
     void FrameTick();
     // Leaves the battle: the pending plants leave the battle's total (returned), components
-    // detach, brain and frame actions stop.
+    // detach (kept for an AddComponent after a new Init), brain and frame actions stop.
     int32_t Release();
     bool HasFlag(HarvestAttribute attribute) const;
     void AddFrameAction(std::function<void()> action) { frameActions_.push_back(std::move(action)); }
@@ -188,8 +217,10 @@ public:
     T* AddComponent() {
         const auto index = static_cast<size_t>(ComponentTypeIndex::Of<T>());
         if (index >= components_.size()) components_.resize(index + 1);
-        auto component = std::make_unique<T>();
-        T* raw = component.get();
+        std::unique_ptr<HarvesterComponent> component;
+        if (index < detached_.size() && detached_[index]) component = std::move(detached_[index]);
+        else component = std::make_unique<T>();
+        T* raw = static_cast<T*>(component.get());
         components_[index] = std::move(component);
         raw->Attach(this);
         return raw;
@@ -220,4 +251,5 @@ private:
     std::vector<PlantBundle> bundles_;  // newest first
     std::vector<std::function<void()>> frameActions_;
     std::vector<std::unique_ptr<HarvesterComponent>> components_;
+    std::vector<std::unique_ptr<HarvesterComponent>> detached_;  // by slot, since the last Release
 };

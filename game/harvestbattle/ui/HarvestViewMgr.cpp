@@ -449,10 +449,13 @@ void HarvestViewMgr::SyncProps() {
             continue;
         }
         HarvestPropPoint* at = nullptr;
-        for (HarvestPropPoint* candidate : HarvestMapQueries::GetPropPoints()) {
-            const engine::Vector3 c = candidate->GetTransform()->Position();
-            if (std::abs(c.x - p.x) < 0.01f && std::abs(c.z - p.z) < 0.01f) at = candidate;
-        }
+        if (const HarvestMapView* map = HarvestMapQueries::GetMapView())
+            for (const auto& point : map->PropPoints()) {
+                HarvestPropPoint* candidate = point.Get();
+                if (!candidate) continue;
+                const engine::Vector3 c = candidate->GetTransform()->Position();
+                if (std::abs(c.x - p.x) < 0.01f && std::abs(c.z - p.z) < 0.01f) at = candidate;
+            }
         const PropModel* model = PropPicker::Get(p.propId);
         if (!at || !model || !engine::Template::IsRegistered(model->Model)) {
             engine::Log::Error("harvest: prop " + std::to_string(p.propId) + " cannot be shown at (" + std::to_string(p.x) + ", " +

@@ -1,5 +1,6 @@
 #include "game/harvestbattle/ui/HarvesterHeadView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -47,8 +49,44 @@ void HarvesterHeadView::Explode() {
     }
     // On the field: it goes with the map.
     const IHarvestLoadedMap* map = IHarvestLoadedMap::Current();
-    engine::GameObject* effect = engine::Instantiate(kExplodeTemplate, map ? map->EffectRoot() : nullptr);
-    effect->GetTransform()->SetPosition(GetTransform()->Position());
+    HarvestExplosion::Play(kExplodeTemplate, map ? map->EffectRoot() : nullptr, GetTransform()->Position());
+}
+
+std::vector<engine::Ref<HarvestExplosion>>& HarvestExplosion::Pool() {
+    static std::vector<engine::Ref<HarvestExplosion>> pool;
+    return pool;
+}
+
+size_t HarvestExplosion::Kept() {
+    auto& pool = Pool();
+    return static_cast<size_t>(std::count_if(pool.begin(), pool.end(), [](const auto& r) { return static_cast<bool>(r); }));
+}
+
+void HarvestExplosion::Update() {
+    left -= engine::Time::DeltaTime();
+    if (left <= 0) GetGameObject()->SetActive(false);
+}
+
+HarvestExplosion* HarvestExplosion::Play(const char* templateName, engine::Transform* parent, const engine::Vector3& position) {
+    auto& pool = Pool();
+    pool.erase(std::remove_if(pool.begin(), pool.end(), [](const auto& r) { return !r; }), pool.end());
+    HarvestExplosion* explosion = nullptr;
+    for (const auto& kept : pool)
+        if (!kept->GetGameObject()->ActiveSelf() && kept->GetTransform()->Parent() == parent) {
+            explosion = kept.Get();
+            explosion->GetGameObject()->SetActive(true);
+            break;
+        }
+    if (!explosion) {
+        engine::GameObject* effect = engine::Instantiate(templateName, parent);
+        if (!effect) return nullptr;
+        explosion = effect->AddComponent<HarvestExplosion>();
+        pool.emplace_back(explosion);
+    }
+    const auto* particles = explosion->GetComponent<engine::ParticleSystem>();
+    explosion->left = particles ? particles->duration : 0;
+    explosion->GetTransform()->SetPosition(position);
+    return explosion;
 }
 
 void HarvesterHeadView::DestroySelf() { engine::Destroy(GetGameObject()); }
@@ -139,8 +177,9 @@ void HarvesterUIView::Update() {
 void HarvesterUIView::PlayLevelUpEffect() {
     engine::ui::Text* label = lvUpEffect.Get();
     if (!label) return;
-    // The last one ended (the text at rest): played again. One still playing plays on beside a new one.
-    if (levelUp_ && !levelUp_->IsActive() && levelUpLabel_ == label) {
+    // Played again, also while playing (from where the text stands): its end puts the text back
+    // at the rest it had when first played.
+    if (levelUp_ && levelUpLabel_ == label) {
         levelUp_->Restart();
         return;
     }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
 #include "foundation/kit/WrappedEngineBehaviour.h"
 
@@ -26,6 +28,22 @@ template <class T>
 class ValueTween;
 }  // namespace tween
 }  // namespace engine
+
+// A death's explosion on the field: switched off once a cycle of its emission has played, then
+// played again by a later death under the same parent (the map's effects go with the map).
+class HarvestExplosion : public engine::Behaviour {
+public:
+    float left = 0;  // seconds until it ends
+    void Update() override;
+    // An ended one under `parent` switched on again, else a new one of `templateName` (null
+    // without that template); placed at the world `position`.
+    static HarvestExplosion* Play(const char* templateName, engine::Transform* parent, const engine::Vector3& position);
+    // The explosions made and not destroyed, playing or ended.
+    static size_t Kept();
+
+private:
+    static std::vector<engine::Ref<HarvestExplosion>>& Pool();
+};
 
 // A trailer of a harvester's train as a head that touches it sees it: whose train, which place.
 class IHarvesterTrailer {

@@ -580,10 +580,16 @@ void HarvesterView::DropPiles(const std::vector<PlantBundle>& piles, bool explod
 
 void HarvesterView::Die(const std::vector<PlantBundle>& piles, bool keep) {
     if (IsLocal(uid_)) Haptics::Vibrate(10, Haptics::Style::Soft);
-    AudioController::Instance().PlayOneShotSfx("sfx_crush_наш трактор", 1.0f);
+    static const std::string kCrushSfx = "sfx_crush_наш трактор";  // longer than a string holds in place
+    AudioController::Instance().PlayOneShotSfx(kCrushSfx, 1.0f);
+    // Given back once: a view of a followed battle took its colour and name from the field, not
+    // from the roster's free lists.
     if (HarvesterRoster* registry = HarvesterRoster::Current()) {
-        registry->FreeSkins.push_back(skinIndex);
-        registry->FreeNames.push_back(nameId);
+        auto giveBack = [](std::vector<int32_t>& free, int32_t value) {
+            if (std::find(free.begin(), free.end(), value) == free.end()) free.push_back(value);
+        };
+        giveBack(registry->FreeSkins, skinIndex);
+        giveBack(registry->FreeNames, nameId);
     }
     // The field has published the death already when it keeps the map.
     if (EventBus* bus = ActivityEvents::Bus(); bus && !IHarvestLoadedMap::FieldKeepsMap()) bus->Publish(EventHarvestViewDie{uid_});

@@ -292,6 +292,91 @@ TEST_F(HarvestBattle, KilledAisReturnOnlyFromBattle) {
     EXPECT_TRUE(E(5));
 }
 
+// A killed AI's entity and field view are kept and handed to the next AI: as new ones in all the
+// logic reads, whatever the dead harvester carried.
+TEST_F(HarvestBattle, AKilledAisEntityAndViewReturnAsNewOnes) {
+    StartInBattle(3, false);
+    for (int i = 0; i < 60; ++i) core->Tick(0.05f);  // the brains switch and move
+    HarvesterEntity* dead = E(3);
+    ASSERT_TRUE(dead);
+    dead->AddPlants(2101, 140);  // trailers, a pending plant, level 3
+    HarvestBattleRules::ApplyBuff(3, HarvestBuffType::SpeedUp20Percent);
+    dead->AddPropCount(9, 2);
+    Flag(3, static_cast<HarvestAttribute>(71), 4);  // an entry a new entity does not have
+    FieldHarvester* deadView = core->Field().View(3);
+    ASSERT_TRUE(deadView);
+    deadView->segments.assign(5, {1, 2});
+    deadView->touching.assign(3, 3001);
+    deadView->trail.push_front({4, 5});
+    deadView->inWater = true;
+    deadView->inTeleport = 2;
+    deadView->scale = 2;
+    HarvestBattleRules::Kill(3, 2);
+    ASSERT_FALSE(E(3));
+
+    auto& data = core->BattleData();
+    HarvesterEntity* back = data.AddAi();
+    EXPECT_EQ(back, dead);  // reused
+    EXPECT_EQ(data.RetiredCount(), 0u);
+    auto fresh = data.CreateEntity(back->Id() + 100, true);
+    const HarvesterEntity* sides[] = {back, fresh.get()};
+    for (const HarvesterEntity* e : sides) {
+        SCOPED_TRACE(e == back ? "reused" : "new");
+        EXPECT_TRUE(e->IsAi());
+        EXPECT_EQ(e->Attributes().level, 1);
+        EXPECT_TRUE(e->Pending().empty());
+        EXPECT_TRUE(e->Bundles().empty());
+        EXPECT_EQ(e->Score(), 0);
+        EXPECT_FALSE(e->HasFlag(HarvestAttribute::Disarmed));
+        auto* buffs = e->GetComponent<HarvestBuffComponent>();
+        ASSERT_TRUE(buffs);
+        EXPECT_EQ(buffs->Owner(), e);
+        EXPECT_EQ(buffs->ActiveCount(), 0u);
+        EXPECT_FALSE(buffs->Find(602));
+        ASSERT_TRUE(e->GetComponent<AttributeComponent>());
+        EXPECT_EQ(e->GetComponent<AttributeComponent>()->Owner(), e);
+        ASSERT_TRUE(e->AiStates());
+        ASSERT_TRUE(e->AiStates()->Current());
+        EXPECT_EQ(e->AiStates()->Current()->stateId, HarvesterAiStateId::FindResState);
+    }
+    EXPECT_EQ(back->Attributes().values, fresh->Attributes().values);
+    EXPECT_EQ(back->Attributes().propCounts, fresh->Attributes().propCounts);
+    EXPECT_TRUE(back->Attributes().propCounts.empty());
+    for (auto id : {HarvesterAiStateId::RandomMoveState, HarvesterAiStateId::FindResState}) {
+        const HarvesterAiState* a = back->AiStates()->Get(id);
+        const HarvesterAiState* b = fresh->AiStates()->Get(id);
+        EXPECT_EQ(a->active, b->active);
+        EXPECT_EQ(a->stateId, b->stateId);
+    }
+    auto* findA = static_cast<const FindResAiState*>(back->AiStates()->Get(HarvesterAiStateId::FindResState));
+    auto* findB = static_cast<const FindResAiState*>(fresh->AiStates()->Get(HarvesterAiStateId::FindResState));
+    EXPECT_EQ(findA->interval, findB->interval);
+    EXPECT_EQ(findA->start, findB->start);
+    auto* moveA = static_cast<const RandomMoveAiState*>(back->AiStates()->Get(HarvesterAiStateId::RandomMoveState));
+    auto* moveB = static_cast<const RandomMoveAiState*>(fresh->AiStates()->Get(HarvesterAiStateId::RandomMoveState));
+    EXPECT_EQ(moveA->duration, moveB->duration);
+    EXPECT_EQ(moveA->start, moveB->start);
+    // The kept buff component applies a buff as a new one does.
+    back->GetComponent<HarvestBuffComponent>()->Add(602);
+    fresh->GetComponent<HarvestBuffComponent>()->Add(602);
+    EXPECT_EQ(back->Attributes().values, fresh->Attributes().values);
+    EXPECT_EQ(back->GetComponent<HarvestBuffComponent>()->ActiveCount(), 1u);
+
+    // Its view: the dead one's entry, reset.
+    FieldHarvester* view = core->Field().SpawnAi(*back, true);
+    EXPECT_EQ(view, deadView);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->id, back->Id());
+    EXPECT_TRUE(view->segments.empty());
+    EXPECT_TRUE(view->touching.empty());
+    EXPECT_TRUE(view->trail.empty());
+    EXPECT_FALSE(view->inWater);
+    EXPECT_EQ(view->inTeleport, -1);
+    EXPECT_FALSE(view->inTransfer);
+    EXPECT_EQ(view->scale, 1);
+    EXPECT_FALSE(view->isPlayer);
+}
+
 TEST_F(HarvestBattle, CountdownCancelQuitAndMusic) {
     ASSERT_TRUE(core->StartBattle(1));
     EXPECT_TRUE(music.empty());

@@ -1069,6 +1069,14 @@ TEST_F(HarvestQueriesTest, TheRosterSpawnsSixHarvestersInSixColours) {
     EXPECT_EQ(roster.SpawnAi(*extra, false), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no spawn point left for harvester " + std::to_string(id)));
     EXPECT_EQ(HarvestBattleQueries::GetEntity(&core->BattleData(), id), nullptr);
+    // A colour and name already free are not given back twice (a followed battle's views take
+    // theirs from the field).
+    back->Die({}, true);
+    EXPECT_EQ(roster.FreeSkins, (std::vector<int32_t>{colour}));
+    back->Revive();
+    back->Die({}, true);
+    EXPECT_EQ(roster.FreeSkins, (std::vector<int32_t>{colour}));
+    EXPECT_EQ(roster.FreeNames, (std::vector<int32_t>{victim.nameId}));
     roster.Clear();
     registry = std::make_unique<HarvesterRoster>();
 }
@@ -1152,6 +1160,20 @@ TEST_F(HarvestQueriesTest, ThePackagedTemplatesMakeAPlayableMap) {
     EXPECT_EQ(plate->nameFont, plate->fontMaterial[static_cast<size_t>(own->skinIndex)]);
     EXPECT_FLOAT_EQ(plate->lvUpEffect->GetTransform()->LocalScale().x, 0);
     EXPECT_NE(plate->GetComponent<LookAtCamera>(), nullptr);
+    // A level-up while the text still plays plays it again; it ends at its rest all the same.
+    engine::Transform* lvUp = plate->lvUpEffect->GetTransform();
+    const engine::Vector3 restAt = lvUp->LocalPosition();
+    const float restAlpha = plate->lvUpEffect->color.a;
+    plate->PlayLevelUpEffect();
+    for (int i = 0; i < 30; ++i) player->Tick(0.02f);  // growing, on its way, fading
+    EXPECT_GT(lvUp->LocalScale().x, 0);
+    EXPECT_NE(lvUp->LocalPosition().y, restAt.y);
+    plate->PlayLevelUpEffect();
+    for (int i = 0; i < 200; ++i) player->Tick(0.02f);
+    EXPECT_FLOAT_EQ(lvUp->LocalPosition().x, restAt.x);
+    EXPECT_FLOAT_EQ(lvUp->LocalPosition().y, restAt.y);
+    EXPECT_FLOAT_EQ(lvUp->LocalScale().x, 0);
+    EXPECT_FLOAT_EQ(plate->lvUpEffect->color.a, restAlpha);
     own->AddBody(2101);
     ASSERT_EQ(own->bodies.size(), 1u);
     EXPECT_TRUE(own->bodies[0]->pile);
@@ -1164,6 +1186,49 @@ TEST_F(HarvestQueriesTest, ThePackagedTemplatesMakeAPlayableMap) {
     EXPECT_EQ(roster.views.Count(), 0);
     for (const auto& object : spawned) EXPECT_FALSE(object);
     loader.Unload();
+}
+
+// A death's explosion plays a cycle of its emission on the field, then waits switched off for a
+// later death's; the map takes them when it goes.
+TEST_F(HarvestQueriesTest, ExplosionsEndAfterACycleAndPlayAgain) {
+    InBattle();
+    ASSERT_EQ(HarvestTemplates::Register(), 6);
+    HarvestMapLoader loader;
+    ASSERT_TRUE(loader.Load(3));
+    engine::Transform* field = loader.EffectRoot();
+    ASSERT_TRUE(field);
+    auto playing = [field] {
+        int n = 0;
+        for (int i = 0; i < field->ChildCount(); ++i) {
+            engine::GameObject* child = field->GetChild(i)->GetGameObject();
+            n += child->GetComponent<HarvestExplosion>() && child->ActiveSelf();
+        }
+        return n;
+    };
+    auto run = [&](float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.02f) player->Tick(0.02f);
+    };
+    auto* head = engine::GameObject::Create("Head")->AddComponent<HarvesterHeadView>();
+    head->GetTransform()->SetPosition({4, 0, -6});
+    head->Explode();
+    run(1);
+    head->Explode();  // while the first plays: a second one
+    EXPECT_EQ(playing(), 2);
+    EXPECT_EQ(HarvestExplosion::Kept(), 2u);
+    run(4.1f);
+    EXPECT_EQ(playing(), 1);  // the first's cycle (5 s) is over
+    head->GetTransform()->SetPosition({-2, 0, 3});
+    head->Explode();
+    EXPECT_EQ(playing(), 2);
+    EXPECT_EQ(HarvestExplosion::Kept(), 2u);  // the ended one played again, where this death is
+    int at = 0;
+    for (int i = 0; i < field->ChildCount(); ++i)
+        if (auto* e = field->GetChild(i)->GetComponent<HarvestExplosion>())
+            at += e->GetGameObject()->ActiveSelf() && e->GetTransform()->Position().x == -2.0f;
+    EXPECT_EQ(at, 1);
+    loader.Unload();
+    player->Tick(0.02f);
+    EXPECT_EQ(HarvestExplosion::Kept(), 0u);
 }
 
 // A second registration reads nothing again, yet makes again whatever went since the first.
