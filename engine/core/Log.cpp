@@ -18,6 +18,7 @@ struct LogState {
     std::vector<SinkSlot> sinks;
     int nextId = 1;
     std::atomic<bool> console{true};
+    LogEntry entry{LogLevel::Info, {}};  // handed to the sinks; its room kept from line to line
 };
 
 LogState& State() {
@@ -43,8 +44,9 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
     std::lock_guard lock(s.mutex);
     if (s.sinks.empty()) return;  // no entry to make: a line nobody hears allocates nothing
-    const LogEntry entry{level, std::string(text)};
-    for (auto& slot : s.sinks) slot.sink(entry);
+    s.entry.level = level;
+    s.entry.text.assign(text);
+    for (auto& slot : s.sinks) slot.sink(s.entry);
 }
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
