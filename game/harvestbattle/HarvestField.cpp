@@ -376,7 +376,7 @@ void HarvestField::PlaceSegments(FieldHarvester& v, size_t count) {
     // Segments without enough trail wait at its end (a fresh harvester's trailers stack up).
     for (; next < count; ++next) v.segments[next] = v.trail.back();
     const size_t keep = std::max<size_t>(used + 1, 8);
-    while (v.trail.size() > keep && v.trail.size() > 2) v.trail.pop_back();
+    while (v.trail.size() > keep && v.trail.size() > 2) v.trail.DropOldest();
 }
 
 void HarvestField::TakeDrivenPlace(FieldHarvester& v, size_t count) {

@@ -92,7 +92,7 @@ public:
         ring_[head_] = p;
         ++size_;
     }
-    void pop_back() { --size_; }
+    void DropOldest() { --size_; }
     void clear() { head_ = size_ = 0; }
 
 private:
