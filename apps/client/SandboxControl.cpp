@@ -2,7 +2,8 @@
 
 #include <charconv>
 
-#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -13,6 +14,24 @@
 namespace client {
 
 namespace http = boost::beast::http;
+
+// The stream, its read buffer and the request, kept across requests.
+struct SandboxControl::Connection {
+    boost::asio::io_context io;
+    boost::beast::tcp_stream stream{io};
+    boost::beast::flat_buffer buffer;
+    http::request<http::string_body> request;
+    bool open = false;
+    bool used = false;  // a request went over it: the sandbox may have closed it since
+
+    void Close() {
+        boost::beast::error_code ignored;
+        stream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+        stream.close();
+        buffer.clear();
+        open = used = false;
+    }
+};
 
 SandboxControl::SandboxControl(const std::string& url, std::string token) : token_(std::move(token)) {
     const std::string scheme = "http://127.0.0.1:";
@@ -29,6 +48,12 @@ SandboxControl::SandboxControl(const std::string& url, std::string token) : toke
     host_ = "127.0.0.1";
 }
 
+SandboxControl::SandboxControl(SandboxControl&&) noexcept = default;
+SandboxControl& SandboxControl::operator=(SandboxControl&&) noexcept = default;
+SandboxControl::~SandboxControl() {
+    if (connection_ && connection_->open) connection_->Close();
+}
+
 std::optional<SandboxControl> SandboxControl::FromSettings() {
     const auto record = engine::SettingsOverrides::LoadRecord("SandboxControl");
     if (!record || !record->contains("url") || !(*record)["url"].is_string()) return std::nullopt;
@@ -43,25 +68,48 @@ int32_t SandboxControl::Player() {
     return ec == std::errc() && end == id.data() + id.size() ? user : 0;
 }
 
-std::string SandboxControl::Post(const std::string& command, const std::string& body, std::string* contentType) const {
+std::string SandboxControl::Post(const std::string& command, std::string body) const {
+    if (!connection_) connection_ = std::make_unique<Connection>();
+    Connection& c = *connection_;
     try {
-        boost::asio::io_context io;
-        boost::asio::ip::tcp::resolver resolver(io);
-        boost::beast::tcp_stream stream(io);
-        stream.expires_after(std::chrono::seconds(10));
-        stream.connect(resolver.resolve(host_, port_));
-        http::request<http::string_body> request{http::verb::post, path_ + "/" + command, 11};
-        request.set(http::field::host, host_ + ":" + port_);
-        request.set(http::field::authorization, "Bearer " + token_);
-        request.set(http::field::content_type, "application/json");
-        request.body() = body;
-        request.prepare_payload();
-        http::write(stream, request);
-        boost::beast::flat_buffer buffer;
+        c.request.method(http::verb::post);
+        c.request.version(11);
+        c.request.target(path_ + "/" + command);
+        if (c.request.find(http::field::host) == c.request.end()) {
+            c.request.set(http::field::host, host_ + ":" + port_);
+            c.request.set(http::field::authorization, "Bearer " + token_);
+            c.request.set(http::field::content_type, "application/json");
+        }
+        c.request.keep_alive(true);
+        c.request.body() = std::move(body);
+        c.request.prepare_payload();
         http::response<http::string_body> reply;
-        http::read(stream, buffer, reply);
-        boost::beast::error_code ignored;
-        stream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+        // A kept connection the sandbox closed while idle fails before any answer arrives: the
+        // request then goes once more over a new one.
+        for (;;) {
+            const bool reused = c.used;
+            if (!c.open) {
+                c.stream.expires_after(std::chrono::seconds(10));
+                c.stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address(host_), uint16_t(std::stoi(port_))));
+                c.open = true;
+            }
+            c.used = true;
+            c.stream.expires_after(std::chrono::seconds(10));
+            boost::beast::error_code ec;
+            http::write(c.stream, c.request, ec);
+            http::response_parser<http::string_body> parser;
+            if (!ec) http::read(c.stream, c.buffer, parser, ec);
+            if (!ec) {
+                reply = parser.release();
+                break;
+            }
+            const bool closedIdle = reused && !parser.got_some() &&
+                                    (ec == http::error::end_of_stream || ec == boost::asio::error::eof ||
+                                     ec == boost::asio::error::connection_reset || ec == boost::asio::error::broken_pipe);
+            c.Close();
+            if (!closedIdle) throw boost::system::system_error(ec);
+        }
+        if (!reply.keep_alive()) c.Close();
         if (reply.result_int() != 200) {
             const auto answer = nlohmann::json::parse(reply.body(), nullptr, false);
             const std::string why = answer.is_object() && answer.contains("error") && answer["error"].is_string()
@@ -69,15 +117,15 @@ std::string SandboxControl::Post(const std::string& command, const std::string& 
                                         : reply.body();
             throw ControlFailure("sandbox control " + command + ": " + std::to_string(reply.result_int()) + " " + why);
         }
-        if (contentType) *contentType = std::string(reply[http::field::content_type]);
         return std::move(reply.body());
     } catch (const boost::system::system_error& e) {
+        c.Close();
         throw ControlFailure("sandbox control " + command + ": " + e.what());
     }
 }
 
 nlohmann::json SandboxControl::Call(const std::string& command, const nlohmann::json& body) const {
-    const std::string text = Post(command, body.dump(), nullptr);
+    const std::string text = Post(command, body.dump());
     auto answer = nlohmann::json::parse(text, nullptr, false);
     if (!answer.is_object()) throw ControlFailure("sandbox control " + command + ": the answer is not a JSON object");
     return answer;
@@ -91,7 +139,7 @@ nlohmann::json SandboxControl::ForPlayer(const std::string& command, nlohmann::j
 }
 
 std::string SandboxControl::Bytes(const std::string& command, const nlohmann::json& body) const {
-    return Post(command, body.dump(), nullptr);
+    return Post(command, body.dump());
 }
 
 }  // namespace client

@@ -1,8 +1,10 @@
 #pragma once
 // The sandbox's control endpoint as the steps reach it: what a step needs the servers to do that
 // no client request asks for (fill a task, raise the prosperity, stock the shop). Blocking HTTP
-// requests to 127.0.0.1 only, each carrying the token the sandbox printed at its start.
+// requests to 127.0.0.1 only over one kept connection, each carrying the token the sandbox
+// printed at its start.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +24,9 @@ public:
     // `url`: "http://127.0.0.1:<port>/control"; std::invalid_argument for any other host, as the
     // token goes nowhere else.
     SandboxControl(const std::string& url, std::string token);
+    SandboxControl(SandboxControl&&) noexcept;
+    SandboxControl& operator=(SandboxControl&&) noexcept;
+    ~SandboxControl();
     // The "SandboxControl" settings record ({"url", "token"}, from --server-config); none when absent.
     static std::optional<SandboxControl> FromSettings();
 
@@ -35,8 +40,11 @@ public:
     static int32_t Player();  // the logged-in player's id; 0 before the login
 
 private:
-    std::string Post(const std::string& command, const std::string& body, std::string* contentType) const;
+    struct Connection;
+    std::string Post(const std::string& command, std::string body) const;
     std::string host_, port_, path_, token_;
+    // One connection kept open between requests (opened again when the sandbox closed it).
+    mutable std::unique_ptr<Connection> connection_;
 };
 
 }  // namespace client

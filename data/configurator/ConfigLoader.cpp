@@ -104,12 +104,16 @@ std::shared_ptr<::ConfigSettings> ConfigSettings::GetDefaultSettings() {
     return settings ? settings : std::make_shared<::ConfigSettings>();
 }
 
-void ConfigLoader::SetDefaultCachePath() {
-    DownloadPath = engine::Paths::PersistentDataPath() + "/" + ConfigSettings()->downloadSavePath;
+void ConfigLoader::SetDefaultCachePath() { SetDefaultCachePath(*ConfigSettings()); }
+
+void ConfigLoader::SetDefaultCachePath(const ::ConfigSettings& settings) {
+    DownloadPath = engine::Paths::PersistentDataPath() + "/" + settings.downloadSavePath;
 }
 
-void ConfigLoader::Init() {
-    SetDefaultCachePath();
+void ConfigLoader::Init() { Init(*ConfigSettings()); }
+
+void ConfigLoader::Init(const ::ConfigSettings& settings) {
+    SetDefaultCachePath(settings);
     if (!engine::Directory::Exists(DownloadPath)) engine::Directory::Create(DownloadPath);
 }
 
@@ -125,7 +129,11 @@ std::optional<ConfigLoader::Bytes> ReadModel(const std::optional<std::string>& d
                                              std::string_view name) {
     try {
         if (downloadPath && engine::File::Exists(*downloadPath)) return ReadBounded(*downloadPath);
-        if (ConfigLoader::AssetFileLoader) return ConfigLoader::AssetFileLoader(std::string(prefix).append(name));
+        if (ConfigLoader::AssetFileLoader) {
+            std::string asset;
+            asset.reserve(prefix.size() + name.size());
+            return ConfigLoader::AssetFileLoader(asset.append(prefix).append(name));
+        }
         return std::nullopt;
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("Failed to load file content: ") + e.what());

@@ -51,6 +51,8 @@ public:
     static std::shared_ptr<::ConfigSettings> ConfigSettings();
 
     static void Init();
+    // The same with the settings record already read.
+    static void Init(const ::ConfigSettings& settings);
 
     template <class T>
     static std::shared_ptr<T> LoadConfig(const std::string& modelName);
@@ -89,6 +91,7 @@ private:
     };
     static engine::Dictionary<std::string, CacheEntry>& ConfigCache();
     static void SetDefaultCachePath();
+    static void SetDefaultCachePath(const ::ConfigSettings& settings);
     static std::optional<std::string> ModelPath(const std::string& modelName);
     static std::optional<Bytes> LoadFileContent(const std::optional<std::string>& downloadPath, const std::string& name);
     static engine::Task<std::optional<Bytes>> LoadFileContentAsync(std::optional<std::string> downloadPath,

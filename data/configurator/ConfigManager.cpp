@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/configurator/ConfigLoader.h"
+#include "data/configurator/ConfigSettings.h"
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
 #include "engine/io/Paths.h"
@@ -29,9 +30,10 @@ std::string Refusal(const ConfigVersion& meta) {
 }  // namespace
 
 engine::Task<void> ConfigManager::Initialize(std::shared_ptr<IConfigUpdateMode> mode) {
-    ConfigLoader::Init();
+    std::shared_ptr<const ConfigSettings> settings = ConfigSettings::GetDefaultSettings();
+    ConfigLoader::Init(*settings);
     isAllSyncDone_ = false;
-    if (mode) co_await mode->Initialize();
+    if (mode) co_await mode->Initialize(std::move(settings));
 }
 
 std::vector<std::string> ConfigManager::PendingModels() {

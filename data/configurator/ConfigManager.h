@@ -21,10 +21,14 @@
 using HttpRequestHandler =
     std::function<void(const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess)>;
 
+struct ConfigSettings;
+
 class IConfigUpdateMode {
 public:
     virtual ~IConfigUpdateMode() = default;
     virtual engine::Task<void> Initialize() = 0;
+    // The same with the settings record the manager's initialisation read (one read for it all).
+    virtual engine::Task<void> Initialize(std::shared_ptr<const ConfigSettings> settings) { return Initialize(); }
 };
 
 class ConfigManager {

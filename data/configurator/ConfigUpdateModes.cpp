@@ -34,11 +34,15 @@ HttpConfigUpdateMode::HttpConfigUpdateMode(HttpRequestHandler handler, std::func
 }
 
 engine::Task<void> HttpConfigUpdateMode::Initialize() {
+    co_await Initialize(customHttpHttpRequestHandler ? ConfigSettings::GetDefaultSettings() : nullptr);
+}
+
+engine::Task<void> HttpConfigUpdateMode::Initialize(std::shared_ptr<const ConfigSettings> settings) {
     if (!customHttpHttpRequestHandler) {
         engine::Log::Error("HTTP request handler is not provided.");
         co_return;
     }
-    auto settings = ConfigSettings::GetDefaultSettings();
+    if (!settings) settings = ConfigSettings::GetDefaultSettings();
     engine::Log::Info("RequestNewestConfig Start");
     std::string url = settings->debugMode ? settings->debugConfigVersionUrl : settings->configVersionUrl.value_or("");
     auto request = engine::WebRequest::Get(std::move(url));

@@ -31,6 +31,7 @@ public:
     HttpConfigUpdateMode(HttpRequestHandler customHttpHttpRequestHandler,
                          std::function<void(const std::string&)> configUpdatedCallback);
     engine::Task<void> Initialize() override;
+    engine::Task<void> Initialize(std::shared_ptr<const ConfigSettings> settings) override;
 
     HttpRequestHandler customHttpHttpRequestHandler;
 };

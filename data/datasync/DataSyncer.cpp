@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 
@@ -188,11 +189,25 @@ public:
     };
 
     explicit MemberTable(const TypeDescriptor& type) {
-        std::vector<std::pair<std::string_view, const MemberDescriptor*>> entries;
+        struct Entry {
+            std::string_view text;
+            const MemberDescriptor* member;
+            uint64_t key;
+        };
+        // At most a name and a text key per member: on the stack unless the type is large.
+        size_t most = 0;
+        if (type.Kind() == TypeKind::Record)
+            for (const auto& m : type.Members()) most += m.IsStatic() ? 0 : m.StringKey() ? 2 : 1;
+        constexpr size_t kStackEntries = 64;
+        Entry stackEntries[kStackEntries];
+        std::unique_ptr<Entry[]> heapEntries;
+        Entry* const first = most <= kStackEntries ? stackEntries : (heapEntries = std::make_unique<Entry[]>(most)).get();
+        const std::span<Entry> all(first, most);
+        size_t count = 0;
         const auto add = [&](std::string_view text, const MemberDescriptor* m) {
-            for (const auto& e : entries)
-                if (e.first == text) return;
-            entries.emplace_back(text, m);
+            for (size_t e = 0; e < count; ++e)
+                if (all[e].text == text) return;
+            all[count++] = {text, m, WordsKey(WordsOf(text))};
         };
         if (type.Kind() == TypeKind::Record)
             for (const bool properties : {true, false})
@@ -201,29 +216,35 @@ public:
                     add(m.Name(), &m);
                     if (m.StringKey()) add(*m.StringKey(), &m);
                 }
-        std::vector<uint64_t> keys;
-        for (const auto& e : entries) keys.push_back(WordsKey(WordsOf(e.first)));
+        const std::span<const Entry> entries = all.first(count);
         int bits = 3;
         while ((size_t{1} << bits) < 2 * entries.size()) ++bits;
         // Multipliers tried at that size, then at twice and four times it; else linear probing.
+        // The taken marks of the largest size tried, on the stack unless the table is large.
         const int firstBits = bits;
+        constexpr size_t kStackWords = 64;
+        const size_t words = ((size_t{1} << (firstBits + 2)) + 63) / 64;
+        uint64_t stackTaken[kStackWords];
+        std::unique_ptr<uint64_t[]> heapTaken;
+        uint64_t* const taken = words <= kStackWords ? stackTaken : (heapTaken = std::make_unique<uint64_t[]>(words)).get();
         bool found = false;
         uint64_t multiplier = 0x9E3779B97F4A7C15ull;
         for (int grow = 0; grow < 3 && !found; ++grow) {
             bits = firstBits + grow;
-            std::vector<bool> taken(size_t{1} << bits);
+            const size_t used = ((size_t{1} << bits) + 63) / 64;
             uint64_t candidate = 0x9E3779B97F4A7C15ull;
             for (int attempt = 0; attempt < 64 && !found; ++attempt) {
                 candidate = ((candidate ^ (candidate >> 31)) * 0xBF58476D1CE4E5B9ull) | 1;
-                std::fill(taken.begin(), taken.end(), false);
+                std::fill(taken, taken + used, uint64_t{0});
                 found = true;
-                for (const uint64_t k : keys) {
-                    const size_t i = static_cast<size_t>((k * candidate) >> (64 - bits));
-                    if (taken[i]) {
+                for (const Entry& e : entries) {
+                    const size_t i = static_cast<size_t>((e.key * candidate) >> (64 - bits));
+                    const uint64_t bit = uint64_t{1} << (i % 64);
+                    if (taken[i / 64] & bit) {
                         found = false;
                         break;
                     }
-                    taken[i] = true;
+                    taken[i / 64] |= bit;
                 }
                 if (found) multiplier = candidate;
             }
@@ -234,16 +255,16 @@ public:
         shift_ = 64 - bits;
         mask_ = (size_t{1} << bits) - 1;
         slots_ = std::make_unique<Slot[]>(mask_ + 1);
-        for (size_t e = 0; e < entries.size(); ++e) {
-            size_t i = Index(keys[e]);
+        for (const Entry& e : entries) {
+            size_t i = Index(e.key);
             while (slots_[i].member) i = (i + 1) & mask_;
-            const TextWords w = WordsOf(entries[e].first);
+            const TextWords w = WordsOf(e.text);
             Slot& slot = slots_[i];
             slot.head = w.head;
             slot.tail = w.tail;
             slot.size = w.size;
-            slot.text = entries[e].first.data();
-            slot.member = entries[e].second;
+            slot.text = e.text.data();
+            slot.member = e.member;
         }
     }
     // The slot of the text with these words (text: its bytes), or null.
@@ -353,11 +374,14 @@ private:
 // One set of facts per type for the process; each thread finds it without locking.
 [[gnu::noinline]] const TypeFacts* SharedFactsOf(const TypeDescriptor* type) {
     static std::mutex mutex;
-    static auto* made = new std::unordered_map<const TypeDescriptor*, std::unique_ptr<const TypeFacts>>();
+    static auto* made = [] {
+        auto* map = new std::unordered_map<const TypeDescriptor*, const TypeFacts>();
+        map->reserve(512);
+        return map;
+    }();
     std::lock_guard<std::mutex> lock(mutex);
-    auto& facts = (*made)[type];
-    if (!facts) facts = std::make_unique<const TypeFacts>(*type);
-    return facts.get();
+    // The facts live in the map's node, which never moves.
+    return &made->try_emplace(type, *type).first->second;
 }
 const TypeFacts& FactsOf(const TypeDescriptor& type) {
     thread_local detail::PointerCache<TypeDescriptor, const TypeFacts*> local;

@@ -10,6 +10,8 @@ namespace Vantor::DataSync::detail {
 template <class K, class V, size_t N = 64>
 class PointerCache {
 public:
+    PointerCache() { all_.reserve(4 * N); }  // the map grows rarely: a rehash allocates
+
     // The value for key, made with make(key) the first time.
     template <class Make>
     const V& Get(const K* key, Make&& make) {

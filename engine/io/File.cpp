@@ -122,13 +122,16 @@ std::string FolderOf(std::string_view path) {
     return dir.empty() ? "." : dir;
 }
 
-void SyncFolder(std::string_view path) {
-    std::string dir = FolderOf(path);
+void SyncFolderNamed(const std::string& dir) {
     Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) Fail("Could not open folder", dir, errno);
     // Some file systems cannot sync a folder; the rename itself has happened.
     if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP) Fail("Could not flush folder", dir, errno);
 }
+
+void SyncFolder(std::string_view path) { SyncFolderNamed(FolderOf(path)); }
+
+void RemoveStaleTemporariesIn(const std::string& folder, std::string_view path) noexcept;
 
 std::atomic<uint64_t> tempCounter{0};
 
@@ -177,26 +180,35 @@ bool IsStaleTemporary(std::string_view suffix) {
 
 void WriteAtomic(std::string_view path, const void* data, size_t size, std::string_view tempPath) {
     const uint64_t n = tempCounter.fetch_add(1);
+    const std::string folder = FolderOf(path);
     std::optional<InFlight> mark;
     if (tempPath.empty()) {
         mark.emplace(n);
-        File::RemoveStaleTemporaries(path);
+        RemoveStaleTemporariesIn(folder, path);
     }
-    std::string temp = tempPath.empty() ? std::string(path) + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n)
-                                        : std::string(tempPath);
+    // The target's name, then the temporary's: "<path>.tmp-<pid>-<n>" unless one is given.
+    std::string names;
+    names.reserve(2 * path.size() + 48);
+    names.append(path).push_back('\0');
+    const size_t tempAt = names.size();
+    if (tempPath.empty())
+        names.append(path).append(".tmp-").append(std::to_string(::getpid())).append("-").append(std::to_string(n));
+    else
+        names.append(tempPath);
+    const char* const target = names.c_str();
+    const std::string_view temp(names.c_str() + tempAt, names.size() - tempAt);
     try {
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        Fd fd(::open(temp.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (fd.get() < 0) Fail("Could not write file", temp, errno);
         WriteFd(fd.get(), data, size, temp);
         if (::fsync(fd.get()) != 0) Fail("Could not flush file", temp, errno);
         if (fd.Close() != 0) Fail("Could not write file", temp, errno);
-        std::string target(path);
-        if (::rename(temp.c_str(), target.c_str()) != 0) Fail("Could not replace file", path, errno);
+        if (::rename(temp.data(), target) != 0) Fail("Could not replace file", path, errno);
     } catch (...) {
-        ::unlink(temp.c_str());
+        ::unlink(temp.data());
         throw;
     }
-    SyncFolder(path);
+    SyncFolderNamed(folder);
 }
 
 int64_t ToUnixMillis(const struct timespec& ts) {
@@ -207,8 +219,17 @@ int64_t ToUnixMillis(const struct timespec& ts) {
 
 void File::RemoveStaleTemporaries(std::string_view path) noexcept {
     try {
-        const std::string folder = FolderOf(path);
-        const std::string prefix = Path::GetFileName(path) + ".tmp-";
+        RemoveStaleTemporariesIn(FolderOf(path), path);
+    } catch (...) {
+        // Best effort: a file left over is removed on a later write.
+    }
+}
+
+namespace {
+void RemoveStaleTemporariesIn(const std::string& folder, std::string_view path) noexcept {
+    try {
+        std::string prefix = Path::GetFileName(path);
+        prefix += ".tmp-";
         DIR* dir = ::opendir(folder.c_str());
         if (!dir) return;
         const int dirFd = ::dirfd(dir);
@@ -222,6 +243,7 @@ void File::RemoveStaleTemporaries(std::string_view path) noexcept {
         // Best effort: a file left over is removed on a later write.
     }
 }
+}  // namespace
 
 bool File::Exists(std::string_view path) {
     std::error_code ec;

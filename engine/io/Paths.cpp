@@ -127,7 +127,15 @@ std::string CheckedJoin(std::string_view base, std::string_view relative, std::s
     if (relative.find('\0') != std::string_view::npos) return "the name contains NUL";
     if (relative.find('\\') != std::string_view::npos) return "the name contains '\\'";
     if (relative.front() == '/') return "the name is an absolute path";
+    // One buffer, sized once: the base with one trailing slash, then the parts.
     std::string joined;
+    joined.reserve(base.size() + 1 + relative.size());
+    if (!base.empty()) {
+        joined.assign(base);
+        while (joined.size() > 1 && joined.back() == '/') joined.pop_back();
+        if (joined.back() != '/') joined += '/';
+    }
+    const size_t prefix = joined.size();
     size_t start = 0;
     while (start <= relative.size()) {
         size_t slash = relative.find('/', start);
@@ -135,20 +143,13 @@ std::string CheckedJoin(std::string_view base, std::string_view relative, std::s
         std::string_view part = relative.substr(start, slash - start);
         if (part == "..") return "the name leaves its folder";
         if (!part.empty() && part != ".") {
-            if (!joined.empty()) joined += '/';
+            if (joined.size() > prefix) joined += '/';
             joined += part;
         }
         start = slash + 1;
     }
-    if (joined.empty()) return "the name has no file or folder part";
-    if (base.empty()) {
-        out = std::move(joined);
-        return {};
-    }
-    out.assign(base);
-    while (out.size() > 1 && out.back() == '/') out.pop_back();
-    if (out.back() != '/') out += '/';
-    out += joined;
+    if (joined.size() == prefix) return "the name has no file or folder part";
+    out = std::move(joined);
     return {};
 }
 

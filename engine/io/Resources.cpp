@@ -14,9 +14,13 @@ std::optional<std::string> Resources::Find(std::string_view name) {
         return std::nullopt;
     }
     if (File::Exists(*base)) return base;
+    // One buffer for every candidate: the name, then the name with each extension.
+    const size_t size = base->size();
+    base->reserve(size + 8);
     for (const char* ext : kExtensions) {
-        std::string candidate = *base + ext;
-        if (File::Exists(candidate)) return candidate;
+        base->resize(size);
+        base->append(ext);
+        if (File::Exists(*base)) return base;
     }
     return std::nullopt;
 }

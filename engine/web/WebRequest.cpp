@@ -306,6 +306,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
             return;
         }
     }
+    if (headers_.empty()) headers_.reserve(4);  // a request sets a few: grown once, not at each
     headers_.emplace_back(std::string(name), std::string(value));
 }
 

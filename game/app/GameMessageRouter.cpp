@@ -45,7 +45,7 @@ void GameMessageRouter::Init() {
 
 uint64_t GameMessageRouter::Subscribe(const std::string& eventName, Handler handler) {
     const uint64_t id = ++nextId_;
-    subscribers_[eventName].emplace_back(id, std::move(handler));
+    subscribers_[eventName].emplace_back(id, std::make_shared<const Handler>(std::move(handler)));
     return id;
 }
 
@@ -187,14 +187,23 @@ void GameMessageRouter::ReplaceUserData(const ws_proto::GeneralMsgData& message)
 
 void GameMessageRouter::NotifySubscribers(const ws_proto::GeneralMsgData& message) {
     auto it = subscribers_.find(message.event());
-    if (it == subscribers_.end()) return;
-    // Copied first: a handler that subscribes or unsubscribes changes only later messages, and a
-    // message routed from inside a handler has a queue of its own.
-    std::deque<Handler> queue;
-    for (const auto& [id, handler] : it->second) queue.push_back(handler);
-    while (!queue.empty()) {
-        Handler handler = std::move(queue.front());
-        queue.pop_front();
+    if (it == subscribers_.end() || it->second.empty()) return;
+    // The handlers of now: one that subscribes or unsubscribes changes only later messages, and a
+    // message routed from inside a handler has a list of its own.
+    if (depth_ == running_.size()) running_.emplace_back();
+    const size_t level = depth_++;
+    struct Leave {
+        GameMessageRouter& router;
+        size_t level;
+        ~Leave() {
+            router.running_[level].clear();
+            --router.depth_;
+        }
+    } leave{*this, level};
+    for (const auto& [id, handler] : it->second) running_[level].push_back(handler);
+    // By position: a nested notification may add a level, which leaves this one where it is.
+    for (size_t i = 0; i < running_[level].size(); ++i) {
+        const Handler& handler = *running_[level][i];
         try {
             if (handler) handler(message);
         } catch (const std::exception& e) {

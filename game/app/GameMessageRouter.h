@@ -51,7 +51,12 @@ private:
     void NotifySubscribers(const ws_proto::GeneralMsgData& message);
 
     std::unique_ptr<PushRouter> pushRouter_;
-    std::unordered_map<std::string, std::vector<std::pair<uint64_t, Handler>>> subscribers_;
+    // Shared with a running notification, which holds the handlers it started with.
+    std::unordered_map<std::string, std::vector<std::pair<uint64_t, std::shared_ptr<const Handler>>>> subscribers_;
+    // One list of handlers per notification running (nested ones routed from a handler), kept
+    // with their capacity for the next messages.
+    std::deque<std::vector<std::shared_ptr<const Handler>>> running_;
+    size_t depth_ = 0;
     uint64_t nextId_ = 0;
     uint64_t generation_ = 0;
     std::shared_ptr<Core::Model::Base::UserData> target_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/datasync/DataSyncStartup.h"
@@ -197,6 +198,40 @@ TEST_F(RouterTest, HandlersRunInOrderAndFailuresStayAlone) {
     router.OnMessage(message);
     router.OnMessage(message);
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "self", "throws", "twice", "twice", "a", "throws", "twice", "twice"}));
+}
+
+// Subscriptions changed by a running handler (removing a later one, adding one, a new routing
+// table, a message routed from inside) take effect from the next message; what started runs.
+TEST_F(RouterTest, HandlersChangedWhileRunningTakeEffectFromTheNextMessage) {
+    std::vector<std::string> calls;
+    uint64_t later = 0;
+    bool nested = false;
+    ws_proto::GeneralMsgData message;
+    message.set_event("e");
+    router.Subscribe("e", [&](const auto&) {
+        calls.push_back("first");
+        if (later) router.Unsubscribe("e", std::exchange(later, 0));
+        router.Subscribe("e", [&](const auto&) { calls.push_back("added"); });
+        if (!std::exchange(nested, true)) {
+            router.OnMessage(message);
+            calls.push_back("back");
+        }
+    });
+    later = router.Subscribe("e", [&](const auto&) { calls.push_back("later"); });
+    router.OnMessage(message);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "added", "back", "later"}));
+
+    // A new routing table from inside a handler: the handlers started with still run, and after
+    // it, none.
+    calls.clear();
+    router.Subscribe("e", [&](const auto&) {
+        calls.push_back("re-init");
+        router.Init();
+    });
+    router.Subscribe("e", [&](const auto&) { calls.push_back("after"); });
+    router.OnMessage(message);
+    router.OnMessage(message);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added", "added", "re-init", "after"}));
 }
 
 TEST_F(RouterTest, BadDataIsLoggedAndSkipped) {
