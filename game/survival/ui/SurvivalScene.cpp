@@ -249,6 +249,9 @@ const Description* LoadDescription() {
     return &*last;
 }
 
+// The description the map of the entry being built was made from, taken by its player.
+const Description* entryDescription = nullptr;
+
 engine::BoxCollider* Box(engine::GameObject* parent, engine::Vector3 local, engine::Vector3 size, const std::string& name,
                          bool trigger = false) {
     auto* go = engine::GameObject::Create(name);
@@ -351,6 +354,7 @@ MapEntity* SurvivalScene::BuildMap(int32_t landId) {
     }
     const Description* d = LoadDescription();
     if (!d) return nullptr;
+    entryDescription = d;
     const float scale = land->scaleFactor > 0 ? land->scaleFactor : 1.0f;
     Layout layout;
     layout.tiles.reserve(static_cast<size_t>(land->tileMap.Count()));
@@ -424,7 +428,8 @@ MapEntity* SurvivalScene::BuildMap(const Layout& layout) {
 }
 
 CharacterPlayer* SurvivalScene::CreatePlayer() {
-    const Description* description = LoadDescription();
+    const Description* description = std::exchange(entryDescription, nullptr);
+    if (!description) description = LoadDescription();
     const Description::Player player = description ? description->player : Description::Player{};
     auto* go = engine::GameObject::Create("Player");
     go->SetActive(false);
