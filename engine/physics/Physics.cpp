@@ -473,15 +473,31 @@ void Physics::CollectStaticGeometry(const GameObject* root, int32_t layerMask, s
                                     std::vector<int>& tris) {
     PhysicsWorld& w = PhysicsWorld::Get();
     w.SyncAll();
-    for (Collider* c : w.colliders) {
-        if (c->isTrigger || !c->IsActiveAndEnabled() || c->attachedRigidbody()) continue;
-        if ((layerMask & (1 << c->GetGameObject()->Layer())) == 0) continue;
-        if (root) {
-            bool under = false;
-            for (const Transform* t = c->GetTransform(); t; t = t->Parent())
-                if (t->GetGameObject() == root) under = true;
-            if (!under) continue;
+    const auto collected = [root, layerMask](const Collider* c) {
+        if (c->isTrigger || !c->IsActiveAndEnabled() || c->attachedRigidbody()) return false;
+        if ((layerMask & (1 << c->GetGameObject()->Layer())) == 0) return false;
+        if (!root) return true;
+        for (const Transform* t = c->GetTransform(); t; t = t->Parent())
+            if (t->GetGameObject() == root) return true;
+        return false;
+    };
+    // Room for all of it first: a scene's walls are hundreds of boxes.
+    size_t floats = verts.size(), indices = tris.size();
+    for (const Collider* c : w.colliders) {
+        if (!collected(c)) continue;
+        if (c->body()->kind == Collider::Body::Kind::Mesh) {
+            const auto* mc = static_cast<const MeshCollider*>(c);
+            floats += 3 * mc->vertices.size();
+            indices += mc->triangles.size();
+        } else {
+            floats += 3 * 8;
+            indices += 3 * 12;
         }
+    }
+    verts.reserve(floats);
+    tris.reserve(indices);
+    for (Collider* c : w.colliders) {
+        if (!collected(c)) continue;
         Collider::Body* b = c->body();
         const btTransform& tr = b->object.getWorldTransform();
         if (b->kind == Collider::Body::Kind::Box) {
