@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -401,7 +400,9 @@ MapEntity* SurvivalScene::BuildMap(const Layout& layout) {
     // The ground: one box per island (no seams for the character to catch on) and the bridges
     // between them, which only walls separate.
     for (const Layout::Box& g : layout.ground) Box(mapObject, g.pos, g.size, g.name);
-    std::map<int32_t, std::vector<EleEntity*>> members;
+    // The grouped elements in one list, by group id and then in layout order.
+    std::vector<std::pair<int32_t, EleEntity*>> members;
+    members.reserve(layout.elements.size());
     for (const Layout::Element& element : layout.elements) {
         auto* go = engine::GameObject::Create("Ele_" + std::to_string(element.id));
         go->GetTransform()->SetParent(mapObject->GetTransform());
@@ -409,15 +410,22 @@ MapEntity* SurvivalScene::BuildMap(const Layout& layout) {
         EleEntity* entity = AddElementView(*go, element.kind, layout.plotOperations);
         entity->id = element.id;
         map->eleEntities.push_back(entity);
-        if (element.group) members[element.group].push_back(entity);
+        if (element.group) members.emplace_back(element.group, entity);
     }
-    for (const auto& [gid, list] : members) {
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t groups = 0;
+    for (size_t i = 0; i < members.size(); ++i) groups += i == 0 || members[i].first != members[i - 1].first;
+    map->eleGroupEntities.reserve(map->eleGroupEntities.size() + groups);
+    for (size_t from = 0, to = 0; from < members.size(); from = to) {
+        const int32_t gid = members[from].first;
+        while (to < members.size() && members[to].first == gid) ++to;
         auto* go = engine::GameObject::Create("Group_" + std::to_string(gid));
         go->GetTransform()->SetParent(mapObject->GetTransform());
         ElementGroupEntity* group = nullptr;
         if (std::find(layout.fieldGroups.begin(), layout.fieldGroups.end(), gid) != layout.fieldGroups.end()) {
             group = CropViews::AddField(*go, 2);
-            group->entities = list;
+            group->entities.reserve(to - from);
+            for (size_t k = from; k < to; ++k) group->entities.push_back(members[k].second);
         } else {
             group = go->AddComponent<ElementGroupEntity>();
         }
