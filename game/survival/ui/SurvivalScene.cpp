@@ -283,6 +283,7 @@ EleEntity* ResourceNode(engine::GameObject* go, bool broken) {
     if (broken) {
         auto* look = go->AddComponent<CropResProgressAnimBroken>();
         look->shakeRoot = Child(go, "Shake", {0, 1, 0});
+        look->produceStates.reserve(3);
         for (int k = 1; k <= 3; ++k) look->produceStates.push_back(Child(go, "Produce_" + std::to_string(k)));
         look->emptyRoot = Child(go, "EmptyRoot");
         look->obsCollider = Box(go, {0, 1, 0}, {1, 2, 1}, "Obstacle");
@@ -312,6 +313,7 @@ EleEntity* Warehouse(engine::GameObject* go) {
     storage->headInfo = AddWarehouseHeadInfo(*Child(go, "HeadInfo", {0, 3, 0})->GetGameObject());
     engine::GameObject* states = Child(go, "States")->GetGameObject();
     storage->stateSwitcher = states->AddComponent<StorageStateSwitcher>();
+    storage->stateSwitcher->stateSwitcherVMs.reserve(3);
     for (const char* look : {"Empty", "Half", "Full"}) {
         engine::GameObject* mesh = Child(states, look)->GetGameObject();
         mesh->SetActive(false);
