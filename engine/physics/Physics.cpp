@@ -226,25 +226,24 @@ void RemoveFromWorld(Collider* c) {
     w.world.removeCollisionObject(&c->body()->object);
     std::erase(w.colliders, c);
     c->body()->inWorld = false;
-    // Pairs with this collider end now. A collider is in a few pairs: those are kept on the stack
-    // (a coin taken mid-race allocates nothing); a handler may remove further colliders meanwhile.
-    constexpr size_t kOnStack = 8;
-    PhysicsWorld::Pair few[kOnStack];
-    size_t count = 0;
-    std::vector<PhysicsWorld::Pair> more;
-    for (const auto& p : w.pairs)
-        if (p.trigger == c || p.other == c) {
-            if (count < kOnStack) few[count++] = p;
-            else more.push_back(p);
-        }
+    // Pairs with this collider end now. They are moved to the end of the world's buffer of ending
+    // pairs, which keeps its room between removals; a handler may remove further colliders
+    // meanwhile, whose pairs go after these and are gone again before these are read on.
+    const auto involves = [c](const PhysicsWorld::Pair& p) { return p.trigger == c || p.other == c; };
+    const size_t count = static_cast<size_t>(std::count_if(w.pairs.begin(), w.pairs.end(), involves));
     if (count == 0) return;
-    std::erase_if(w.pairs, [c](const PhysicsWorld::Pair& p) { return p.trigger == c || p.other == c; });
-    auto end = [](const PhysicsWorld::Pair& p) {
+    std::vector<PhysicsWorld::Pair>& ending = w.ending;
+    const size_t from = ending.size();
+    if (ending.capacity() < from + count) ending.reserve(std::max(from + count, 2 * ending.capacity()));
+    for (const auto& p : w.pairs)
+        if (involves(p)) ending.push_back(p);
+    std::erase_if(w.pairs, involves);
+    for (size_t i = from; i < from + count; ++i) {
+        const PhysicsWorld::Pair p = ending[i];
         Dispatch<&TriggerHandler::OnTriggerExit>(p.trigger, p.other);
         Dispatch<&TriggerHandler::OnTriggerExit>(p.other, p.trigger);
-    };
-    for (size_t i = 0; i < count; ++i) end(few[i]);
-    for (const auto& p : more) end(p);
+    }
+    ending.resize(from);
 }
 
 void AppendBox(const btTransform& tr, const btVector3& half, std::vector<float>& v, std::vector<int>& t) {
@@ -474,15 +473,31 @@ void Physics::CollectStaticGeometry(const GameObject* root, int32_t layerMask, s
                                     std::vector<int>& tris) {
     PhysicsWorld& w = PhysicsWorld::Get();
     w.SyncAll();
-    for (Collider* c : w.colliders) {
-        if (c->isTrigger || !c->IsActiveAndEnabled() || c->attachedRigidbody()) continue;
-        if ((layerMask & (1 << c->GetGameObject()->Layer())) == 0) continue;
-        if (root) {
-            bool under = false;
-            for (const Transform* t = c->GetTransform(); t; t = t->Parent())
-                if (t->GetGameObject() == root) under = true;
-            if (!under) continue;
+    const auto collected = [root, layerMask](const Collider* c) {
+        if (c->isTrigger || !c->IsActiveAndEnabled() || c->attachedRigidbody()) return false;
+        if ((layerMask & (1 << c->GetGameObject()->Layer())) == 0) return false;
+        if (!root) return true;
+        for (const Transform* t = c->GetTransform(); t; t = t->Parent())
+            if (t->GetGameObject() == root) return true;
+        return false;
+    };
+    // Room for all of it first: a scene's walls are hundreds of boxes.
+    size_t floats = verts.size(), indices = tris.size();
+    for (const Collider* c : w.colliders) {
+        if (!collected(c)) continue;
+        if (c->body()->kind == Collider::Body::Kind::Mesh) {
+            const auto* mc = static_cast<const MeshCollider*>(c);
+            floats += 3 * mc->vertices.size();
+            indices += mc->triangles.size();
+        } else {
+            floats += 3 * 8;
+            indices += 3 * 12;
         }
+    }
+    verts.reserve(floats);
+    tris.reserve(indices);
+    for (Collider* c : w.colliders) {
+        if (!collected(c)) continue;
         Collider::Body* b = c->body();
         const btTransform& tr = b->object.getWorldTransform();
         if (b->kind == Collider::Body::Kind::Box) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ObjectPool.h"
 #include "engine/physics/Physics.h"
 
 class btTriangleMesh;
@@ -21,7 +22,12 @@ struct Collider::Body {
     Kind kind = Kind::Box;
     bool inWorld = false;
     float params[8] = {};
+
+    // Bodies come and go with their colliders (a scene's walls by the hundred): from the pool.
+    static void* operator new(std::size_t size) { return detail::ObjectPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::ObjectPool::Free(p, size); }
 };
+static_assert(sizeof(Collider::Body) <= detail::ObjectPool::kLargest && alignof(Collider::Body) <= 16);
 
 struct PhysicsWorld {
     struct Pair {
@@ -45,6 +51,7 @@ struct PhysicsWorld {
     std::vector<Pair> scratch;
     std::vector<Event> events, dispatching;
     std::vector<Collider*> found;
+    std::vector<Pair> ending;  // pairs of removed colliders whose exits are being dispatched
 
     static PhysicsWorld& Get();
     void SyncAll();

@@ -261,6 +261,9 @@ bool ConditionService::WatchAll(const ConditionList& conditions, std::function<v
     watchers.clear();
     auto group = std::make_shared<WatchGroup>();
     group->onAllMet = std::move(onAllMet);
+    group->conditions.reserve(conditions.size());
+    group->watchers.reserve(conditions.size());
+    watchers.reserve(conditions.size());
     for (const auto& c : conditions) {
         if (!c) continue;
         group->conditions.push_back(c);

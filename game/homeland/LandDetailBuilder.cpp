@@ -48,6 +48,8 @@ void LandDetailBuilder::FillLandDetail(LandDetail& d) {
 void LandDetailBuilder::FillProfiles(LandDetail& d, const ::Core::Model::WorldV2::LandConfig::LandInfo& info,
                                      const ::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle* attrs) {
     // Profiles are made from their two parts at once (no default parts made and dropped).
+    d.TileProfiles.EnsureCapacity(d.TileProfiles.Count() + info.tileMap.Count());
+    d.ElementProfiles.EnsureCapacity(d.ElementProfiles.Count() + info.elementMap.Count());
     for (const auto& [tileId, tile] : info.tileMap) {
         if (d.TileProfiles.ContainsKey(tileId)) continue;
         std::shared_ptr<::Core::Model::WorldV2::LandTile::TileAttrInfo> attr;
@@ -64,8 +66,10 @@ void LandDetailBuilder::FillProfiles(LandDetail& d, const ::Core::Model::WorldV2
     }
     d.ScaleFactor = info.scaleFactor;
     d.ElementGroups.Clear();
+    d.ElementGroups.EnsureCapacity(info.groupMap.Count());
     for (const auto& [gid, g] : info.groupMap) d.ElementGroups.Set(gid, g);
     d.Regions.Clear();
+    d.Regions.EnsureCapacity(info.regionMap.Count());
     for (const auto& [rid, r] : info.regionMap) d.Regions.Set(rid, r);
     d.ThemeId = info.themeId;
     const auto* env = attrs ? attrs->envPool.Find(info.envId) : nullptr;

@@ -22,11 +22,20 @@ int32_t ItemStorageSet::LandTypeOf(int32_t itemKey) { return LandTypeOfKey(itemK
     return land ? land->get() : nullptr;
 }
 
+namespace {
+// Visits the set's storages in All()'s order without making its list.
+template <class Visit>
+void EachStorage(const ItemStorageSet& set, Visit visit) {
+    if (set.Base) visit(set.Base.get());
+    for (const auto& [type, storage] : set.Lands)
+        if (storage) visit(storage.get());
+}
+}  // namespace
+
 std::vector<::Core::Model::Base::IItemStorage*> ItemStorageSet::All() const {
     std::vector<::Core::Model::Base::IItemStorage*> all;
-    if (Base) all.push_back(Base.get());
-    for (const auto& [type, storage] : Lands)
-        if (storage) all.push_back(storage.get());
+    all.reserve(1 + static_cast<size_t>(Lands.Count()));
+    EachStorage(*this, [&all](::Core::Model::Base::IItemStorage* storage) { all.push_back(storage); });
     return all;
 }
 
@@ -42,32 +51,33 @@ ItemStorageSet ItemStorageSet::FromUser(const ::Core::Model::Base::UserData& use
 }
 
 const ItemStorageSet& ItemStorageSetObservers::RegisterAll(const ItemStorageSet& set, const Handler& handler) {
-    for (auto* storage : set.All()) storage->Items().Register(handler);
+    EachStorage(set, [&](::Core::Model::Base::IItemStorage* storage) { storage->Items().Register(handler); });
     return set;
 }
 
 const ItemStorageSet& ItemStorageSetObservers::RegisterAll(const ItemStorageSet& set, const MapHandler& handler) {
-    for (auto* storage : set.All()) storage->Items().Register(handler);
+    EachStorage(set, [&](::Core::Model::Base::IItemStorage* storage) { storage->Items().Register(handler); });
     return set;
 }
 
 const ItemStorageSet& ItemStorageSetObservers::UnregisterAll(const ItemStorageSet& set, const Handler& handler) {
-    for (auto* storage : set.All()) storage->Items().UnRegisterEvent(handler);
+    EachStorage(set, [&](::Core::Model::Base::IItemStorage* storage) { storage->Items().UnRegisterEvent(handler); });
     return set;
 }
 
 const ItemStorageSet& ItemStorageSetObservers::UnregisterAll(const ItemStorageSet& set, const MapHandler& handler) {
-    for (auto* storage : set.All()) storage->Items().UnRegisterEvent(handler);
+    EachStorage(set, [&](::Core::Model::Base::IItemStorage* storage) { storage->Items().UnRegisterEvent(handler); });
     return set;
 }
 
 const ItemStorageSet& ItemStorageSetObservers::ViewRegisterAll(const ItemStorageSet& set, const Handler& handler,
                                                                engine::Component* owner, bool disableCall) {
+    // A snapshot: a view's handler may be called at once and change the set.
     for (auto* storage : set.All()) storage->Items().ViewRegister(handler, owner, disableCall);
     return set;
 }
 
 const ItemStorageSet& ItemStorageSetObservers::ViewUnregisterAll(const ItemStorageSet& set, const Handler& handler) {
-    for (auto* storage : set.All()) storage->Items().ViewUnRegister(handler);
+    EachStorage(set, [&](::Core::Model::Base::IItemStorage* storage) { storage->Items().ViewUnRegister(handler); });
     return set;
 }

@@ -29,6 +29,8 @@ engine::audio::AudioSource* CharacterAudioManager::AddSource() {
 }
 
 void CharacterAudioManager::Init() {
+    generalSources.reserve(generalSources.size() + GeneralSourceCount);
+    tickSources.reserve(tickSources.size() + TickSourceCount);
     for (int i = 0; i < GeneralSourceCount; ++i) generalSources.push_back(AddSource());
     for (int i = 0; i < TickSourceCount; ++i) tickSources.push_back(AddSource());
 }

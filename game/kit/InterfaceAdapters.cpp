@@ -45,7 +45,7 @@ void ButtonDownEffect::Awake() {
 
 void ButtonDownEffect::OnDestroy() {
     KillTween();
-    if (auto* b = button_.Get()) b->onClick.RemoveAll(pressSound_);
+    if (auto* b = button_.Get()) b->onClick.Remove(pressSound_);  // the one Awake added
     if (auto* u = ugmButton_.Get()) u->onClick().RemoveListener(pressSound_);
 }
 

@@ -101,10 +101,11 @@ void CropResProgressAnimDrop::Init(ResourceKind kind) {
 void CropResProgressAnimDrop::SpawnFruits() {
     if (!fruitsRoot) return;
     const std::string path = ModelAssets::TemplatePath(ResKey());
+    const bool registered = engine::Template::IsRegistered(path);
+    fruits.reserve(fruits.size() + static_cast<size_t>(fruitsRoot->ChildCount()));
     for (int i = 0; i < fruitsRoot->ChildCount(); ++i) {
         engine::Transform* slot = fruitsRoot->GetChild(i);
-        engine::GameObject* f = engine::Template::IsRegistered(path) ? engine::Instantiate(path, slot)
-                                                                    : engine::GameObject::Create(path, slot);
+        engine::GameObject* f = registered ? engine::Instantiate(path, slot) : engine::GameObject::Create(path, slot);
         f->GetTransform()->SetLocalPosition(engine::Vector3::zero);
         fruits.push_back(f);
     }

@@ -50,6 +50,11 @@ engine::Task<void> ElementManager::InitOverFrames(HomelandLogic* world, int perF
     MapEntity* map = Map();
     auto* entities = HomelandContext::MapData.get();
     if (!map || !entities) co_return;
+    const auto count = [](const auto& list) { return static_cast<int32_t>(list.size()); };
+    entities->Elements().EnsureCapacity(entities->Elements().Count() + count(map->eleEntities));
+    entities->ElementGroups().EnsureCapacity(entities->ElementGroups().Count() + count(map->eleGroupEntities));
+    elements_.reserve(elements_.size() + map->eleEntities.size());
+    groups_.reserve(groups_.size() + map->eleGroupEntities.size());
     int done = 0;
     for (size_t i = 0; i < map->eleEntities.size(); ++i) {
         EleEntity* e = map->eleEntities[i];

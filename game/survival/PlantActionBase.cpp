@@ -1,6 +1,9 @@
 #include "game/survival/PlantActionBase.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -72,13 +75,17 @@ void PlantMatureBase::ResetColor() {
 }
 
 namespace {
-engine::GameObject* MakeModel(const std::string& name, engine::Transform* parent, float yaw) {
+// The prefab's model of that look ("<prefab><suffix>"), its name made once and moved into it.
+engine::GameObject* MakeModel(const std::string& prefab, std::string_view suffix, engine::Transform* parent, float yaw) {
+    std::string name;
+    name.reserve(prefab.size() + suffix.size());
+    name.append(prefab).append(suffix);
     engine::GameObject* go = nullptr;
     if (engine::Template::IsRegistered(name)) {
         go = engine::Instantiate(name, parent);
-        go->SetName(name);  // not "<name>(Clone)"
+        go->SetName(std::move(name));  // not "<name>(Clone)"
     } else {
-        go = engine::GameObject::Create(name, parent);
+        go = engine::GameObject::Create(std::move(name), parent);
     }
     go->GetTransform()->SetLocalPosition(engine::Vector3::zero);
     go->GetTransform()->SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
@@ -96,9 +103,9 @@ void PlantActionBase::Init(int32_t resId) {
     engine::Transform* parent = ground ? ground : GetTransform();
     if (engine::GameObject* old = seeding_.Get()) engine::Destroy(old);
     if (PlantMatureBase* old = mature_.Get()) engine::Destroy(old->GetGameObject());
-    engine::GameObject* seeding = MakeModel(record->modelPrefab + "_seeding", parent,
+    engine::GameObject* seeding = MakeModel(record->modelPrefab, "_seeding", parent,
                                             static_cast<float>(engine::Random::Range(-180, 180)));
-    engine::GameObject* matureObject = MakeModel(record->modelPrefab + "_mature", parent, 0);
+    engine::GameObject* matureObject = MakeModel(record->modelPrefab, "_mature", parent, 0);
     auto* mature = matureObject->GetComponent<PlantMatureBase>();
     if (!mature) mature = matureObject->AddComponent<PlantMatureBase>();
     matureObject->GetTransform()->SetLocalRotation(

@@ -120,9 +120,14 @@ std::shared_ptr<const engine::AnimatorController> SurvivalAssets::CharacterContr
         c->parameters.push_back({clip.name, T::Bool});
         c->actionClips.push_back({clip.name, clip});
     };
-    for (const engine::AnimationClip& clip : ActionBasic::Clips("Actions")) add(clip);
+    const auto& actionClips = ActionBasic::Clips("Actions");
     const auto doc = clips ? nlohmann::json::parse(*clips, nullptr, false) : nlohmann::json();
-    if (doc.is_object() && doc.contains("clips") && doc["clips"].is_array())
+    const bool listed = doc.is_object() && doc.contains("clips") && doc["clips"].is_array();
+    const size_t most = actionClips.size() + (listed ? doc["clips"].size() : 0);
+    c->parameters.reserve(c->parameters.size() + most);
+    c->actionClips.reserve(most);
+    for (const engine::AnimationClip& clip : actionClips) add(clip);
+    if (listed)
         for (const auto& clip : doc["clips"]) {
             if (!clip.is_object()) continue;
             engine::AnimationClip ac;

@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -249,6 +248,9 @@ const Description* LoadDescription() {
     return &*last;
 }
 
+// The description the map of the entry being built was made from, taken by its player.
+const Description* entryDescription = nullptr;
+
 engine::BoxCollider* Box(engine::GameObject* parent, engine::Vector3 local, engine::Vector3 size, const std::string& name,
                          bool trigger = false) {
     auto* go = engine::GameObject::Create(name);
@@ -281,6 +283,7 @@ EleEntity* ResourceNode(engine::GameObject* go, bool broken) {
     if (broken) {
         auto* look = go->AddComponent<CropResProgressAnimBroken>();
         look->shakeRoot = Child(go, "Shake", {0, 1, 0});
+        look->produceStates.reserve(3);
         for (int k = 1; k <= 3; ++k) look->produceStates.push_back(Child(go, "Produce_" + std::to_string(k)));
         look->emptyRoot = Child(go, "EmptyRoot");
         look->obsCollider = Box(go, {0, 1, 0}, {1, 2, 1}, "Obstacle");
@@ -310,6 +313,7 @@ EleEntity* Warehouse(engine::GameObject* go) {
     storage->headInfo = AddWarehouseHeadInfo(*Child(go, "HeadInfo", {0, 3, 0})->GetGameObject());
     engine::GameObject* states = Child(go, "States")->GetGameObject();
     storage->stateSwitcher = states->AddComponent<StorageStateSwitcher>();
+    storage->stateSwitcher->stateSwitcherVMs.reserve(3);
     for (const char* look : {"Empty", "Half", "Full"}) {
         engine::GameObject* mesh = Child(states, look)->GetGameObject();
         mesh->SetActive(false);
@@ -351,6 +355,7 @@ MapEntity* SurvivalScene::BuildMap(int32_t landId) {
     }
     const Description* d = LoadDescription();
     if (!d) return nullptr;
+    entryDescription = d;
     const float scale = land->scaleFactor > 0 ? land->scaleFactor : 1.0f;
     Layout layout;
     layout.tiles.reserve(static_cast<size_t>(land->tileMap.Count()));
@@ -397,7 +402,9 @@ MapEntity* SurvivalScene::BuildMap(const Layout& layout) {
     // The ground: one box per island (no seams for the character to catch on) and the bridges
     // between them, which only walls separate.
     for (const Layout::Box& g : layout.ground) Box(mapObject, g.pos, g.size, g.name);
-    std::map<int32_t, std::vector<EleEntity*>> members;
+    // The grouped elements in one list, by group id and then in layout order.
+    std::vector<std::pair<int32_t, EleEntity*>> members;
+    members.reserve(layout.elements.size());
     for (const Layout::Element& element : layout.elements) {
         auto* go = engine::GameObject::Create("Ele_" + std::to_string(element.id));
         go->GetTransform()->SetParent(mapObject->GetTransform());
@@ -405,15 +412,22 @@ MapEntity* SurvivalScene::BuildMap(const Layout& layout) {
         EleEntity* entity = AddElementView(*go, element.kind, layout.plotOperations);
         entity->id = element.id;
         map->eleEntities.push_back(entity);
-        if (element.group) members[element.group].push_back(entity);
+        if (element.group) members.emplace_back(element.group, entity);
     }
-    for (const auto& [gid, list] : members) {
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t groups = 0;
+    for (size_t i = 0; i < members.size(); ++i) groups += i == 0 || members[i].first != members[i - 1].first;
+    map->eleGroupEntities.reserve(map->eleGroupEntities.size() + groups);
+    for (size_t from = 0, to = 0; from < members.size(); from = to) {
+        const int32_t gid = members[from].first;
+        while (to < members.size() && members[to].first == gid) ++to;
         auto* go = engine::GameObject::Create("Group_" + std::to_string(gid));
         go->GetTransform()->SetParent(mapObject->GetTransform());
         ElementGroupEntity* group = nullptr;
         if (std::find(layout.fieldGroups.begin(), layout.fieldGroups.end(), gid) != layout.fieldGroups.end()) {
             group = CropViews::AddField(*go, 2);
-            group->entities = list;
+            group->entities.reserve(to - from);
+            for (size_t k = from; k < to; ++k) group->entities.push_back(members[k].second);
         } else {
             group = go->AddComponent<ElementGroupEntity>();
         }
@@ -424,7 +438,8 @@ MapEntity* SurvivalScene::BuildMap(const Layout& layout) {
 }
 
 CharacterPlayer* SurvivalScene::CreatePlayer() {
-    const Description* description = LoadDescription();
+    const Description* description = std::exchange(entryDescription, nullptr);
+    if (!description) description = LoadDescription();
     const Description::Player player = description ? description->player : Description::Player{};
     auto* go = engine::GameObject::Create("Player");
     go->SetActive(false);

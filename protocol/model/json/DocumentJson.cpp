@@ -8,7 +8,9 @@
 #include <limits>
 #include <list>
 #include <mutex>
+#include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
@@ -528,6 +530,24 @@ private:
         std::string_view key;
         size_t value;  // where the value starts
     };
+
+    // A list of numbers (points, id lists) gets room for the array at p at once.
+    void ReserveNumbers(size_t p, void* at, const TypeDescriptor& t) const {
+        const auto id = t.Id();
+        if (id == typeid(std::vector<float>)) Reserve(p, *static_cast<std::vector<float>*>(at));
+        else if (id == typeid(std::vector<int32_t>)) Reserve(p, *static_cast<std::vector<int32_t>*>(at));
+        else if (id == typeid(std::vector<int64_t>)) Reserve(p, *static_cast<std::vector<int64_t>*>(at));
+    }
+    template <class V>
+    void Reserve(size_t p, V& list) const {
+        size_t count = 0;
+        for (size_t i = Ws(p + 1); i < s_.size() && s_[i] != ']';) {
+            ++count;
+            i = Ws(ValueEnd(i));
+            if (i < s_.size() && s_[i] == ',') i = Ws(i + 1);
+        }
+        list.reserve(list.size() + count);
+    }
     // The members of the object at p, pushed on members_ from the returned index.
     struct Frame {
         size_t begin, end, keys;
@@ -801,6 +821,7 @@ void TextReader::Read(size_t p, void* at, const TypeDescriptor& t, const Path& p
             const bool oneValue = ReadSetsWhole(et.Kind());
             const bool holder = et.Kind() == TypeKind::SharedPtr || et.Kind() == TypeKind::Optional;
             const bool reused = oneValue || holder;
+            ReserveNumbers(p, at, t);
             engine::Box element;
             for (size_t i = Ws(p + 1); s_[i] != ']';) {
                 if (!element) element = reused ? Borrow(et) : et.New();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -136,13 +137,16 @@ TEST_F(PhysicsTest, AMeshColliderFollowsItsTransformAndItsChangedVertices) {
 class TriggerLog : public Behaviour, public TriggerHandler {
 public:
     std::vector<std::string>* log = nullptr;
-    std::function<void(Collider*)> onEnter;
+    std::function<void(Collider*)> onEnter, onExit;
     void OnTriggerEnter(Collider* o) override {
         log->push_back(GetGameObject()->Name() + ".Enter." + o->GetGameObject()->Name());
         if (onEnter) onEnter(o);
     }
     void OnTriggerStay(Collider* o) override { log->push_back(GetGameObject()->Name() + ".Stay." + o->GetGameObject()->Name()); }
-    void OnTriggerExit(Collider* o) override { log->push_back(GetGameObject()->Name() + ".Exit." + o->GetGameObject()->Name()); }
+    void OnTriggerExit(Collider* o) override {
+        log->push_back(GetGameObject()->Name() + ".Exit." + o->GetGameObject()->Name());
+        if (onExit) onExit(o);
+    }
 };
 
 TEST_F(PhysicsTest, TriggersRaiseEnterStayExitInInstanceOrderAndExitOnDisable) {
@@ -174,6 +178,42 @@ TEST_F(PhysicsTest, TriggersRaiseEnterStayExitInInstanceOrderAndExitOnDisable) {
     Step(1);
     DestroyImmediate(b->GetGameObject());
     EXPECT_EQ(log, (std::vector<std::string>{"zone.Enter.b", "zone.Exit.b"}));
+}
+
+// A trigger removed with many overlaps ends each of them, in order, also when an exit handler
+// removes another trigger over the same colliders meanwhile.
+TEST_F(PhysicsTest, RemovingATriggerEndsAllItsOverlapsAlsoWhenAnExitRemovesAnother) {
+    auto* outer = Box("outer", {5, 0, 0}, {12, 2, 2}, 0, true);
+    auto* inner = Box("inner", {5, 0, 0}, {12, 2, 2}, 1, true);
+    outer->excludeLayers = 1 << 1;  // the two triggers do not overlap each other
+    constexpr int kBoxes = 12;
+    std::vector<TriggerLog*> boxes;
+    for (int i = 0; i < kBoxes; ++i) {
+        auto* box = Box("b" + std::to_string(i), {static_cast<float>(i) - 0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+        boxes.push_back(box->GetGameObject()->AddComponent<TriggerLog>());
+        boxes.back()->log = &log;
+    }
+    Step(1);
+    log.clear();
+    boxes[1]->onExit = [&](Collider* from) {
+        if (from == outer) inner->SetEnabled(false);
+    };
+    outer->SetEnabled(false);
+    std::vector<std::string> expected;
+    auto ends = [&](const std::string& trigger, int from, int to) {
+        for (int i = from; i < to; ++i) expected.push_back("b" + std::to_string(i) + ".Exit." + trigger);
+    };
+    ends("outer", 0, 2);
+    ends("inner", 0, kBoxes);
+    ends("outer", 2, kBoxes);
+    EXPECT_EQ(log, expected);
+    // Nothing stays paired: enabled again, both triggers enter every box again.
+    log.clear();
+    outer->SetEnabled(true);
+    inner->SetEnabled(true);
+    Step(1);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find(".Enter.") != std::string::npos; }),
+              2 * kBoxes);
 }
 
 // A collider that shrank to nothing, or was made at nothing, touches again once it has grown back.

@@ -60,6 +60,23 @@ TEST_F(InterfaceAdaptersTest, TheCanvasFollowsTheHeightOnlyOnScreensWiderThanNin
     engine::Screen::SetResolution(1080, 1920);
 }
 
+// A press effect removed from a button takes its press sound off it, nothing else.
+TEST_F(InterfaceAdaptersTest, ARemovedPressEffectTakesOnlyItsSoundOffTheButton) {
+    auto* go = engine::GameObject::Create("Button");
+    go->AddComponent<RectTransform>();
+    auto* button = go->AddComponent<engine::ui::Button>();
+    int clicks = 0;
+    button->onClick.Add([&clicks] { ++clicks; });
+    auto* effect = go->AddComponent<ButtonDownEffect>();
+    button->onClick.Add([&clicks] { clicks += 10; });
+    EXPECT_EQ(button->onClick.Count(), 3);
+    engine::DestroyImmediate(effect);
+    EXPECT_EQ(button->onClick.Count(), 2);
+    button->onClick.Invoke();
+    EXPECT_EQ(clicks, 11);
+    engine::DestroyImmediate(go);
+}
+
 TEST_F(InterfaceAdaptersTest, APressShrinksTheButtonAndTheReleaseRestoresIt) {
     auto* go = engine::GameObject::Create("Button");
     go->AddComponent<RectTransform>();

@@ -1,6 +1,7 @@
 // Documents read straight from their text against the same documents read through the parsed tree.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,21 @@ TEST(DocumentText, ShippedTablesReadAsThroughTheTree) {
         ASSERT_TRUE(text.has_value());
         t.read(*text);
     }
+}
+
+// A land's points and id lists are read into lists of their own size, not grown one by one.
+TEST(DocumentText, NumberListsGetTheirRoomAtOnce) {
+    const std::string doc = R"({"tileMap": {"1": {"nearIds": [2, 3, 4, 5, 6], "pos": [], "worldPos": [1.5, 0, -2.25]}}})";
+    LandInfo land;
+    protocol::ReadDocumentText(doc, &land, engine::TypeOf<LandInfo>());
+    const auto* tile = land.tileMap.Find(1);
+    ASSERT_TRUE(tile && *tile);
+    EXPECT_EQ((*tile)->worldPos, (std::vector<float>{1.5f, 0, -2.25f}));
+    EXPECT_EQ((*tile)->worldPos.capacity(), 3u);
+    EXPECT_EQ((*tile)->nearIds, (std::vector<int32_t>{2, 3, 4, 5, 6}));
+    EXPECT_EQ((*tile)->nearIds.capacity(), 5u);
+    EXPECT_TRUE((*tile)->pos.empty());
+    EXPECT_EQ(FromText<LandInfo>(doc), ThroughTree<LandInfo>(doc));
 }
 
 TEST(DocumentText, RepeatsEscapesNumbersAndErrorsAsThroughTheTree) {
