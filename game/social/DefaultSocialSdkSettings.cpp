@@ -1,5 +1,7 @@
 #include "game/social/DefaultSocialSdkSettings.h"
 
+#include <charconv>
+#include <string_view>
 #include <vector>
 
 #include "data/db/DB.h"
@@ -31,8 +33,12 @@ bool Unlocked(int32_t module) {
     return DefaultSocialSdkSettings::IsModuleUnlocked && DefaultSocialSdkSettings::IsModuleUnlocked(module);
 }
 
-std::string ModulePath(int32_t module) { return std::string("MainUI") + ".Phone" + "." + std::to_string(module); }
-
+// Writes "MainUI.Phone.<module>.<leaf>" into path.
+void ModulePath(std::string& path, int32_t module, std::string_view leaf) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, module).ptr;
+    path.assign("MainUI.Phone.").append(digits, end).append(1, '.').append(leaf);
+}
 }  // namespace
 
 void DefaultPlayerModule::Startup() {
@@ -131,16 +137,28 @@ void DefaultSocialSdkSettings::PreSetup() {
 }
 
 void DefaultSocialSdkSettings::HandleRedDot(std::string key, int32_t count) {
-    std::string path;
+    // A kept buffer (red dots change often); a red dot set from inside SetInvoke gets its own.
+    thread_local std::string kept;
+    thread_local bool keptInUse = false;
+    std::string own;
+    const bool outer = !keptInUse;
+    std::string& path = outer ? kept : own;
+    struct Release {
+        bool outer;
+        ~Release() {
+            if (outer) keptInUse = false;
+        }
+    } release{outer};
+    keptInUse = true;
     if (chatRedDots().ContainsKey(key) && Unlocked(ChatModule)) {
         chatRedDots().Set(key, count);
-        path = ModulePath(ChatModule) + "." + key;
+        ModulePath(path, ChatModule, key);
     } else if (key == Kit::RedDotKey_FriendsApplication && Unlocked(FriendModule)) {
-        path = ModulePath(FriendModule) + ".FriendAdd";
+        ModulePath(path, FriendModule, "FriendAdd");
     } else if (key == Kit::RedDotKey_ClanMainApplication && Unlocked(ClanModule)) {
-        path = std::string("MainUI") + ".Clan" + ".Hall" + ".Manager" + ".Application";
+        path.assign("MainUI.Clan.Hall.Manager.Application");
     } else {
-        path = key;
+        path.assign(key);
         count = count > 0 ? 1 : 0;
     }
     RedDotManager* manager = GetRedDotManager ? GetRedDotManager() : nullptr;

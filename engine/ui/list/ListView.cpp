@@ -322,10 +322,11 @@ void ListView::ComputeVisibility(bool rebindAll) {
                 h = CreateViewsHolderBase(i);
                 h->kind = kind;
                 owned_.emplace_back(h);
-                // Room for every holder in each list: scrolling never grows them.
-                visible_.reserve(owned_.size());
-                recycled_.reserve(owned_.size());
-                leaving_.reserve(owned_.size());
+                // Room for every holder in each list: scrolling never grows them. The lists
+                // follow the holders' own room, so they grow when it does, not per holder.
+                visible_.reserve(owned_.capacity());
+                recycled_.reserve(owned_.capacity());
+                leaving_.reserve(owned_.capacity());
             }
             h->ItemIndex = item;
             h->virtualIndex = i;
