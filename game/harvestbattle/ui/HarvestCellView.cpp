@@ -108,6 +108,35 @@ void HarvestCellView::Park() {
     seed = {};
 }
 
+void HarvestCellView::ReserveParking(const std::vector<HarvestCellView*>& cells) {
+    static std::vector<std::pair<const std::string*, size_t>> counts;  // by kept name; a few
+    counts.clear();
+    size_t seedlings = 0;
+    auto count = [&](const Slots& slots) {
+        for (size_t i = 0; i < slots.count; ++i) {
+            const Made& made = slots.items[i];
+            if (!made.object) continue;
+            if (made.seedling) {
+                ++seedlings;
+                continue;
+            }
+            auto at = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == made.name; });
+            if (at == counts.end()) counts.emplace_back(made.name, 1);
+            else ++at->second;
+        }
+    };
+    for (const HarvestCellView* cell : cells) {
+        if (!cell->IsActiveAndEnabled()) continue;
+        count(cell->made_);
+        count(cell->spares_);
+    }
+    SpareSeedlings().reserve(SpareSeedlings().size() + seedlings);
+    for (const auto& [name, n] : counts) {
+        auto& spares = SparePlants(name);
+        spares.reserve(spares.size() + n);
+    }
+}
+
 void HarvestCellView::ParkSpareSeedlings() {
     engine::Transform* holder = SpareHolder();
     for (const Made& made : SpareSeedlings())

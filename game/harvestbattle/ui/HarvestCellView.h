@@ -61,6 +61,8 @@ public:
     // Before the cell's map goes: its plants and seedlings, switched off, are kept away from the
     // map for the cells of the next battle's map. Nothing when the cell is going already.
     void Park();
+    // Room made once in the kept lists for every plant the cells' Park will keep.
+    static void ReserveParking(const std::vector<HarvestCellView*>& cells);
     // The kept seedlings still under a map, moved away from it with the parked plants.
     static void ParkSpareSeedlings();
     // Kept seedlings of `type` made up to `count` (switched off, away from any map), so that the

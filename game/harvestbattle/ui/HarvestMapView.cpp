@@ -151,7 +151,9 @@ engine::Transform* HarvestMapView::FindRespawnPoint() const {
 }
 
 void HarvestMapView::Teardown() {
-    for (HarvestCellView* cell : GetComponentsInChildren<HarvestCellView>(true)) cell->Park();
+    const std::vector<HarvestCellView*> cells = GetComponentsInChildren<HarvestCellView>(true);
+    HarvestCellView::ReserveParking(cells);
+    for (HarvestCellView* cell : cells) cell->Park();
     HarvestCellView::ParkSpareSeedlings();
     if (blockView) blockView->Release();
     blockView = {};
