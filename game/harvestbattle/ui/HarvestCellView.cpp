@@ -330,11 +330,29 @@ void RebornCanvas::StartRotate() {
         return;
     }
     StopRotate();
+    MakeRotate(t);
+    SetRotateEnd();
+}
+
+void RebornCanvas::PrepareRotate() {
+    engine::Transform* t = rotate ? rotate->GetTransform() : GetTransform();
+    if (rotateSequence_ && t == rotating_) return;
+    StopRotate();
+    MakeRotate(t);
+    rotateSequence_->Kill();  // before its first step and before its end is set: nothing changes
+    SetRotateEnd();
+}
+
+void RebornCanvas::MakeRotate(engine::Transform* t) {
     rotating_ = t;
     rotateSequence_ = engine::tween::DOLocalRotateBy(t, {0, 0, -360}, 2.0f, engine::tween::RotateLoop::Restart);
-    engine::Ref<engine::Transform> ring(t);
+    rotateSequence_->SetEase(engine::tween::Ease::Linear).SetLoops(-1, engine::tween::LoopType::Restart).SetLink(GetGameObject());
+}
+
+void RebornCanvas::SetRotateEnd() {
+    engine::Ref<engine::Transform> ring(rotating_);
     engine::Ref<engine::ui::Image> fill = progress;
-    rotateSequence_->SetEase(engine::tween::Ease::Linear).SetLoops(-1, engine::tween::LoopType::Restart).SetLink(GetGameObject()).OnKill([ring, fill] {
+    rotateSequence_->OnKill([ring, fill] {
         if (ring) ring->SetLocalRotation(engine::Quaternion::identity);
         if (fill) fill->fillAmount = 1;
     });

@@ -118,10 +118,15 @@ public:
     // The ring turns a full circle every 2 s without end; killed, it stands and the fill is full.
     void StartRotate();
     void StopRotate();
+    // The ring's tween made and stopped before its first step, so that StartRotate restarts it;
+    // nothing shown changes.
+    void PrepareRotate();
     bool Rotating() const;
     engine::ui::Image* Progress() const { return progress.Get(); }
 
 private:
+    void MakeRotate(engine::Transform* t);
+    void SetRotateEnd();
     std::shared_ptr<engine::tween::Tween> rotateSequence_;
     engine::Transform* rotating_ = nullptr;  // what rotateSequence_ turns
 };
