@@ -506,6 +506,10 @@ void HarvesterView::Init(int32_t uid) {
     if (headView) headView->Init(uid);
     if (harvesterUIView) harvesterUIView->Init(uid);
     if (scrollView) scrollView->PrepareEffects();
+    if (!pulseWave_) {
+        MakePulseWave();
+        pulseWave_->Kill();  // before its first step: a level-up restarts it
+    }
     std::string rootName = "HarvesterBodyRoot_" + std::to_string(uid);
     if (bodyRoot) {
         bodyRoot->GetGameObject()->SetName(std::move(rootName));
@@ -570,6 +574,10 @@ void HarvesterView::UpgradeBodyEffect() {
         pulseWave_->Restart();
         return;
     }
+    MakePulseWave();
+}
+
+void HarvesterView::MakePulseWave() {
     auto s = engine::tween::NewSequence();
     for (size_t j = 0; j < static_cast<size_t>(kPulsedTrailers); ++j) {
         if (j > 0) s->AppendInterval(kPulseGap);

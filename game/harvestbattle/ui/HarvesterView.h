@@ -269,6 +269,7 @@ private:
     int32_t uid_ = 0;
     std::string skinMaterial_;
     std::shared_ptr<engine::tween::Sequence> blinkSequence_;
+    void MakePulseWave();
     std::shared_ptr<engine::tween::Sequence> pulseWave_;
     size_t pulsed_ = 0;  // trailers the wave pulses
 };
