@@ -108,6 +108,35 @@ void HarvestCellView::Park() {
     seed = {};
 }
 
+void HarvestCellView::ReserveParking(const std::vector<HarvestCellView*>& cells) {
+    static std::vector<std::pair<const std::string*, size_t>> counts;  // by kept name; a few
+    counts.clear();
+    size_t seedlings = 0;
+    auto count = [&](const Slots& slots) {
+        for (size_t i = 0; i < slots.count; ++i) {
+            const Made& made = slots.items[i];
+            if (!made.object) continue;
+            if (made.seedling) {
+                ++seedlings;
+                continue;
+            }
+            auto at = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == made.name; });
+            if (at == counts.end()) counts.emplace_back(made.name, 1);
+            else ++at->second;
+        }
+    };
+    for (const HarvestCellView* cell : cells) {
+        if (!cell->IsActiveAndEnabled()) continue;
+        count(cell->made_);
+        count(cell->spares_);
+    }
+    SpareSeedlings().reserve(SpareSeedlings().size() + seedlings);
+    for (const auto& [name, n] : counts) {
+        auto& spares = SparePlants(name);
+        spares.reserve(spares.size() + n);
+    }
+}
+
 void HarvestCellView::ParkSpareSeedlings() {
     engine::Transform* holder = SpareHolder();
     for (const Made& made : SpareSeedlings())
@@ -301,11 +330,29 @@ void RebornCanvas::StartRotate() {
         return;
     }
     StopRotate();
+    MakeRotate(t);
+    SetRotateEnd();
+}
+
+void RebornCanvas::PrepareRotate() {
+    engine::Transform* t = rotate ? rotate->GetTransform() : GetTransform();
+    if (rotateSequence_ && t == rotating_) return;
+    StopRotate();
+    MakeRotate(t);
+    rotateSequence_->Kill();  // before its first step and before its end is set: nothing changes
+    SetRotateEnd();
+}
+
+void RebornCanvas::MakeRotate(engine::Transform* t) {
     rotating_ = t;
     rotateSequence_ = engine::tween::DOLocalRotateBy(t, {0, 0, -360}, 2.0f, engine::tween::RotateLoop::Restart);
-    engine::Ref<engine::Transform> ring(t);
+    rotateSequence_->SetEase(engine::tween::Ease::Linear).SetLoops(-1, engine::tween::LoopType::Restart).SetLink(GetGameObject());
+}
+
+void RebornCanvas::SetRotateEnd() {
+    engine::Ref<engine::Transform> ring(rotating_);
     engine::Ref<engine::ui::Image> fill = progress;
-    rotateSequence_->SetEase(engine::tween::Ease::Linear).SetLoops(-1, engine::tween::LoopType::Restart).SetLink(GetGameObject()).OnKill([ring, fill] {
+    rotateSequence_->OnKill([ring, fill] {
         if (ring) ring->SetLocalRotation(engine::Quaternion::identity);
         if (fill) fill->fillAmount = 1;
     });

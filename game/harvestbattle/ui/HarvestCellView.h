@@ -61,6 +61,8 @@ public:
     // Before the cell's map goes: its plants and seedlings, switched off, are kept away from the
     // map for the cells of the next battle's map. Nothing when the cell is going already.
     void Park();
+    // Room made once in the kept lists for every plant the cells' Park will keep.
+    static void ReserveParking(const std::vector<HarvestCellView*>& cells);
     // The kept seedlings still under a map, moved away from it with the parked plants.
     static void ParkSpareSeedlings();
     // Kept seedlings of `type` made up to `count` (switched off, away from any map), so that the
@@ -116,10 +118,15 @@ public:
     // The ring turns a full circle every 2 s without end; killed, it stands and the fill is full.
     void StartRotate();
     void StopRotate();
+    // The ring's tween made and stopped before its first step, so that StartRotate restarts it;
+    // nothing shown changes.
+    void PrepareRotate();
     bool Rotating() const;
     engine::ui::Image* Progress() const { return progress.Get(); }
 
 private:
+    void MakeRotate(engine::Transform* t);
+    void SetRotateEnd();
     std::shared_ptr<engine::tween::Tween> rotateSequence_;
     engine::Transform* rotating_ = nullptr;  // what rotateSequence_ turns
 };

@@ -231,7 +231,7 @@ void HarvesterQueries::ShowLevelUp(const HarvestBattleData* data, const Harveste
     if (BaseEffect* effect = BaseEffect::Play("Level_Up", {0, -1.3f, 0}, view->GetTransform(), 1)) effect->duration = 0.8f;
     if (view->harvesterUIView) view->harvesterUIView->PlayLevelUpEffect();
     if (view->scrollView) {
-        view->scrollView->Widen(1.3f, 0.3f);
+        view->scrollView->Widen(HarvesterScrollView::kLevelUpWiden, HarvesterScrollView::kLevelUpWidenSeconds);
         view->scrollView->Pulse();
     }
     if (!local) return;

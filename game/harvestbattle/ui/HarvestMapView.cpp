@@ -151,7 +151,9 @@ engine::Transform* HarvestMapView::FindRespawnPoint() const {
 }
 
 void HarvestMapView::Teardown() {
-    for (HarvestCellView* cell : GetComponentsInChildren<HarvestCellView>(true)) cell->Park();
+    const std::vector<HarvestCellView*> cells = GetComponentsInChildren<HarvestCellView>(true);
+    HarvestCellView::ReserveParking(cells);
+    for (HarvestCellView* cell : cells) cell->Park();
     HarvestCellView::ParkSpareSeedlings();
     if (blockView) blockView->Release();
     blockView = {};
@@ -261,6 +263,7 @@ void HarvestTransPoint::Init() {
     if (!glow_) glow_ = engine::Ref<engine::GameObject>(MakeEffect("Harvest_VFX_Transfer_Glow_" + colour));
     if (portal_) portal_->SetActive(true);
     if (glow_) glow_->SetActive(false);
+    PrepareToggles();
 }
 
 void HarvestTransPoint::Update() {
@@ -283,20 +286,37 @@ void HarvestTransPoint::Update() {
 // The point (and its opposite) scales to 0 (closed at once) or to 1 (open when grown).
 void HarvestTransPoint::Switch(bool open, bool bothEnds) {
     HarvestTransPoint* opposite = bothEnds ? Opposite() : nullptr;
-    const float to = open ? 1.0f : 0.0f;
     if (toggle_) toggle_->Kill();
-    toggle_ = engine::tween::NewSequence();
-    toggle_->Append(engine::tween::DOScale(GetTransform(), {to, to, to}, kScaleTime));
-    if (opposite) toggle_->Join(engine::tween::DOScale(opposite->GetTransform(), {to, to, to}, kScaleTime));
-    toggle_->SetLink(GetGameObject());
-    if (!open) {
-        open_ = false;
-        return;
-    }
+    Toggle& kept = toggles_[open][bothEnds];
+    if (kept.sequence && kept.opposite == opposite)
+        kept.sequence->Restart();
+    else
+        MakeToggle(open, opposite, kept);
+    toggle_ = kept.sequence;
+    if (!open) open_ = false;
+}
+
+void HarvestTransPoint::MakeToggle(bool open, HarvestTransPoint* opposite, Toggle& kept) {
+    const float to = open ? 1.0f : 0.0f;
+    kept.opposite = opposite;
+    kept.sequence = engine::tween::NewSequence();
+    kept.sequence->Append(engine::tween::DOScale(GetTransform(), {to, to, to}, kScaleTime));
+    if (opposite) kept.sequence->Join(engine::tween::DOScale(opposite->GetTransform(), {to, to, to}, kScaleTime));
+    kept.sequence->SetLink(GetGameObject());
+    if (!open) return;
     engine::Ref<HarvestTransPoint> self(this);
-    toggle_->OnComplete([self] {
+    kept.sequence->OnComplete([self] {
         if (HarvestTransPoint* p = self.Get()) p->open_ = true;
     });
+}
+
+void HarvestTransPoint::PrepareToggles() {
+    for (const bool open : {false, true}) {
+        Toggle& kept = toggles_[open][false];
+        if (kept.sequence) continue;
+        MakeToggle(open, nullptr, kept);
+        kept.sequence->Kill();  // before its first step: the point stays as it stands
+    }
 }
 
 void HarvestTransPoint::ShowOpen(bool open) {

@@ -66,7 +66,8 @@ public:
     std::vector<int32_t> recordHarvestList;
     bool timeRandomEnable = false;
 
-    // Makes the portal and glow effects ("Harvest_VFX_Transfer_{colour}", "..._Glow_{colour}").
+    // Makes the portal and glow effects ("Harvest_VFX_Transfer_{colour}", "..._Glow_{colour}"), and
+    // this end's opening and closing, stopped before their first step, for ShowOpen to restart.
     void Init();
     void Release() {}
     HarvestTransPoint* Opposite() const { return oppositePoint.Get(); }
@@ -86,12 +87,20 @@ public:
 
 private:
     engine::GameObject* MakeEffect(const std::string& name);
+    // A kept opening or closing of this end, with the opposite end it scales too (none: this end).
+    struct Toggle {
+        std::shared_ptr<engine::tween::Sequence> sequence;
+        HarvestTransPoint* opposite = nullptr;
+    };
     void Switch(bool open, bool bothEnds);
+    void MakeToggle(bool open, HarvestTransPoint* opposite, Toggle& kept);
+    void PrepareToggles();
     void Forget(int32_t id);
     engine::Ref<engine::GameObject> portal_, glow_;
     bool open_ = true;
     bool latch_ = true;
-    std::shared_ptr<engine::tween::Sequence> toggle_;
+    std::shared_ptr<engine::tween::Sequence> toggle_;  // the one playing last
+    Toggle toggles_[2][2];                               // by open, both ends
 };
 
 class HarvestPropPoint : public WrappedEngineBehaviour {

@@ -376,6 +376,7 @@ void HarvestViewMgr::BindCells() {
         tip->GetTransform()->SetLocalScale({0.3f, 0.3f, 0.3f});
         if (auto* canvas = tip->GetComponent<RebornCanvas>()) {
             canvas->SetCamera();
+            canvas->PrepareRotate();
             tips_[a] = engine::Ref<RebornCanvas>(canvas);
         }
         tip->SetActive(false);

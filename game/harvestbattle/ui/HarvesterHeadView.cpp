@@ -116,6 +116,7 @@ void HarvesterUIView::Init(int32_t uid) {
     UID = uid;
     if (lv) lv->fillAmount = 0;
     if (auto* look = GetComponent<LookAtCamera>()) look->SetupCamera(WorldCamera());
+    PrepareLevelUp();
 }
 
 void HarvesterUIView::SetSkin(int32_t index) {
@@ -183,6 +184,17 @@ void HarvesterUIView::PlayLevelUpEffect() {
         levelUp_->Restart();
         return;
     }
+    MakeLevelUp(label);
+}
+
+void HarvesterUIView::PrepareLevelUp() {
+    engine::ui::Text* label = lvUpEffect.Get();
+    if (!label || (levelUp_ && levelUpLabel_ == label)) return;
+    MakeLevelUp(label);
+    levelUp_->Kill();  // before its first step: the text stays as it stands
+}
+
+void HarvesterUIView::MakeLevelUp(engine::ui::Text* label) {
     levelUpLabel_ = label;
     engine::Transform* t = label->GetTransform();
     const engine::Vector3 restPosition = t->LocalPosition();

@@ -89,6 +89,8 @@ public:
     void SetPlayerName(int32_t nameId);
     void TweenFill(float value);
     void PlayLevelUpEffect();
+    // The level-up text's effect made, stopped before its first step, so that a play restarts it.
+    void PrepareLevelUp();
     // Tweens ended (the level-up text at rest), the bar empty, no share shown.
     void ResetPlate();
     // The share as the plate shows it: one decimal of a percent ("12.3" for 0.1234).
@@ -100,4 +102,5 @@ private:
     const engine::ui::Image* fillBar_ = nullptr;  // what fill_ fills
     std::shared_ptr<engine::tween::Sequence> levelUp_;
     const engine::ui::Text* levelUpLabel_ = nullptr;  // what levelUp_ plays on
+    void MakeLevelUp(engine::ui::Text* label);
 };

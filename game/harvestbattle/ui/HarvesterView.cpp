@@ -170,6 +170,10 @@ void HarvesterScrollView::Widen(float factor, float seconds) {
         widen_->Restart();
         return;
     }
+    MakeWiden(ax, middle, seconds);
+}
+
+void HarvesterScrollView::MakeWiden(engine::Transform* ax, engine::Transform* middle, float seconds) {
     widenSeconds_ = seconds;
     widened_[0] = ax;
     widened_[1] = middle;
@@ -214,6 +218,10 @@ void HarvesterScrollView::Pulse() {
         pulse_->Restart();
         return;
     }
+    MakePulse(t, rest);
+}
+
+void HarvesterScrollView::MakePulse(engine::Transform* t, const engine::Vector3& rest) {
     pulseRest_ = rest;
     auto s = engine::tween::NewSequence();
     s->Append(engine::tween::DOScale(t, rest * 1.2f, 0.2f)).Append(engine::tween::DOScale(t, rest / 1.2f, 0.2f));
@@ -223,6 +231,19 @@ void HarvesterScrollView::Pulse() {
     });
     s->SetLink(GetGameObject());
     pulse_ = s;
+}
+
+void HarvesterScrollView::PrepareEffects() {
+    if (blade && !pulse_) {
+        MakePulse(blade->GetTransform(), blade->GetTransform()->LocalScale());
+        pulse_->Kill();  // before its first step: its end puts back the scale it has
+    }
+    if (!widen_ && axis && middleFrame && leftFrame && rightFrame && leftPoint && rightPoint) {
+        widenAxisEnd_ = axis->LocalScale().x;  // the kill below keeps the reel as it stands
+        widenMiddleEnd_ = middleFrame->LocalScale().x;
+        MakeWiden(axis.Get(), middleFrame.Get(), kLevelUpWidenSeconds);
+        widen_->Kill();
+    }
 }
 
 void HarvesterScrollView::ResetReel() {
@@ -484,6 +505,11 @@ void HarvesterView::Init(int32_t uid) {
     bodies.reserve(HarvestConstants::kReservedTrailers);
     if (headView) headView->Init(uid);
     if (harvesterUIView) harvesterUIView->Init(uid);
+    if (scrollView) scrollView->PrepareEffects();
+    if (!pulseWave_) {
+        MakePulseWave();
+        pulseWave_->Kill();  // before its first step: a level-up restarts it
+    }
     std::string rootName = "HarvesterBodyRoot_" + std::to_string(uid);
     if (bodyRoot) {
         bodyRoot->GetGameObject()->SetName(std::move(rootName));
@@ -548,6 +574,10 @@ void HarvesterView::UpgradeBodyEffect() {
         pulseWave_->Restart();
         return;
     }
+    MakePulseWave();
+}
+
+void HarvesterView::MakePulseWave() {
     auto s = engine::tween::NewSequence();
     for (size_t j = 0; j < static_cast<size_t>(kPulsedTrailers); ++j) {
         if (j > 0) s->AppendInterval(kPulseGap);

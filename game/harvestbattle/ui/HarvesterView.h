@@ -46,14 +46,21 @@ public:
     engine::Ref<engine::Transform> axis, middleFrame, leftFrame, rightFrame, leftPoint, rightPoint, leftRound,
         rightRound, leftFramePoint, rightFramePoint;
     float rectangleWidth = 2;
+    // A level-up's widening.
+    static constexpr float kLevelUpWiden = 1.3f, kLevelUpWidenSeconds = 0.3f;
     // Nothing while the frames stand at one point.
     void Widen(float factor, float seconds);
     // The blade swells to 1.2 times its scale and back; ended or killed, its scale is as before.
     void Pulse();
     // Tweens killed, the reel as it stood before its first widening.
     void ResetReel();
+    // The pulse and a level-up's widening made, stopped before their first step, so that a play
+    // restarts them; nothing shown changes.
+    void PrepareEffects();
 
 private:
+    void MakeWiden(engine::Transform* ax, engine::Transform* middle, float seconds);
+    void MakePulse(engine::Transform* t, const engine::Vector3& rest);
     struct Rest {
         float axis = 1, middle = 1, width = 2;
         engine::Vector3 leftRound, rightRound, leftFrame, rightFrame;  // local positions
@@ -262,6 +269,7 @@ private:
     int32_t uid_ = 0;
     std::string skinMaterial_;
     std::shared_ptr<engine::tween::Sequence> blinkSequence_;
+    void MakePulseWave();
     std::shared_ptr<engine::tween::Sequence> pulseWave_;
     size_t pulsed_ = 0;  // trailers the wave pulses
 };

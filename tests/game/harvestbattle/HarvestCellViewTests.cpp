@@ -255,4 +255,25 @@ TEST_F(HarvestCellViewTest, TheTipsRingSpinsAgainFromTheStartWhenShownAgain) {
     EXPECT_NEAR(std::abs(canvas->rotate->GetTransform()->LocalEulerAngles().z - 270.0f), 0, 3.7f);
 }
 
+// Made with the map and stopped at once, the ring leaves the tip as it stands (its end does not
+// run); shown, it spins as a ring made at that moment does.
+TEST_F(HarvestCellViewTest, APreparedRingChangesNothingUntilShownThenSpinsAsANewOne) {
+    engine::GameObject* tip = engine::Instantiate(RebornCanvas::kTemplate);
+    auto* canvas = tip->GetComponent<RebornCanvas>();
+    ASSERT_TRUE(canvas && canvas->Progress() && canvas->rotate);
+    canvas->Progress()->fillAmount = 0.4f;
+    canvas->PrepareRotate();
+    Run(0.5f);
+    EXPECT_FALSE(canvas->Rotating());
+    EXPECT_FLOAT_EQ(canvas->Progress()->fillAmount, 0.4f);
+    EXPECT_EQ(canvas->rotate->GetTransform()->LocalRotation(), engine::Quaternion::identity);
+    canvas->StartRotate();
+    Run(0.5f);
+    EXPECT_TRUE(canvas->Rotating());
+    EXPECT_NEAR(std::abs(canvas->rotate->GetTransform()->LocalEulerAngles().z - 270.0f), 0, 3.7f);
+    canvas->StopRotate();
+    EXPECT_EQ(canvas->rotate->GetTransform()->LocalRotation(), engine::Quaternion::identity);
+    EXPECT_FLOAT_EQ(canvas->Progress()->fillAmount, 1);
+}
+
 }  // namespace

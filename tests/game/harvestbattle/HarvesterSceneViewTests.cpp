@@ -685,6 +685,30 @@ TEST_F(HarvestMapTest, AHeadEnteringAFreePointComesOutAtTheOppositeOne) {
     EXPECT_FALSE(entity->HasFlag(HarvestAttribute::Uncheckable));
 }
 
+// Made with the point, its opening and closing leave it as it stands; shown, each scales it as one
+// made at that moment does, round after round.
+TEST_F(HarvestMapTest, APointsKeptOpeningAndClosingScaleItRoundAfterRound) {
+    for (const char* name : {"Harvest_VFX_Transfer_Blue", "Harvest_VFX_Transfer_Glow_Blue"})
+        engine::Template::Register(name, [](engine::GameObject&) {});
+    auto* point = engine::GameObject::Create("Transfer")->AddComponent<HarvestTransPoint>();
+    point->GetTransform()->SetLocalScale({0.7f, 0.7f, 0.7f});
+    point->Init();
+    for (int i = 0; i < 10; ++i) player->Tick(0.02f);
+    EXPECT_EQ(point->GetTransform()->LocalScale(), (Vector3{0.7f, 0.7f, 0.7f}));
+    EXPECT_TRUE(point->IsOpen());
+    for (int round = 0; round < 2; ++round)
+        for (const bool open : {false, true}) {
+            point->ShowOpen(open);
+            EXPECT_EQ(point->IsOpen(), open);
+            for (int i = 0; i < 25; ++i) player->Tick(0.02f);  // half of its second
+            const float midway = point->GetTransform()->LocalScale().x;
+            EXPECT_GT(midway, 0.05f) << round << open;
+            EXPECT_LT(midway, 0.95f) << round << open;
+            for (int i = 0; i < 30; ++i) player->Tick(0.02f);
+            EXPECT_NEAR(point->GetTransform()->LocalScale().x, open ? 1.0f : 0.0f, 1e-5f) << round << open;
+        }
+}
+
 TEST_F(HarvestMapTest, CellsLieSixUnitsApartAlongZFirst) {
     HarvestMapView* map = Map(0);
     const struct {
