@@ -1,6 +1,7 @@
 #include "game/chat/ui/ChatList.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/GameObject.h"
@@ -133,7 +134,7 @@ void ChatList::AddOrUpdate(const ChatItemData& item) {
         }
     }
     MarkForMeasure(item);
-    if (Data) return Data->InsertItemsAtEnd(std::vector<ChatItemData>{item});
+    if (Data) return Data->InsertItemsAtEnd(std::span<const ChatItemData>(&item, 1));
     waiting_.push_back(item);
 }
 
