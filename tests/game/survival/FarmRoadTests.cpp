@@ -86,7 +86,12 @@ TEST_F(FarmRoadTest, SowWaterHarvestAndGatherAgainstTheServer) {
     road->MoveTo(11.5f, 3);
     ASSERT_TRUE(Pump([&] { return ServerAll(1); })) << Lines();
     ASSERT_TRUE(Pump([&] { return road->BagCount(1101) == 30; })) << Lines() << road->Bag();
-    EXPECT_EQ(server.User(5)->baseData->items.Find(1101)->get()->count, 30);
+    // The server's record is read from a copy made in the user's turn: it may come a turn later.
+    ASSERT_TRUE(Pump([&] {
+        const auto user = server.User(5);
+        const auto* item = user->baseData->items.Find(1101);
+        return item && *item && (*item)->count == 30;
+    })) << Lines();
 
     // Off the field: the exit event; then to the tree, which the player gathers by itself.
     road->MoveTo(13.6f, 3);
