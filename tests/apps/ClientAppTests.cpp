@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -503,13 +504,23 @@ TEST_F(ClientAppTest, PlaysAgainstSeparatelyStartedSandbox) {
     if (!std::filesystem::exists(ClientBinary().parent_path() / "sandbox")) GTEST_SKIP() << "sandbox binary not built";
     // The sandbox on the ports given (the account service's left to the system) writes its
     // addresses; the client plays the built-in session against them.
-    const uint16_t configPort = FreePort(SOCK_STREAM), wsPort = FreePort(SOCK_STREAM), kcpPort = FreePort(SOCK_DGRAM),
-                   socialPort = FreePort(SOCK_STREAM);
-    ASSERT_TRUE(configPort && wsPort && kcpPort && socialPort);
-    const std::string ports = "--config-port " + std::to_string(configPort) + " --game-ws-port " + std::to_string(wsPort) +
-                              " --game-kcp-port " + std::to_string(kcpPort) + " --social-port " + std::to_string(socialPort);
-    SeparateSandbox sandbox(dataDir_, ports);
-    ASSERT_TRUE(sandbox.running);
+    // A port found free can be taken by a test running beside this one before the sandbox binds
+    // it: a sandbox that does not come up is started again on other ports.
+    uint16_t configPort = 0, wsPort = 0, kcpPort = 0, socialPort = 0;
+    std::optional<SeparateSandbox> started;
+    for (int attempt = 0; attempt < 3 && !(started && started->running); ++attempt) {
+        configPort = FreePort(SOCK_STREAM), wsPort = FreePort(SOCK_STREAM), kcpPort = FreePort(SOCK_DGRAM),
+        socialPort = FreePort(SOCK_STREAM);
+        ASSERT_TRUE(configPort && wsPort && kcpPort && socialPort);
+        const std::string ports = "--config-port " + std::to_string(configPort) + " --game-ws-port " +
+                                  std::to_string(wsPort) + " --game-kcp-port " + std::to_string(kcpPort) +
+                                  " --social-port " + std::to_string(socialPort);
+        started.reset();
+        std::filesystem::remove(dataDir_ / "servers.json");  // none left by a late start
+        started.emplace(dataDir_, ports);
+    }
+    ASSERT_TRUE(started && started->running);
+    SeparateSandbox& sandbox = *started;
     const RunResult first = RunClient(Dirs() + " --fast --server-config '" + sandbox.config + "'");
     std::ifstream file(sandbox.config);
     const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
