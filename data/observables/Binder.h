@@ -84,7 +84,20 @@ public:
     // Unbinds every record in the order they were added, then empties the set. A failing record
     // ends the walk.
     void UnRegisterAll() {
-        std::vector<std::shared_ptr<IUnRegister>> entries(mUnRegisters.begin(), mUnRegisters.end());
+        if (mUnRegisters.Empty()) return;
+        // The walk runs over a copy (a record may change the set); the copy's buffer is kept per
+        // thread and a nested walk takes its own.
+        static thread_local std::vector<std::shared_ptr<IUnRegister>> kept;
+        std::vector<std::shared_ptr<IUnRegister>> entries;
+        entries.swap(kept);
+        struct GiveBack {
+            std::vector<std::shared_ptr<IUnRegister>>& entries;
+            ~GiveBack() {
+                entries.clear();
+                if (entries.capacity() > kept.capacity()) entries.swap(kept);
+            }
+        } giveBack{entries};
+        entries.assign(mUnRegisters.begin(), mUnRegisters.end());
         for (auto& e : entries) e->UnRegister();
         mUnRegisters.Clear();
     }

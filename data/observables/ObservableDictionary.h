@@ -225,6 +225,9 @@ public:
     void* GetOrAdd(void* dict, const void* key) const override { return &B(dict)[Key(key)]; }
     bool Remove(void* dict, const void* key) const override { return B(dict).Remove(Key(key)); }
     void Clear(void* dict) const override { B(dict).Clear(); }
+    void Reserve(void* dict, int32_t count) const override {
+        if (count > 0) B(dict).EnsureCapacity(count);
+    }
     void ForEach(void* dict, const std::function<void(const void* key, void* value)>& visit) const override {
         for (auto& kv : B(dict)) visit(&kv.first, &kv.second);
     }

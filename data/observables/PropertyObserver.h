@@ -36,8 +36,7 @@ public:
     static void Invoke(IBindableProperty* property) {
         if (!property) return;
         if (suppressDepth_ > 0) {
-            State& s = S();
-            if (s.members.insert(property).second) s.set.push_back(property);
+            Collect(S(), property);
             return;
         }
         property->ReleaseEvent();
@@ -65,18 +64,20 @@ public:
     // none to look at.
     static void Forget(IBindableProperty* property) noexcept {
         State* s = state_;
-        if (!s || (s->members.empty() && s->releasingMembers.empty())) return;
+        if (!s || (s->set.empty() && s->releasing.empty())) return;
         Forget(*s, property);
     }
 
 private:
     static void Release() {
         // Walk a detached copy: observables collected by listeners wait for the next release.
+        // The lists' buffers go round (collecting, releasing, spare) and keep their capacity.
         State& s = S();
         std::vector<IBindableProperty*> outer = std::move(s.releasing);
         std::unordered_set<IBindableProperty*> outerMembers = std::move(s.releasingMembers);
         s.releasing = std::move(s.set);
         s.releasingMembers = std::move(s.members);
+        s.set = std::move(s.spare);
         s.set.clear();
         s.members.clear();
         for (size_t i = 0; i < s.releasing.size(); ++i) {
@@ -90,6 +91,8 @@ private:
                 engine::Log::Exception(std::current_exception());
             }
         }
+        s.spare = std::move(s.releasing);
+        s.spare.clear();
         s.releasing = std::move(outer);
         s.releasingMembers = std::move(outerMembers);
     }
@@ -99,10 +102,11 @@ private:
     // it at exit. Another thread's goes with the thread.
     struct State {
         std::vector<IBindableProperty*> set;
-        std::unordered_set<IBindableProperty*> members;
+        std::unordered_set<IBindableProperty*> members;  // of a batch of kScanned or more
         // The batch being released (an observable destroyed by a listener is nulled here).
         std::vector<IBindableProperty*> releasing;
         std::unordered_set<IBindableProperty*> releasingMembers;
+        std::vector<IBindableProperty*> spare;  // an empty list with capacity for the next batch
     };
     // This thread's gate, found once per thread.
     static inline thread_local State* state_ = nullptr;
@@ -117,18 +121,35 @@ private:
         thread_local Own own;
         return *(state_ = &own.state);
     }
+    // A small batch finds an observable already collected by looking through it; a larger one
+    // keeps a set of its members from this size on.
+    static constexpr size_t kScanned = 32;
+
+    static void Collect(State& s, IBindableProperty* property) {
+        if (s.set.size() < kScanned) {
+            for (IBindableProperty* p : s.set)
+                if (p == property) return;
+            s.set.push_back(property);
+            return;
+        }
+        if (s.members.empty()) s.members.insert(s.set.begin(), s.set.end());
+        if (s.members.insert(property).second) s.set.push_back(property);
+    }
+
     // Another thread's gate; once it is gone with its thread, dying observables find none.
     struct Own {
         State state;
         ~Own() { state_ = nullptr; }
     };
     [[gnu::noinline]] static void Forget(State& s, IBindableProperty* property) noexcept {
-        if (!s.members.empty() && s.members.erase(property))
-            for (auto& p : s.set)
-                if (p == property) p = nullptr;
-        if (!s.releasingMembers.empty() && s.releasingMembers.erase(property))
-            for (auto& p : s.releasing)
-                if (p == property) p = nullptr;
+        Forget(s.set, s.members, property);
+        Forget(s.releasing, s.releasingMembers, property);
+    }
+    static void Forget(std::vector<IBindableProperty*>& list, std::unordered_set<IBindableProperty*>& members,
+                       IBindableProperty* property) noexcept {
+        if (list.empty() || (!members.empty() && !members.erase(property))) return;
+        for (auto& p : list)
+            if (p == property) p = nullptr;
     }
 };
 

@@ -16,6 +16,9 @@
 // change in place is announced (`writing_`) before readers are counted; a reader that starts
 // while one is under way waits for it (one push or erase), so no reader sees a list being changed.
 // A handler that throws ends the dispatch and the exception reaches the caller.
+//
+// The first list lives inside the event: the first Add costs the handlers' buffer alone, and a
+// list that empties keeps its buffer for the next Add.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -41,28 +44,40 @@ public:
     MulticastCore(const MulticastCore& o) {
         ReadGuard g(o);
         const List* l = o.head_.load(std::memory_order_seq_cst);
-        if (l && !l->empty()) head_.store(new List(*l), std::memory_order_release);
+        if (l && !l->empty()) {
+            inline_ = *l;
+            inlineFree_ = false;
+            head_.store(&inline_, std::memory_order_release);
+        }
     }
-    MulticastCore(MulticastCore&& o) noexcept { head_.store(o.head_.exchange(nullptr), std::memory_order_release); }
+    MulticastCore(MulticastCore&& o) noexcept {
+        std::lock_guard<std::mutex> lock(o.writeMutex_);
+        head_.store(AdoptLocked(o), std::memory_order_release);
+    }
     MulticastCore& operator=(const MulticastCore& o) {
         if (this != &o) {
-            List* copy = nullptr;
+            List copy;
             {
                 ReadGuard g(o);
                 const List* l = o.head_.load(std::memory_order_seq_cst);
-                if (l && !l->empty()) copy = new List(*l);
+                if (l) copy = *l;
             }
-            Replace(copy);
+            std::lock_guard<std::mutex> lock(writeMutex_);
+            PublishLocked(copy.empty() ? nullptr : MakeListLocked(std::move(copy)));
         }
         return *this;
     }
     MulticastCore& operator=(MulticastCore&& o) noexcept {
-        if (this != &o) Replace(o.head_.exchange(nullptr));
+        if (this != &o) {
+            std::scoped_lock lock(writeMutex_, o.writeMutex_);
+            PublishLocked(nullptr);  // frees the inline list for o's when no dispatch runs
+            PublishLocked(AdoptLocked(o));
+        }
         return *this;
     }
     ~MulticastCore() {
-        delete head_.load(std::memory_order_relaxed);
-        for (List* l : retired_) delete l;
+        Free(head_.load(std::memory_order_relaxed));
+        for (List* l : retired_) Free(l);
     }
 
     // Appends handler (a null delegate is ignored).
@@ -75,7 +90,7 @@ public:
             EndInPlaceLocked();
             return;
         }
-        List* next = old ? new List(*old) : new List();
+        List* next = old ? new List(*old) : MakeListLocked(List());
         next->push_back(std::move(handler));
         PublishLocked(next);
     }
@@ -109,19 +124,23 @@ public:
     int32_t RemoveAll(const Handler& handler) {
         if (!handler) return 0;
         std::lock_guard<std::mutex> lock(writeMutex_);
-        const List* old = head_.load(std::memory_order_relaxed);
+        List* old = head_.load(std::memory_order_relaxed);
         if (!old) return 0;
-        List* next = new List();
+        int32_t removed = 0;
         for (const auto& h : *old)
-            if (!(h == handler)) next->push_back(h);
-        const int32_t removed = static_cast<int32_t>(old->size() - next->size());
-        if (removed == 0) {
-            delete next;
-            return 0;
+            if (h == handler) ++removed;
+        if (removed == 0) return 0;
+        if (BeginInPlaceLocked()) {
+            std::erase_if(*old, [&](const Handler& h) { return h == handler; });
+            EndInPlaceLocked();
+            return removed;
         }
-        if (next->empty()) {
-            delete next;
-            next = nullptr;
+        List* next = nullptr;
+        if (static_cast<size_t>(removed) < old->size()) {
+            next = new List();
+            next->reserve(old->size() - static_cast<size_t>(removed));
+            for (const auto& h : *old)
+                if (!(h == handler)) next->push_back(h);
         }
         PublishLocked(next);
         return removed;
@@ -202,24 +221,46 @@ private:
         writing_.notify_all();
     }
 
+    // The inline list when it is neither published nor retired, else a new one.
+    List* MakeListLocked(List&& items) {
+        if (!inlineFree_) return new List(std::move(items));
+        inlineFree_ = false;
+        inline_ = std::move(items);
+        return &inline_;
+    }
+    // Takes o's list (o is left empty); o's inline list moves into this one's.
+    List* AdoptLocked(MulticastCore& o) {
+        List* l = o.head_.exchange(nullptr);
+        if (l != &o.inline_) return l;
+        List* mine = MakeListLocked(std::move(o.inline_));
+        o.inline_.clear();
+        o.inlineFree_ = true;
+        return mine;
+    }
+    // Frees a list no reader walks; the inline one is emptied and kept with its buffer.
+    void Free(List* l) const {
+        if (l != &inline_) {
+            delete l;
+            return;
+        }
+        inline_.clear();
+        inlineFree_ = true;
+    }
+
     void PublishLocked(List* next) {
         List* old = head_.exchange(next, std::memory_order_seq_cst);
         if (!old) return;
         if (readers_.load(std::memory_order_seq_cst) == 0) {
-            delete old;
+            Free(old);
         } else {
             retired_.push_back(old);
             hasRetired_.store(true, std::memory_order_release);
         }
     }
-    void Replace(List* next) {
-        std::lock_guard<std::mutex> lock(writeMutex_);
-        PublishLocked(next);
-    }
     void Reclaim() const {
         std::lock_guard<std::mutex> lock(writeMutex_);
         if (readers_.load(std::memory_order_seq_cst) != 0) return;
-        for (List* l : retired_) delete l;
+        for (List* l : retired_) Free(l);
         retired_.clear();
         hasRetired_.store(false, std::memory_order_release);
     }
@@ -230,6 +271,8 @@ private:
     mutable std::atomic<bool> writing_{false};  // a change in place is under way
     mutable std::mutex writeMutex_;
     mutable std::vector<List*> retired_;
+    mutable List inline_;             // the first list, see Free
+    mutable bool inlineFree_ = true;  // inline_ is neither published nor retired (under writeMutex_)
 };
 
 }  // namespace detail

@@ -203,6 +203,7 @@ void Read(const Json& j, void* v, const TypeDescriptor& t, const std::string& pa
             if (!j.is_array()) Fail(path, "is not an array for " + t.Name());
             const ListView& list = *t.List();
             list.Clear(v);
+            list.Reserve(v, static_cast<int32_t>(j.size()));
             int32_t i = 0;
             for (const Json& e : j) {
                 void* slot = list.Append(v);
@@ -214,6 +215,7 @@ void Read(const Json& j, void* v, const TypeDescriptor& t, const std::string& pa
             if (!j.is_object()) Fail(path, "is not an object for " + t.Name());
             const DictView& dict = *t.Dict();
             dict.Clear(v);
+            dict.Reserve(v, static_cast<int32_t>(j.size()));
             for (auto it = j.begin(); it != j.end(); ++it) {
                 const std::string at = Join(path, it.key());
                 Box key;

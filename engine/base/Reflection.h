@@ -320,6 +320,11 @@ public:
     virtual void Insert(void* list, int32_t index, const void* value) const = 0;
     virtual void RemoveAt(void* list, int32_t index) const = 0;
     virtual void Clear(void* list) const = 0;
+    // Room for `count` elements in all, where the list can keep it (a hint).
+    virtual void Reserve(void* list, int32_t count) const {
+        (void)list;
+        (void)count;
+    }
 };
 
 // Non-generic view of a keyed collection.
@@ -337,6 +342,11 @@ public:
     virtual void* GetOrAdd(void* dict, const void* key) const = 0;
     virtual bool Remove(void* dict, const void* key) const = 0;
     virtual void Clear(void* dict) const = 0;
+    // Room for `count` entries in all, where the collection can keep it (a hint).
+    virtual void Reserve(void* dict, int32_t count) const {
+        (void)dict;
+        (void)count;
+    }
     // Visits the entries in enumeration order.
     virtual void ForEach(void* dict, const std::function<void(const void* key, void* value)>& visit) const = 0;
     void ForEach(const void* dict, const std::function<void(const void* key, const void* value)>& visit) const {
@@ -989,6 +999,10 @@ public:
         L(list).erase(L(list).begin() + index);
     }
     void Clear(void* list) const override { L(list).clear(); }
+    void Reserve(void* list, int32_t count) const override {
+        if constexpr (requires(C& c) { c.reserve(size_t{}); })
+            if (count > 0) L(list).reserve(static_cast<size_t>(count));
+    }
 
 private:
     static C& L(void* p) { return *static_cast<C*>(p); }
@@ -1053,6 +1067,14 @@ public:
             c.Clear();
         else
             c.clear();
+    }
+    void Reserve(void* dict, int32_t count) const override {
+        C& c = *static_cast<C*>(dict);
+        if (count <= 0) return;
+        if constexpr (requires { c.EnsureCapacity(count); })
+            c.EnsureCapacity(count);
+        else if constexpr (requires { c.reserve(size_t{}); })
+            c.reserve(static_cast<size_t>(count));
     }
     void ForEach(void* dict, const std::function<void(const void* key, void* value)>& visit) const override {
         for (auto& kv : *static_cast<C*>(dict)) visit(&kv.first, &kv.second);

@@ -53,6 +53,8 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
+    void GetComponentsInChildren(bool includeInactive, std::vector<T*>& result) const;
+    template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
     // Copy for Instantiate of an existing object. The default throws NotSupportedException
@@ -231,6 +233,12 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // The same into `result` (emptied first; a kept list keeps its buffer).
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, std::vector<T*>& result) const {
+        result.clear();
+        CollectInChildren(result, includeInactive);
+    }
     // This object first, then its ancestors.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const {
@@ -287,6 +295,11 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
+template <class T>
+void Component::GetComponentsInChildren(bool includeInactive, std::vector<T*>& result) const {
+    result.clear();
+    if (gameObject_) gameObject_->GetComponentsInChildren<T>(includeInactive, result);
 }
 template <class T>
 T* Component::GetComponentInParent(bool includeInactive) const {

@@ -2,8 +2,9 @@
 // Typed publish/subscribe on the main thread.
 //
 // Handlers of an event type are called in subscription order; the key is the type named at the
-// call (Publish<Base> never reaches Subscribe<Derived>). Handler lists are immutable and replaced
-// as a whole by Subscribe/Unsubscribe, so a running dispatch keeps the list it started with.
+// call (Publish<Base> never reaches Subscribe<Derived>). Handler lists are shared with running
+// dispatches: while a dispatch walks one, Subscribe/Unsubscribe replace it as a whole, so the
+// dispatch keeps the list it started with; with none running they change it in place.
 // Publish allocates nothing: one array look-up plus the calls. A failing handler is logged and
 // ends that publish; nested publishes deeper than MaxCallDepth are dropped silently.
 #include <cstdint>
@@ -56,8 +57,13 @@ public:
     template <class T>
     void Subscribe(EventHandler<T> handler) {
         if (!handler) return;
+        auto* cur = Current<T>();
+        if (cur && cur->refs == 1) {  // no dispatch walks it: change it in place
+            cur->handlers.push_back(std::move(handler));
+            return;
+        }
         auto* next = new eventbus_detail::HandlerList<T>();
-        if (auto* cur = Current<T>()) {
+        if (cur) {
             next->handlers.reserve(cur->handlers.size() + 1);
             next->handlers = cur->handlers;
         }
@@ -73,20 +79,27 @@ public:
         Slot* slot = Find<T>();
         if (!slot) return;
         auto* cur = static_cast<eventbus_detail::HandlerList<T>*>(slot->list);
-        auto* next = new eventbus_detail::HandlerList<T>();
-        next->handlers = cur->handlers;
-        for (size_t i = next->handlers.size(); i-- > 0;) {
-            if (next->handlers[i] == handler) {
-                next->handlers.erase(next->handlers.begin() + static_cast<std::ptrdiff_t>(i));
+        size_t at = cur->handlers.size();
+        for (size_t i = cur->handlers.size(); i-- > 0;)
+            if (cur->handlers[i] == handler) {
+                at = i;
                 break;
             }
-        }
-        if (next->handlers.empty() && !keepEvent) {
-            delete next;
+        const bool found = at < cur->handlers.size();
+        if (cur->handlers.size() - (found ? 1 : 0) == 0 && !keepEvent) {
             Remove<T>();
-        } else {
-            Store<T>(next);
+            return;
         }
+        if (!found) return;
+        if (cur->refs == 1) {
+            cur->handlers.erase(cur->handlers.begin() + static_cast<std::ptrdiff_t>(at));
+            return;
+        }
+        auto* next = new eventbus_detail::HandlerList<T>();
+        next->handlers.reserve(cur->handlers.size() - 1);
+        for (size_t i = 0; i < cur->handlers.size(); ++i)
+            if (i != at) next->handlers.push_back(cur->handlers[i]);
+        Store<T>(next);
     }
 
     template <class T>

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ranges>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -271,9 +273,24 @@ public:
     template <class Range>
     void InsertItems(int index, const Range& items, bool contentPanelEndEdgeStationary = false) {
         if (index < 0 || index > Count()) throw ArgumentOutOfRangeException("index");
-        std::vector<T> add(std::begin(items), std::end(items));
-        items_.insert(items_.begin() + index, add.begin(), add.end());
-        if (view_) view_->InsertItems(index, static_cast<int>(add.size()), contentPanelEndEdgeStationary, keepVelocity_);
+        int added = 0;
+        if constexpr (std::ranges::contiguous_range<const Range&> && std::ranges::sized_range<const Range&> &&
+                      std::is_same_v<std::ranges::range_value_t<const Range&>, T>) {
+            const T* first = std::ranges::data(items);
+            const T* last = first + std::ranges::size(items);
+            const bool inside = !items_.empty() && std::less_equal<>{}(items_.data(), first) &&
+                                std::less<>{}(first, items_.data() + items_.size());
+            if (!inside) {  // straight in: no copy of a list that does not alias the items
+                items_.insert(items_.begin() + index, first, last);
+                added = static_cast<int>(last - first);
+            }
+        }
+        if (added == 0) {
+            std::vector<T> add(std::begin(items), std::end(items));
+            items_.insert(items_.begin() + index, add.begin(), add.end());
+            added = static_cast<int>(add.size());
+        }
+        if (view_) view_->InsertItems(index, added, contentPanelEndEdgeStationary, keepVelocity_);
     }
     template <class Range>
     void InsertItemsAtEnd(const Range& items, bool contentPanelEndEdgeStationary = false) {

@@ -263,6 +263,7 @@ void Read(const Json& j, void* at, const TypeDescriptor& t, const Path& path, in
             const auto* list = t.List();
             if (replace) list->Clear(at);
             int32_t i = list->Count(at);
+            list->Reserve(at, i + static_cast<int32_t>(j.size()));
             const TypeDescriptor& et = list->ElementType();
             // An element a read sets whole is read into one value for them all; others start new.
             const bool oneValue = ReadSetsWhole(et.Kind());
@@ -281,6 +282,7 @@ void Read(const Json& j, void* at, const TypeDescriptor& t, const Path& path, in
             const auto* dict = t.Dict();
             const TypeDescriptor& kt = dict->KeyType();
             engine::Box key;  // each entry's key parsed into one value, copied in by GetOrAdd
+            dict->Reserve(at, dict->Count(at) + static_cast<int32_t>(j.size()));
             for (auto it = j.begin(); it != j.end(); ++it) {
                 try {
                     if (kt.Kind() == TypeKind::Enum) {
@@ -531,22 +533,15 @@ private:
         size_t value;  // where the value starts
     };
 
-    // A list of numbers (points, id lists) gets room for the array at p at once.
-    void ReserveNumbers(size_t p, void* at, const TypeDescriptor& t) const {
-        const auto id = t.Id();
-        if (id == typeid(std::vector<float>)) Reserve(p, *static_cast<std::vector<float>*>(at));
-        else if (id == typeid(std::vector<int32_t>)) Reserve(p, *static_cast<std::vector<int32_t>*>(at));
-        else if (id == typeid(std::vector<int64_t>)) Reserve(p, *static_cast<std::vector<int64_t>*>(at));
-    }
-    template <class V>
-    void Reserve(size_t p, V& list) const {
+    // The elements of the array opening at p (a list gets room for them at once).
+    size_t CountElements(size_t p) const {
         size_t count = 0;
         for (size_t i = Ws(p + 1); i < s_.size() && s_[i] != ']';) {
             ++count;
             i = Ws(ValueEnd(i));
             if (i < s_.size() && s_[i] == ',') i = Ws(i + 1);
         }
-        list.reserve(list.size() + count);
+        return count;
     }
     // The members of the object at p, pushed on members_ from the returned index.
     struct Frame {
@@ -821,7 +816,7 @@ void TextReader::Read(size_t p, void* at, const TypeDescriptor& t, const Path& p
             const bool oneValue = ReadSetsWhole(et.Kind());
             const bool holder = et.Kind() == TypeKind::SharedPtr || et.Kind() == TypeKind::Optional;
             const bool reused = oneValue || holder;
-            ReserveNumbers(p, at, t);
+            list->Reserve(at, index + static_cast<int32_t>(CountElements(p)));
             engine::Box element;
             for (size_t i = Ws(p + 1); s_[i] != ']';) {
                 if (!element) element = reused ? Borrow(et) : et.New();
@@ -842,6 +837,7 @@ void TextReader::Read(size_t p, void* at, const TypeDescriptor& t, const Path& p
             const TypeDescriptor& kt = dict->KeyType();
             engine::Box key;
             const Frame f = Members(p);
+            dict->Reserve(at, dict->Count(at) + static_cast<int32_t>(f.end - f.begin));
             for (size_t i = f.begin; i < f.end; ++i) {
                 const Member member = members_[i];
                 try {

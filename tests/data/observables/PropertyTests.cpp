@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "data/observables/ObservableProperty.h"
 #include "engine/core/GameObject.h"
@@ -156,6 +157,36 @@ TEST_F(PropertyTest, ReferenceTypesAreRefused) {
 }
 
 // ---- the change gate ----
+
+// A batch past the size the gate scans keeps a set of its members: repeats are still announced
+// once, in first-collected order, and an observable dropped mid-batch is left out, on both sides
+// of that size and in the batch after.
+TEST_F(PropertyTest, LargeBatchesAnnounceEachOnceInOrderAndSkipTheDropped) {
+    for (int count : {5, 31, 32, 33, 100}) {
+        std::vector<int> heard;
+        std::vector<std::unique_ptr<ObservableProperty<int32_t>>> props;
+        for (int i = 0; i < count; ++i) {
+            props.push_back(std::make_unique<ObservableProperty<int32_t>>());
+            props.back()->Register([&heard, i](int32_t) { heard.push_back(i); });
+        }
+        for (int round = 0; round < 2; ++round) {
+            heard.clear();
+            PropertyObserver::SuppressEvent(true);
+            for (int i = count - 1; i >= 0; --i)
+                if (props[i]) props[i]->SetValue(round * 1000 + i + 1);
+            for (int i = 0; i < count; ++i)  // repeats, in the other order
+                if (props[i]) props[i]->SetValue(round * 1000 + i + 2);
+            const int dropped = count / 2;
+            if (round == 0) props[dropped].reset();
+            EXPECT_EQ(PropertyObserver::PendingCount(), static_cast<size_t>(count - round)) << count;
+            PropertyObserver::SuppressEvent(false);
+            std::vector<int> expected;
+            for (int i = count - 1; i >= 0; --i)
+                if (i != dropped) expected.push_back(i);
+            EXPECT_EQ(heard, expected) << count << " round " << round;
+        }
+    }
+}
 
 TEST_F(PropertyTest, GateCoalescesABatchIntoOneAnnouncementPerObservable) {
     Calls calls;

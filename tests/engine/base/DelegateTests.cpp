@@ -211,6 +211,50 @@ TEST(Event, ResultsAreTheLastHandlers) {
     EXPECT_EQ(copy(1), 10);
 }
 
+// The first list lives inside the event: copies and moves take its handlers, not its address, and
+// a list emptied or replaced during a dispatch is not reused while that dispatch walks it.
+TEST(Event, CopiesMovesAndChangesDuringADispatchKeepTheirHandlers) {
+    std::vector<std::string> log;
+    auto named = [&](std::string n) { return Delegate<void()>([&log, n] { log.push_back(n); }); };
+    Event<> a;
+    a += named("a1");
+    a += named("a2");
+    Event<> moved(std::move(a));
+    EXPECT_TRUE(a.Empty());
+    a += named("a3");  // the emptied source is usable again
+    Event<> copy(moved);
+    moved.Clear();
+    Event<> target;
+    target += named("t1");
+    target = std::move(copy);
+    copy += named("c1");
+    a.Invoke();
+    target.Invoke();
+    copy.Invoke();
+    moved.Invoke();
+    EXPECT_EQ(log, (std::vector<std::string>{"a3", "a1", "a2", "c1"}));
+
+    // Cleared and refilled from inside a dispatch: the running dispatch ends on the old list, the
+    // next one walks the new list only.
+    log.clear();
+    Event<> ev;
+    Delegate<void()> refill([&] {
+        log.push_back("refill");
+        ev.Clear();
+        ev += named("x");
+    });
+    ev += refill;
+    ev += named("y");
+    ev.Invoke();
+    ev += named("z");
+    ev.Invoke();
+    ev.RemoveAll(refill);  // not in the list any more: nothing happens
+    ev.Invoke();
+    EXPECT_EQ(log, (std::vector<std::string>{"refill", "y", "x", "z", "x", "z"}));
+    EXPECT_EQ(ev.RemoveAll(ev.Handlers()[0]), 1);
+    EXPECT_EQ(ev.Count(), 1);
+}
+
 TEST(Event, ConcurrentAddAndRemoveLoseNothing) {
     Event<> ev;
     std::atomic<int> calls{0};
