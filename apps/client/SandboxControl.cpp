@@ -24,6 +24,17 @@ struct SandboxControl::Connection {
     bool open = false;
     bool used = false;  // a request went over it: the sandbox may have closed it since
 
+    // Runs one asynchronous operation to its end; the stream's expiry ends it with a timeout.
+    template <class Start>
+    boost::beast::error_code Run(std::chrono::milliseconds timeout, Start&& start) {
+        boost::beast::error_code result = boost::asio::error::would_block;
+        stream.expires_after(timeout);
+        start([&result](boost::beast::error_code ec, auto&&...) { result = ec; });
+        io.restart();
+        io.run();
+        return result;
+    }
+
     void Close() {
         boost::beast::error_code ignored;
         stream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
@@ -88,17 +99,18 @@ std::string SandboxControl::Post(const std::string& command, std::string body) c
         // request then goes once more over a new one.
         for (;;) {
             const bool reused = c.used;
+            // Asynchronous operations under the stream's expiry: the blocking forms ignore it, and
+            // a sandbox that accepts but never answers would hold the step for good.
             if (!c.open) {
-                c.stream.expires_after(std::chrono::seconds(10));
-                c.stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address(host_), uint16_t(std::stoi(port_))));
+                const boost::asio::ip::tcp::endpoint at(boost::asio::ip::make_address(host_), uint16_t(std::stoi(port_)));
+                const auto ec = c.Run(timeout_, [&](auto done) { c.stream.async_connect(at, done); });
+                if (ec) throw boost::system::system_error(ec);
                 c.open = true;
             }
             c.used = true;
-            c.stream.expires_after(std::chrono::seconds(10));
-            boost::beast::error_code ec;
-            http::write(c.stream, c.request, ec);
+            boost::beast::error_code ec = c.Run(timeout_, [&](auto done) { http::async_write(c.stream, c.request, done); });
             http::response_parser<http::string_body> parser;
-            if (!ec) http::read(c.stream, c.buffer, parser, ec);
+            if (!ec) ec = c.Run(timeout_, [&](auto done) { http::async_read(c.stream, c.buffer, parser, done); });
             if (!ec) {
                 reply = parser.release();
                 break;

@@ -3,6 +3,7 @@
 // no client request asks for (fill a task, raise the prosperity, stock the shop). Blocking HTTP
 // requests to 127.0.0.1 only over one kept connection, each carrying the token the sandbox
 // printed at its start.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,10 +40,14 @@ public:
 
     static int32_t Player();  // the logged-in player's id; 0 before the login
 
+    // How long a connect, a request's sending or its answer may take (10 s unless set).
+    void SetTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+
 private:
     struct Connection;
     std::string Post(const std::string& command, std::string body) const;
     std::string host_, port_, path_, token_;
+    std::chrono::milliseconds timeout_{10'000};
     // One connection kept open between requests (opened again when the sandbox closed it).
     mutable std::unique_ptr<Connection> connection_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,7 +21,7 @@ namespace asio = boost::asio;
 namespace http = boost::beast::http;
 using asio::ip::tcp;
 
-enum class Closing { Never, IdleAfterEachAnswer, Announced, BeforeAnswering };
+enum class Closing { Never, IdleAfterEachAnswer, Announced, BeforeAnswering, NeverAnswering };
 
 // Answers every POST with {"n": <requests so far>}; counts the connections it accepted.
 class ControlServer {
@@ -60,6 +61,10 @@ private:
                     targets_.push_back(std::string(request.target()) + " " + std::string(request[http::field::authorization]));
                 }
                 if (closing_ == Closing::BeforeAnswering) break;
+                if (closing_ == Closing::NeverAnswering) {
+                    while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    break;
+                }
                 http::response<http::string_body> reply{http::status::ok, 11};
                 reply.set(http::field::content_type, "application/json");
                 reply.keep_alive(closing_ != Closing::Announced);
@@ -108,6 +113,20 @@ TEST(SandboxControlTest, ANewConnectionClosedWithoutAnAnswerFails) {
     client::SandboxControl control(server.Url(), "secret");
     EXPECT_THROW(control.Call("fill_task", nlohmann::json::object()), client::ControlFailure);
     EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(server.targets().size(), 1u);
+}
+
+// A sandbox that takes the request and never answers ends the request at its timeout.
+TEST(SandboxControlTest, ASandboxThatNeverAnswersFailsAtTheTimeout) {
+    ControlServer server(Closing::NeverAnswering);
+    client::SandboxControl control(server.Url(), "secret");
+    control.SetTimeout(std::chrono::milliseconds(200));
+    try {
+        control.Call("fill_task", nlohmann::json::object());
+        FAIL() << "no failure";
+    } catch (const client::ControlFailure& e) {
+        EXPECT_NE(std::string(e.what()).find("sandbox control fill_task: "), std::string::npos) << e.what();
+    }
     EXPECT_EQ(server.targets().size(), 1u);
 }
 
