@@ -52,6 +52,7 @@ void ExposureManager::Release() {
     if (!initialized_) return;
     initialized_ = false;
     std::vector<std::string> ids;
+    ids.reserve(static_cast<size_t>(entities_.Count()));
     for (const auto& [id, entity] : entities_) ids.push_back(id);
     // An exposure still standing was not claimed: it waits to be shown again on a later entry.
     if (watched_)

@@ -26,10 +26,11 @@ void EleEntity::Init() {
 }
 
 void EleEntity::Init(ElementDataProfile data, std::shared_ptr<homeland_model::ElementInfoProfile> info) {
-    LifecycleBehaviour::Init([&] {
-        Data = std::move(data);
-        Info = std::move(info);
-    });
+    if (Initialized()) return;
+    // Assigned here, not in an init step: a step capturing all three outgrows std::function's buffer.
+    Data = std::move(data);
+    Info = std::move(info);
+    LifecycleBehaviour::Init();
 }
 
 void EleEntity::Release() { LifecycleBehaviour::Release(); }

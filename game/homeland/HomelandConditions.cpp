@@ -121,7 +121,7 @@ class ItemMapWatcher : public ConditionWatcher {
 protected:
     explicit ItemMapWatcher(bool experience) : experience_(experience) {}
     void Subscribe() override {
-        set_ = std::make_unique<ItemStorageSet>(ItemStorageAccess::GetAllStorages());
+        set_.emplace(ItemStorageAccess::GetAllStorages());
         ItemStorageSetObservers::RegisterAll(*set_, handler_);
     }
     void Unsubscribe() override {
@@ -134,7 +134,7 @@ private:
         if (items.Find(experience_ ? kExperienceKey : GetCondition().CheckId)) CheckAndFire();
     }
     bool experience_;
-    std::unique_ptr<ItemStorageSet> set_;
+    std::optional<ItemStorageSet> set_;  // the storages registered with
     ItemStorageSetObservers::MapHandler handler_{this, &ItemMapWatcher::OnItems};
 };
 

@@ -19,7 +19,20 @@ struct SummonedDataBundle;
 
 class LandDetail {
 public:
+    // Shared parts a detail starts from; each one left empty is made new.
+    struct Parts {
+        std::shared_ptr<homeland_model::LandDetailData> Data;
+        std::shared_ptr<homeland_model::LandDetailLocalData> LocalData;
+        std::shared_ptr<::Core::Model::Dynamic::DynamicOutputBundle> ActivityOutputs;
+        std::shared_ptr<homeland_model::EffectDataBundle> Effects;
+        std::shared_ptr<homeland_model::BuffDataBundle> Buffs;
+    };
+
     LandDetail();
+    explicit LandDetail(Parts parts);
+
+    // The default environment, made once.
+    static const std::shared_ptr<const homeland_model::LandEnvironmentInfo>& DefaultEnvironment();
     virtual ~LandDetail();
 
     int32_t LandId = 0;
@@ -36,7 +49,8 @@ public:
     engine::Dictionary<int32_t, std::shared_ptr<homeland_model::ElementGroupInfo>> ElementGroups;
     engine::Dictionary<int32_t, std::shared_ptr<homeland_model::RegionInfo>> Regions;
     int32_t ThemeId = 0;
-    std::shared_ptr<homeland_model::LandEnvironmentInfo> Environment;
+    // Read-only: a land without one of its own shares DefaultEnvironment().
+    std::shared_ptr<const homeland_model::LandEnvironmentInfo> Environment;
     std::shared_ptr<homeland_model::MapOperationRule> OperationRule;
     engine::Dictionary<int32_t, engine::HashSet<int32_t>> ElementsByRequiredTile;
     engine::Dictionary<int32_t, engine::HashSet<int32_t>> ElementsByRequiredElement;

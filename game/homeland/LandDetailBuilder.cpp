@@ -1,5 +1,7 @@
 #include "game/homeland/LandDetailBuilder.h"
 
+#include <vector>
+
 #include "game/homeland/LandRegistry.h"
 #include "game/homeland/LandDetailIndexer.h"
 #include "game/app/GameData.h"
@@ -21,8 +23,23 @@ std::shared_ptr<MapEntityStore> LandDetailBuilder::BuildEntityStore() {
     return store;
 }
 
+LandDetail::Parts LandDetailBuilder::StoredParts() const {
+    LandDetail::Parts parts;
+    const int32_t id = args_.LandId;
+    if (auto* pool = LandRegistry::LandPool())
+        if (const auto* data = pool->detailMap.Find(id); data && *data) parts.Data = *data;
+    if (auto* local = LandRegistry::LocalLandPool())
+        if (const auto* data = local->detailMap.Find(id); data && *data) parts.LocalData = *data;
+    if (auto user = GameData::UserPtr()) {
+        parts.ActivityOutputs = user->outputData;
+        parts.Effects = user->effect;
+        parts.Buffs = user->buff;
+    }
+    return parts;
+}
+
 std::shared_ptr<LandDetail> LandDetailBuilder::CreateLandDetail() {
-    auto detail = std::make_shared<LandDetail>();
+    auto detail = std::make_shared<LandDetail>(StoredParts());
     detail->LandId = args_.LandId;
     detail->LandType = args_.LandType;
     return detail;
@@ -30,15 +47,12 @@ std::shared_ptr<LandDetail> LandDetailBuilder::CreateLandDetail() {
 
 void LandDetailBuilder::FillLandDetail(LandDetail& d) {
     const int32_t id = args_.LandId;
-    if (auto* pool = LandRegistry::LandPool())
-        if (const auto* data = pool->detailMap.Find(id); data && *data) d.Data = *data;
-    if (auto* local = LandRegistry::LocalLandPool())
-        if (const auto* data = local->detailMap.Find(id); data && *data) d.LocalData = *data;
-    if (auto user = GameData::UserPtr()) {
-        if (user->outputData) d.ActivityOutputs = user->outputData;
-        if (user->effect) d.Effects = user->effect;
-        if (user->buff) d.Buffs = user->buff;
-    }
+    auto parts = StoredParts();
+    if (parts.Data) d.Data = std::move(parts.Data);
+    if (parts.LocalData) d.LocalData = std::move(parts.LocalData);
+    if (parts.ActivityOutputs) d.ActivityOutputs = std::move(parts.ActivityOutputs);
+    if (parts.Effects) d.Effects = std::move(parts.Effects);
+    if (parts.Buffs) d.Buffs = std::move(parts.Buffs);
     std::shared_ptr<LandRegistry::LandInfo> info;
     if (LandRegistry::TryGetLandInfo(id, info) && info) FillProfiles(d, *info, LandRegistry::MapAttributes());
     LandDetailIndexer::BuildElementIndices(d);
@@ -47,22 +61,33 @@ void LandDetailBuilder::FillLandDetail(LandDetail& d) {
 
 void LandDetailBuilder::FillProfiles(LandDetail& d, const ::Core::Model::WorldV2::LandConfig::LandInfo& info,
                                      const ::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle* attrs) {
-    // Profiles are made from their two parts at once (no default parts made and dropped).
+    // Profiles are made from their two parts at once (no default parts made and dropped), each
+    // table's in one block the profiles share ownership of.
     d.TileProfiles.EnsureCapacity(d.TileProfiles.Count() + info.tileMap.Count());
     d.ElementProfiles.EnsureCapacity(d.ElementProfiles.Count() + info.elementMap.Count());
-    for (const auto& [tileId, tile] : info.tileMap) {
-        if (d.TileProfiles.ContainsKey(tileId)) continue;
-        std::shared_ptr<::Core::Model::WorldV2::LandTile::TileAttrInfo> attr;
-        if (attrs && tile)
-            if (const auto* a = attrs->tileAttrMap.Find(tile->attrId)) attr = *a;
-        d.TileProfiles.Set(tileId, std::make_shared<TileInfoProfile>(TileInfoProfile{tile, std::move(attr)}));
+    if (info.tileMap.Count() > 0) {
+        auto block = std::make_shared<std::vector<TileInfoProfile>>();
+        block->reserve(info.tileMap.Count());  // no reallocation: the profiles point into it
+        for (const auto& [tileId, tile] : info.tileMap) {
+            if (d.TileProfiles.ContainsKey(tileId)) continue;
+            std::shared_ptr<::Core::Model::WorldV2::LandTile::TileAttrInfo> attr;
+            if (attrs && tile)
+                if (const auto* a = attrs->tileAttrMap.Find(tile->attrId)) attr = *a;
+            auto& profile = block->emplace_back(TileInfoProfile{tile, std::move(attr)});
+            d.TileProfiles.Set(tileId, std::shared_ptr<TileInfoProfile>(block, &profile));
+        }
     }
-    for (const auto& [eleId, element] : info.elementMap) {
-        if (d.ElementProfiles.ContainsKey(eleId)) continue;
-        std::shared_ptr<ElementAttrInfo> attr;
-        if (attrs && element)
-            if (const auto* a = attrs->elementAttrMap.Find(element->attrId)) attr = *a;
-        d.ElementProfiles.Set(eleId, std::make_shared<ElementInfoProfile>(ElementInfoProfile{element, std::move(attr)}));
+    if (info.elementMap.Count() > 0) {
+        auto block = std::make_shared<std::vector<ElementInfoProfile>>();
+        block->reserve(info.elementMap.Count());  // no reallocation: the profiles point into it
+        for (const auto& [eleId, element] : info.elementMap) {
+            if (d.ElementProfiles.ContainsKey(eleId)) continue;
+            std::shared_ptr<ElementAttrInfo> attr;
+            if (attrs && element)
+                if (const auto* a = attrs->elementAttrMap.Find(element->attrId)) attr = *a;
+            auto& profile = block->emplace_back(ElementInfoProfile{element, std::move(attr)});
+            d.ElementProfiles.Set(eleId, std::shared_ptr<ElementInfoProfile>(block, &profile));
+        }
     }
     d.ScaleFactor = info.scaleFactor;
     d.ElementGroups.Clear();
@@ -73,7 +98,7 @@ void LandDetailBuilder::FillProfiles(LandDetail& d, const ::Core::Model::WorldV2
     for (const auto& [rid, r] : info.regionMap) d.Regions.Set(rid, r);
     d.ThemeId = info.themeId;
     const auto* env = attrs ? attrs->envPool.Find(info.envId) : nullptr;
-    d.Environment = env && *env ? *env : std::make_shared<LandEnvironmentInfo>();
+    d.Environment = env && *env ? *env : LandDetail::DefaultEnvironment();
     const auto* rule = attrs ? attrs->operationRuleMap.Find(info.operationRuleId) : nullptr;
     d.OperationRule = rule && *rule ? *rule : std::make_shared<MapOperationRule>();
 }

@@ -39,6 +39,8 @@ public:
     static void FillProfiles(LandDetail& detail, const ::Core::Model::WorldV2::LandConfig::LandInfo& info,
                              const ::Core::Model::WorldV2::LandConfig::MapAttrCfgBundle* attrs);
     const LandLoadArgs& Args() const { return args_; }
+    // The land's stored record, local record and the user's bundles, where they exist.
+    LandDetail::Parts StoredParts() const;
 
 private:
     LandLoadArgs args_;

@@ -60,15 +60,23 @@ void PrefetchTilesAhead(const TileList& tiles, size_t i, bool positions) {
 void LandDetailIndexer::BuildElementIndices(LandDetail& detail) {
     detail.ElementsByTile.EnsureCapacity(detail.TileProfiles.Count());
     detail.ElementsByGroup.EnsureCapacity(detail.ElementGroups.Count());
-    // Region of each tile with a profile, read once instead of once per element.
+    // Region of each tile with a profile, read once instead of once per element, and the number
+    // of elements on it, so that its element set is sized once.
+    struct TileSlot {
+        int32_t region = 0;
+        int32_t elements = 0;
+    };
     const TileList tiles = ProfileList(detail.TileProfiles);
-    engine::Dictionary<int32_t, int32_t> regionOfTile(detail.TileProfiles.Count());
+    engine::Dictionary<int32_t, TileSlot> tileSlots(detail.TileProfiles.Count());
     for (size_t i = 0; i < tiles.size(); ++i) {
         PrefetchTilesAhead(tiles, i, false);
         const auto* tile = tiles[i].second;
-        if (tile && tile->basic) regionOfTile.Add(tiles[i].first, tile->basic->regionId);
+        if (tile && tile->basic) tileSlots.Add(tiles[i].first, TileSlot{tile->basic->regionId, 0});
     }
     const auto elements = ProfileList(detail.ElementProfiles);
+    for (const auto& entry : elements)
+        if (const auto* profile = entry.second; profile && profile->basic)
+            if (TileSlot* slot = tileSlots.Find(profile->basic->tileId)) ++slot->elements;
     for (size_t i = 0; i < elements.size(); ++i) {
         PrefetchRecord(At(elements, i + kAheadProfile));
         if (const auto* ahead = At(elements, i + kAheadBasic)) {
@@ -86,11 +94,12 @@ void LandDetailIndexer::BuildElementIndices(LandDetail& detail) {
             for (int32_t ele : basic.unlock->eleIds) detail.ElementsByRequiredElement[ele].Add(id);
         }
         if (detail.ElementGroups.ContainsKey(basic.groupId)) detail.ElementsByGroup[basic.groupId].Add(id);
-        detail.ElementsByTile[basic.tileId].Add(id);
-        if (!profile->attr) continue;
-        const int32_t* region = regionOfTile.Find(basic.tileId);
-        if (!region) continue;
-        detail.ElementsByRegionAndType[*region][profile->attr->eleType].push_back(id);
+        const TileSlot* slot = tileSlots.Find(basic.tileId);
+        auto& onTile = detail.ElementsByTile[basic.tileId];
+        if (slot && onTile.Capacity() == 0) onTile.EnsureCapacity(slot->elements);
+        onTile.Add(id);
+        if (!profile->attr || !slot) continue;
+        detail.ElementsByRegionAndType[slot->region][profile->attr->eleType].push_back(id);
     }
 }
 

@@ -12,7 +12,7 @@ LandLoadArgs OperationsLandDetailBuilder::CurrentLoadArgs(MapEntity* map) {
 }
 
 std::shared_ptr<LandDetail> OperationsLandDetailBuilder::CreateLandDetail() {
-    auto detail = std::make_shared<OperationsLandDetail>();
+    auto detail = std::make_shared<OperationsLandDetail>(StoredParts());
     detail->LandId = Args().LandId;
     detail->LandType = Args().LandType;
     detail->OperationsLand = operationsLand_;

@@ -9,6 +9,7 @@
 
 class OperationsLandDetail : public LandDetail {
 public:
+    using LandDetail::LandDetail;
     std::shared_ptr<OperationsLands::LandData> OperationsLand;
 };
 

@@ -122,6 +122,7 @@ struct TimerService::State {
             slot.prev = slot.next = -1;
         }
         freeSlots.clear();
+        freeSlots.reserve(slots.size());
         for (int32_t i = static_cast<int32_t>(slots.size()) - 1; i >= 0; --i) freeSlots.push_back(i);
         index.Clear();
         std::fill(due.begin(), due.end(), kNever);

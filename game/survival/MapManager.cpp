@@ -63,6 +63,7 @@ void MapManager::Init() {
     MapEntity* map = Map();
     if (!map || !HomelandContext::MapData) return;
     auto& tiles = HomelandContext::MapData->Tiles();
+    tiles.EnsureCapacity(tiles.Count() + static_cast<int32_t>(map->tileEntities.size()));
     for (TileEntity* t : map->tileEntities) {
         if (!t) continue;
         if (!FinitePlacement(t)) {

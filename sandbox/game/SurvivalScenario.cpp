@@ -134,6 +134,7 @@ const std::vector<SurvivalScenario::Warehouse>& SurvivalScenario::Warehouses() {
 
 std::vector<int32_t> SurvivalScenario::Plots() {
     std::vector<int32_t> out;
+    out.reserve(Elements().size());
     for (const auto& e : Elements())
         if (e.kind == "plot") out.push_back(e.id);
     return out;

@@ -1,6 +1,7 @@
 #include "game/survival/ui/DecorationEntity.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -29,13 +30,21 @@
 #include "proto/game/response.pb.h"
 #include "ui/dialogs/DialogUtil.h"
 
+namespace {
+// The answer event's name as the router takes it, made once.
+const std::string& BatchAnswerEvent() {
+    static const std::string name = DecorationEntity::kBatchAnswerEvent;
+    return name;
+}
+}  // namespace
+
 void DecorationEntity::OnRegister() {
     EleEntity::OnRegister();
     ChooseSkin(RecordSkin());
     SetupModule();
     BindPoints();
     answerSubscription_ = GameMessageRouter::Instance().Subscribe(
-        kBatchAnswerEvent, [ref = engine::Ref<DecorationEntity>(this)](const ws_proto::GeneralMsgData& m) {
+        BatchAnswerEvent(), [ref = engine::Ref<DecorationEntity>(this)](const ws_proto::GeneralMsgData& m) {
             if (DecorationEntity* self = ref.Get()) self->OnBatchAnswer(m);
         });
     if (Data.basic && Data.basic->levelStage)
@@ -46,7 +55,7 @@ void DecorationEntity::OnUnregister() {
     StopHideTween();
     ConditionService::StopAll(unlockWatchers_);
     unlockWatchers_.clear();
-    if (answerSubscription_) GameMessageRouter::Instance().Unsubscribe(kBatchAnswerEvent, answerSubscription_);
+    if (answerSubscription_) GameMessageRouter::Instance().Unsubscribe(BatchAnswerEvent(), answerSubscription_);
     answerSubscription_ = 0;
     skinAnswersPending_ = 0;
     if (Data.basic && Data.basic->levelStage)

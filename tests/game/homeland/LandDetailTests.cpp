@@ -12,6 +12,9 @@
 #include "game/homeland/MapGrid.h"
 #include "game/homeland/LandDetailIndexer.h"
 #include "game/homeland/HomelandFixture.h"
+#include "model/Effect.h"
+#include "model/Land.h"
+#include "model/LandConfig.h"
 
 namespace homeland_test {
 namespace {
@@ -84,6 +87,30 @@ TEST_F(LandDetailTest, BeforeAnyLandDetailAndMapAreEmptyObjects) {
     EXPECT_TRUE(HomelandContext::LandDetail->ShowResourceClusters);
     EXPECT_TRUE(HomelandContext::LandDetail->Data);
     EXPECT_EQ(HomelandContext::MapData->Elements().Count(), 0);
+}
+
+// A detail made from stored parts holds exactly those it was given and new ones for the rest;
+// with no environment of its own every detail reads the one default.
+TEST(LandDetailPartsTest, GivenPartsAreKeptAndMissingOnesMadeNew) {
+    LandDetail::Parts given;
+    given.Data = std::make_shared<homeland_model::LandDetailData>();
+    given.Buffs = std::make_shared<homeland_model::BuffDataBundle>();
+    const auto data = given.Data;
+    const auto buffs = given.Buffs;
+    const LandDetail fromParts(std::move(given));
+    const LandDetail plain;
+    EXPECT_EQ(fromParts.Data, data);
+    EXPECT_EQ(fromParts.Buffs, buffs);
+    for (const LandDetail* d : {&fromParts, &plain}) {
+        EXPECT_TRUE(d->LocalData && d->ActivityOutputs && d->Effects && d->Summoned && d->OperationRule);
+        ASSERT_TRUE(d->Buffs && d->Buffs->sale);
+        EXPECT_EQ(d->Environment, LandDetail::DefaultEnvironment());
+    }
+    EXPECT_NE(plain.Data, data);
+    EXPECT_NE(plain.LocalData, fromParts.LocalData);
+    EXPECT_NE(plain.OperationRule, fromParts.OperationRule);  // callers change a land's rule in place
+    ASSERT_TRUE(plain.Environment->lightColor);
+    EXPECT_EQ(plain.Environment->lightColor->hexValue, "#FFF8F2");
 }
 
 TEST_F(LandDetailTest, TypedAccessorsCastOrThrow) {
