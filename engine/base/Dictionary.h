@@ -109,7 +109,10 @@ public:
 
     OrderedHashTable() = default;
     OrderedHashTable(const HashFn& h, const Eq& e) : hash_(h), eq_(e) {}
-    ~OrderedHashTable() { DestroyAll(); }
+    ~OrderedHashTable() {
+        DestroyAll();
+        Free();
+    }
 
     OrderedHashTable(const OrderedHashTable& o) : hash_(o.hash_), eq_(o.eq_) { CopyFrom(o); }
     OrderedHashTable(OrderedHashTable&& o) noexcept : hash_(o.hash_), eq_(o.eq_) { Steal(o); }
@@ -123,8 +126,7 @@ public:
     OrderedHashTable& operator=(OrderedHashTable&& o) noexcept {
         if (this != &o) {
             DestroyAll();
-            entries_.reset();
-            buckets_.reset();
+            Free();
             hash_ = o.hash_;
             eq_ = o.eq_;
             Steal(o);
@@ -136,8 +138,8 @@ public:
     int32_t Capacity() const noexcept { return capacity_; }
     uint32_t Version() const noexcept { return version_; }
     int32_t EntryLimit() const noexcept { return count_; }
-    Entry* Entries() noexcept { return entries_.get(); }
-    const Entry* Entries() const noexcept { return entries_.get(); }
+    Entry* Entries() noexcept { return entries_; }
+    const Entry* Entries() const noexcept { return entries_; }
 
     template <class Q>
     uint32_t HashOf(const Q& key) const noexcept {
@@ -150,7 +152,7 @@ public:
         if (!buckets_) return -1;
         const uint32_t h = HashOf(key);
         int32_t i = buckets_[h >> shift_] - 1;
-        const Entry* entries = entries_.get();
+        const Entry* entries = entries_;
         while (i >= 0) {
             const Entry& e = entries[i];
             if (e.hash == h && eq_(KeyOf{}(e.slot()), key)) return i;
@@ -231,7 +233,7 @@ public:
     void Clear() {
         if (count_ > 0) {
             DestroyAll();
-            std::fill_n(buckets_.get(), bucketCount_, 0);
+            std::fill_n(buckets_, bucketCount_, 0);
             count_ = 0;
             freeList_ = -1;
             freeCount_ = 0;
@@ -268,23 +270,40 @@ public:
 private:
     int32_t Initialize(int32_t capacity) {
         const int32_t size = HashPrimeAtLeast(capacity);
-        entries_.reset(new Entry[static_cast<size_t>(size)]);
-        capacity_ = size;
-        SetBuckets(size);
+        Free();
+        Allocate(size);
         freeList_ = -1;
         return size;
     }
 
-    void SetBuckets(int32_t forCapacity) {
+    // The buckets and the entries of a table of `size` share one block: one allocation per growth.
+    static constexpr std::align_val_t kBlockAlign{alignof(Entry) > alignof(int32_t) ? alignof(Entry) : alignof(int32_t)};
+    static size_t EntriesOffset(uint32_t buckets) noexcept {
+        const size_t a = static_cast<size_t>(kBlockAlign);
+        return (buckets * sizeof(int32_t) + a - 1) / a * a;
+    }
+    void Allocate(int32_t size) {
         uint32_t n = 4;
         int shift = 30;
-        while (n < static_cast<uint32_t>(forCapacity)) {
+        while (n < static_cast<uint32_t>(size)) {
             n <<= 1;
             --shift;
         }
-        buckets_.reset(new int32_t[n]());
+        const size_t offset = EntriesOffset(n);
+        auto* block = static_cast<unsigned char*>(
+            ::operator new(offset + static_cast<size_t>(size) * sizeof(Entry), kBlockAlign));
+        buckets_ = reinterpret_cast<int32_t*>(block);
+        std::fill_n(buckets_, n, 0);
+        entries_ = reinterpret_cast<Entry*>(block + offset);
         bucketCount_ = n;
         shift_ = shift;
+        capacity_ = size;
+    }
+    // Frees the block (the slots are destroyed already).
+    void Free() noexcept {
+        if (buckets_) ::operator delete(static_cast<void*>(buckets_), kBlockAlign);
+        buckets_ = nullptr;
+        entries_ = nullptr;
     }
 
     static void Relocate(Entry& to, Entry& from) {
@@ -300,17 +319,25 @@ private:
     }
 
     void Resize(int32_t newSize) {
-        std::unique_ptr<Entry[]> entries(new Entry[static_cast<size_t>(newSize)]);
+        int32_t* oldBlock = buckets_;
+        Entry* old = entries_;
+        buckets_ = nullptr;
+        entries_ = nullptr;
+        try {
+            Allocate(newSize);
+        } catch (...) {
+            buckets_ = oldBlock;
+            entries_ = old;
+            throw;
+        }
         for (int32_t i = 0; i < count_; ++i) {
-            Entry& from = entries_[i];
-            Entry& to = entries[i];
+            Entry& from = old[i];
+            Entry& to = entries_[i];
             to.hash = from.hash;
             to.next = from.next;
             if (from.Live()) Relocate(to, from);
         }
-        entries_ = std::move(entries);
-        capacity_ = newSize;
-        SetBuckets(newSize);
+        if (oldBlock) ::operator delete(static_cast<void*>(oldBlock), kBlockAlign);
         for (int32_t i = 0; i < count_; ++i) {
             Entry& e = entries_[i];
             if (!e.Live()) continue;
@@ -357,8 +384,8 @@ private:
     }
 
     void Steal(OrderedHashTable& o) noexcept {
-        entries_ = std::move(o.entries_);
-        buckets_ = std::move(o.buckets_);
+        entries_ = std::exchange(o.entries_, nullptr);
+        buckets_ = std::exchange(o.buckets_, nullptr);
         capacity_ = o.capacity_;
         bucketCount_ = o.bucketCount_;
         shift_ = o.shift_;
@@ -374,8 +401,8 @@ private:
         ++o.version_;
     }
 
-    std::unique_ptr<Entry[]> entries_;
-    std::unique_ptr<int32_t[]> buckets_;
+    Entry* entries_ = nullptr;   // inside the block that buckets_ starts
+    int32_t* buckets_ = nullptr;
     int32_t capacity_ = 0;
     uint32_t bucketCount_ = 0;
     int shift_ = 30;
