@@ -1,6 +1,7 @@
 #include "data/configurator/ConfigManager.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "data/configurator/ConfigLoader.h"
 #include "data/configurator/ConfigSettings.h"
@@ -79,9 +80,10 @@ engine::Task<void> ConfigManager::HandleConfigVersions(std::shared_ptr<ConfigVer
             continue;
         }
         if (CheckLocalConfigMeta(entry)) {
+            if (current.empty()) current.reserve(entries.size());
             current.push_back(*entry.modelName);
         } else {
-            RequestConfigContent(entry);
+            RequestConfigContent(configControllerPush, entry);
         }
     }
     if (!current.empty()) AddConfigFinish(current);
@@ -109,16 +111,20 @@ bool ConfigManager::CheckLocalConfigMeta(const ConfigVersion& configMeta) {
     return false;
 }
 
-void ConfigManager::RequestConfigContent(const ConfigVersion& meta) {
+void ConfigManager::RequestConfigContent(const std::shared_ptr<const ConfigVersions>& publication,
+                                         const ConfigVersion& meta) {
     if (!OnHttpRequestContent) return;
-    OnHttpRequestContent(*meta.downloadUrl, [meta](std::vector<uint8_t> content) {
-        OnRequestConfigContentSuccess(meta, std::move(content)).Forget();
+    OnHttpRequestContent(*meta.downloadUrl, [publication, at = &meta](std::vector<uint8_t> content) {
+        OnRequestConfigContentSuccess(publication, *at, std::move(content)).Forget();
     });
 }
 
-engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(ConfigVersion configMeta, std::vector<uint8_t> content) {
+engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(std::shared_ptr<const ConfigVersions> publication,
+                                                                const ConfigVersion& configMeta,
+                                                                std::vector<uint8_t> content) {
     if (content.empty()) co_return;
-    std::string name = configMeta.modelName.value_or("");
+    static const std::string kNoName;
+    const std::string& name = configMeta.modelName ? *configMeta.modelName : kNoName;
     if (int64_t(content.size()) > ConfigLoader::kMaxContentBytes) {
         engine::Log::Error(kTag + std::string("content of \"") + name + "\" is larger than 64 MiB; left pending");
         co_return;
@@ -138,15 +144,14 @@ engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(ConfigVersion co
     auto& data = *versions->data;
     auto it = std::find_if(data.begin(), data.end(), [&](const ConfigVersion& v) { return v.modelName == name; });
     if (it == data.end()) it = data.insert(data.end(), ConfigVersion{});
-    // The meta is this call's own copy: its texts move into the record.
-    it->modelName = std::move(configMeta.modelName);
+    it->modelName = configMeta.modelName;
     it->latestVersion = configMeta.latestVersion;
     it->minVersion = configMeta.minVersion;
-    it->downloadUrl = std::move(configMeta.downloadUrl);
+    it->downloadUrl = configMeta.downloadUrl;
     // The next typed load reads the new file, also from inside the update callbacks.
     ConfigLoader::RemoveCache(name);
     std::vector<std::string> finished;
-    finished.push_back(std::move(name));
+    finished.push_back(name);
     AddConfigFinish(finished);
 }
 
@@ -162,7 +167,12 @@ void ConfigManager::AddConfigFinish(const std::vector<std::string>& configNames)
     }
     if (OnNotifySeverReceived) OnNotifySeverReceived(configNames);
     if (needSyncConfigs.Count() > 0) {
-        std::string remaining = "remaining config to synchronize: ";
+        constexpr std::string_view kLead = "remaining config to synchronize: ";
+        size_t length = kLead.size();
+        for (const auto& n : needSyncConfigs) length += n.size() + 1;
+        std::string remaining;
+        remaining.reserve(length);
+        remaining += kLead;
         const size_t start = remaining.size();
         for (const auto& n : needSyncConfigs) {
             if (remaining.size() > start) remaining += ',';
