@@ -58,7 +58,7 @@ engine::Task<void> ConfigManager::HandleConfigVersions(std::shared_ptr<ConfigVer
     // The pushed record is this call's own (the caller hands it over), so it is read in place.
     static const std::vector<ConfigVersion> kNone;
     const std::vector<ConfigVersion>& listed = configControllerPush->data ? *configControllerPush->data : kNone;
-    engine::HashSet<std::string> names;
+    engine::HashSet<std::string> names(int32_t(listed.size()));
     for (const auto& e : listed) names.Add(e.modelName.value_or(""));
     needSyncConfigs = std::move(names);
     if (!versions) co_await LoadVersions();
@@ -70,8 +70,11 @@ engine::Task<void> ConfigManager::HandleConfigVersions(std::shared_ptr<ConfigVer
     std::vector<const ConfigVersion*> entries;
     entries.reserve(listed.size());
     for (const auto& e : listed) entries.push_back(&e);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ConfigVersion* a, const ConfigVersion* b) { return a->priority > b->priority; });
+    // Highest priority first, equal ones in listed order (their addresses ascend): stable
+    // without the merge buffer of a stable sort.
+    std::sort(entries.begin(), entries.end(), [](const ConfigVersion* a, const ConfigVersion* b) {
+        return a->priority != b->priority ? a->priority > b->priority : a < b;
+    });
     std::vector<std::string> current;
     for (const ConfigVersion* listedEntry : entries) {
         const ConfigVersion& entry = *listedEntry;
@@ -150,9 +153,7 @@ engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(std::shared_ptr<
     it->downloadUrl = configMeta.downloadUrl;
     // The next typed load reads the new file, also from inside the update callbacks.
     ConfigLoader::RemoveCache(name);
-    std::vector<std::string> finished;
-    finished.push_back(name);
-    AddConfigFinish(finished);
+    AddConfigFinish(name);
 }
 
 void ConfigManager::DispatchConfigUpdate(const std::string& name) {
@@ -166,6 +167,18 @@ void ConfigManager::AddConfigFinish(const std::vector<std::string>& configNames)
         needSyncConfigs.Remove(name);
     }
     if (OnNotifySeverReceived) OnNotifySeverReceived(configNames);
+    ContinueAfterFinish();
+}
+
+void ConfigManager::AddConfigFinish(const std::string& configName) {
+    // A list is made only for the handler that takes one.
+    if (OnNotifySeverReceived) return AddConfigFinish(std::vector<std::string>{configName});
+    DispatchConfigUpdate(configName);
+    needSyncConfigs.Remove(configName);
+    ContinueAfterFinish();
+}
+
+void ConfigManager::ContinueAfterFinish() {
     if (needSyncConfigs.Count() > 0) {
         constexpr std::string_view kLead = "remaining config to synchronize: ";
         size_t length = kLead.size();

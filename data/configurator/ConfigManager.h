@@ -57,6 +57,9 @@ private:
     static engine::Task<void> OnRequestConfigContentSuccess(std::shared_ptr<const ConfigVersions> publication,
                                                             const ConfigVersion& configMeta, std::vector<uint8_t> content);
     static void AddConfigFinish(const std::vector<std::string>& configNames);
+    static void AddConfigFinish(const std::string& configName);
+    // Logs what is still pending, or completes the synchronisation.
+    static void ContinueAfterFinish();
     static void DispatchConfigUpdate(const std::string& name);
     static void Complete();
 

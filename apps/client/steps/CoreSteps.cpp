@@ -170,7 +170,11 @@ engine::Task<void> SyncOverHttp(std::weak_ptr<SyncState> weak) {
         },
         [weak](const std::string& name) {
             const auto state = weak.lock();
-            if (state) (state->downloading ? state->downloaded : state->current).push_back(name);
+            if (state) {
+                auto& names = state->downloading ? state->downloaded : state->current;
+                if (names.empty()) names.reserve(ConfigManager::PendingCount());
+                names.push_back(name);
+            }
             // A downloaded model's file holds the content just taken in: it is not read back.
             size_t size = 0;
             if (state && state->downloading) {
@@ -178,7 +182,11 @@ engine::Task<void> SyncOverHttp(std::weak_ptr<SyncState> weak) {
             } else if (auto bytes = ConfigLoader::LoadFileContent(name)) {
                 size = bytes->size();
             }
-            engine::Log::Info("client: config " + name + " " + std::to_string(size) + " bytes");
+            const std::string bytes = std::to_string(size);
+            std::string line;
+            line.reserve(32 + name.size() + bytes.size());
+            line.append("client: config ").append(name).append(" ").append(bytes).append(" bytes");
+            engine::Log::Info(line);
         });
     std::string error;
     try {
