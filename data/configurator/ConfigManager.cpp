@@ -1,6 +1,7 @@
 #include "data/configurator/ConfigManager.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "data/configurator/ConfigLoader.h"
 #include "data/configurator/ConfigSettings.h"
@@ -57,7 +58,7 @@ engine::Task<void> ConfigManager::HandleConfigVersions(std::shared_ptr<ConfigVer
     // The pushed record is this call's own (the caller hands it over), so it is read in place.
     static const std::vector<ConfigVersion> kNone;
     const std::vector<ConfigVersion>& listed = configControllerPush->data ? *configControllerPush->data : kNone;
-    engine::HashSet<std::string> names;
+    engine::HashSet<std::string> names(int32_t(listed.size()));
     for (const auto& e : listed) names.Add(e.modelName.value_or(""));
     needSyncConfigs = std::move(names);
     if (!versions) co_await LoadVersions();
@@ -69,8 +70,11 @@ engine::Task<void> ConfigManager::HandleConfigVersions(std::shared_ptr<ConfigVer
     std::vector<const ConfigVersion*> entries;
     entries.reserve(listed.size());
     for (const auto& e : listed) entries.push_back(&e);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const ConfigVersion* a, const ConfigVersion* b) { return a->priority > b->priority; });
+    // Highest priority first, equal ones in listed order (their addresses ascend): stable
+    // without the merge buffer of a stable sort.
+    std::sort(entries.begin(), entries.end(), [](const ConfigVersion* a, const ConfigVersion* b) {
+        return a->priority != b->priority ? a->priority > b->priority : a < b;
+    });
     std::vector<std::string> current;
     for (const ConfigVersion* listedEntry : entries) {
         const ConfigVersion& entry = *listedEntry;
@@ -79,9 +83,10 @@ engine::Task<void> ConfigManager::HandleConfigVersions(std::shared_ptr<ConfigVer
             continue;
         }
         if (CheckLocalConfigMeta(entry)) {
+            if (current.empty()) current.reserve(entries.size());
             current.push_back(*entry.modelName);
         } else {
-            RequestConfigContent(entry);
+            RequestConfigContent(configControllerPush, entry);
         }
     }
     if (!current.empty()) AddConfigFinish(current);
@@ -109,16 +114,20 @@ bool ConfigManager::CheckLocalConfigMeta(const ConfigVersion& configMeta) {
     return false;
 }
 
-void ConfigManager::RequestConfigContent(const ConfigVersion& meta) {
+void ConfigManager::RequestConfigContent(const std::shared_ptr<const ConfigVersions>& publication,
+                                         const ConfigVersion& meta) {
     if (!OnHttpRequestContent) return;
-    OnHttpRequestContent(*meta.downloadUrl, [meta](std::vector<uint8_t> content) {
-        OnRequestConfigContentSuccess(meta, std::move(content)).Forget();
+    OnHttpRequestContent(*meta.downloadUrl, [publication, at = &meta](std::vector<uint8_t> content) {
+        OnRequestConfigContentSuccess(publication, *at, std::move(content)).Forget();
     });
 }
 
-engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(ConfigVersion configMeta, std::vector<uint8_t> content) {
+engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(std::shared_ptr<const ConfigVersions> publication,
+                                                                const ConfigVersion& configMeta,
+                                                                std::vector<uint8_t> content) {
     if (content.empty()) co_return;
-    std::string name = configMeta.modelName.value_or("");
+    static const std::string kNoName;
+    const std::string& name = configMeta.modelName ? *configMeta.modelName : kNoName;
     if (int64_t(content.size()) > ConfigLoader::kMaxContentBytes) {
         engine::Log::Error(kTag + std::string("content of \"") + name + "\" is larger than 64 MiB; left pending");
         co_return;
@@ -138,16 +147,13 @@ engine::Task<void> ConfigManager::OnRequestConfigContentSuccess(ConfigVersion co
     auto& data = *versions->data;
     auto it = std::find_if(data.begin(), data.end(), [&](const ConfigVersion& v) { return v.modelName == name; });
     if (it == data.end()) it = data.insert(data.end(), ConfigVersion{});
-    // The meta is this call's own copy: its texts move into the record.
-    it->modelName = std::move(configMeta.modelName);
+    it->modelName = configMeta.modelName;
     it->latestVersion = configMeta.latestVersion;
     it->minVersion = configMeta.minVersion;
-    it->downloadUrl = std::move(configMeta.downloadUrl);
+    it->downloadUrl = configMeta.downloadUrl;
     // The next typed load reads the new file, also from inside the update callbacks.
     ConfigLoader::RemoveCache(name);
-    std::vector<std::string> finished;
-    finished.push_back(std::move(name));
-    AddConfigFinish(finished);
+    AddConfigFinish(name);
 }
 
 void ConfigManager::DispatchConfigUpdate(const std::string& name) {
@@ -161,8 +167,25 @@ void ConfigManager::AddConfigFinish(const std::vector<std::string>& configNames)
         needSyncConfigs.Remove(name);
     }
     if (OnNotifySeverReceived) OnNotifySeverReceived(configNames);
+    ContinueAfterFinish();
+}
+
+void ConfigManager::AddConfigFinish(const std::string& configName) {
+    // A list is made only for the handler that takes one.
+    if (OnNotifySeverReceived) return AddConfigFinish(std::vector<std::string>{configName});
+    DispatchConfigUpdate(configName);
+    needSyncConfigs.Remove(configName);
+    ContinueAfterFinish();
+}
+
+void ConfigManager::ContinueAfterFinish() {
     if (needSyncConfigs.Count() > 0) {
-        std::string remaining = "remaining config to synchronize: ";
+        constexpr std::string_view kLead = "remaining config to synchronize: ";
+        size_t length = kLead.size();
+        for (const auto& n : needSyncConfigs) length += n.size() + 1;
+        std::string remaining;
+        remaining.reserve(length);
+        remaining += kLead;
         const size_t start = remaining.size();
         for (const auto& n : needSyncConfigs) {
             if (remaining.size() > start) remaining += ',';

@@ -52,9 +52,14 @@ private:
     // Loads the versions record unless one is in place when the load ends.
     static engine::Task<void> LoadVersions();
     static bool CheckLocalConfigMeta(const ConfigVersion& configMeta);
-    static void RequestConfigContent(const ConfigVersion& meta);
-    static engine::Task<void> OnRequestConfigContentSuccess(ConfigVersion configMeta, std::vector<uint8_t> content);
+    // `meta` lies in `publication`, which the request keeps (nothing changes a handed-over record).
+    static void RequestConfigContent(const std::shared_ptr<const ConfigVersions>& publication, const ConfigVersion& meta);
+    static engine::Task<void> OnRequestConfigContentSuccess(std::shared_ptr<const ConfigVersions> publication,
+                                                            const ConfigVersion& configMeta, std::vector<uint8_t> content);
     static void AddConfigFinish(const std::vector<std::string>& configNames);
+    static void AddConfigFinish(const std::string& configName);
+    // Logs what is still pending, or completes the synchronisation.
+    static void ContinueAfterFinish();
     static void DispatchConfigUpdate(const std::string& name);
     static void Complete();
 

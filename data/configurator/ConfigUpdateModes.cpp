@@ -52,5 +52,5 @@ engine::Task<void> HttpConfigUpdateMode::Initialize(std::shared_ptr<const Config
         throw engine::InvalidOperationException("Request failed: " + request->Error());
     engine::Log::Info("RequestNewestConfig Get Publish Config Success");
     auto result = PublishConfigResult::Parse(request->DownloadedText());
-    co_await ConfigManager::HandleConfigVersions(result.ConvertToLocalConfigVersions());
+    co_await ConfigManager::HandleConfigVersions(std::move(result).ConvertToLocalConfigVersions());
 }

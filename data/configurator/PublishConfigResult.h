@@ -23,5 +23,7 @@ struct PublishConfigResult {
     // Throws FormatException for text that is not such a document (no "data" or "metaMap", wrong
     // kinds, deeper than 128, larger than 64 MiB).
     static PublishConfigResult Parse(std::string_view text);
-    std::shared_ptr<ConfigVersions> ConvertToLocalConfigVersions() const;
+    std::shared_ptr<ConfigVersions> ConvertToLocalConfigVersions() const&;
+    // The same, the texts moved out of this result.
+    std::shared_ptr<ConfigVersions> ConvertToLocalConfigVersions() &&;
 };

@@ -285,29 +285,39 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string uri, std::string body) 
 }
 
 WebRequest::WebRequest(std::string method, std::string uri, std::string body)
-    : method_(std::move(method)),
-      uri_(std::move(uri)),
-      requestBody_(std::move(body)),
-      stallTimeoutSeconds_(DefaultStallTimeout()) {}
+    : transfer_(std::make_shared<Transfer>()), stallTimeoutSeconds_(DefaultStallTimeout()) {
+    transfer_->method = std::move(method);
+    transfer_->uri = std::move(uri);
+    transfer_->body = std::move(body);
+}
 
 WebRequest::~WebRequest() {
-    if (!transfer_) return;
+    if (!started_) return;
     transfer_->owner = nullptr;
     if (!IsDone()) transfer_->Abort();
 }
 
+const std::string& WebRequest::Method() const { return transfer_->method; }
+const std::string& WebRequest::Uri() const { return transfer_->uri; }
+const std::vector<std::pair<std::string, std::string>>& WebRequest::RequestHeaders() const {
+    return transfer_->headers;
+}
+
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
+    // The transfer thread reads the headers once the request is sent.
+    if (started_) throw InvalidOperationException("the request was sent already");
     if (name.empty() || name.find_first_of(":\r\n") != std::string_view::npos ||
         value.find_first_of("\r\n") != std::string_view::npos)
         throw ArgumentException("invalid request header: " + std::string(name));
-    for (auto& header : headers_) {
+    auto& headers = transfer_->headers;
+    for (auto& header : headers) {
         if (SameName(header.first, name)) {
-            header.second = std::string(value);
+            header.second.assign(value.data(), value.size());
             return;
         }
     }
-    if (headers_.empty()) headers_.reserve(4);  // a request sets a few: grown once, not at each
-    headers_.emplace_back(std::string(name), std::string(value));
+    if (headers.empty()) headers.reserve(4);  // a request sets a few: grown once, not at each
+    headers.emplace_back(std::string(name), std::string(value));
 }
 
 Task<void> WebRequest::Send(CancellationToken token) {
@@ -315,14 +325,9 @@ Task<void> WebRequest::Send(CancellationToken token) {
     started_ = true;
     token.ThrowIfCancellationRequested();
     GlobalInit();
-    auto transfer = std::make_shared<Transfer>();
-    transfer->method = method_;
-    transfer->uri = uri_;
-    transfer->body = requestBody_;
-    transfer->headers = headers_;
+    std::shared_ptr<Transfer> transfer = transfer_;
     transfer->maxBytes = maxResponseBytes_;
     transfer->stallSeconds = stallTimeoutSeconds_;
-    transfer_ = transfer;
     transfer->owner = this;
     engine::Task<void> wait = transfer->done.Task();
     CancellationTokenRegistration registration = token.Register([transfer] {

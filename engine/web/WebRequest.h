@@ -44,11 +44,12 @@ public:
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
-    const std::string& Method() const { return method_; }
-    const std::string& Uri() const { return uri_; }
+    const std::string& Method() const;
+    const std::string& Uri() const;
     // A later value replaces an earlier one of the same name (names compare case-insensitively).
+    // InvalidOperationException once the request was sent.
     void SetRequestHeader(std::string_view name, std::string_view value);
-    const std::vector<std::pair<std::string, std::string>>& RequestHeaders() const { return headers_; }
+    const std::vector<std::pair<std::string, std::string>>& RequestHeaders() const;
     void SetMaxResponseBytes(int64_t bytes) { maxResponseBytes_ = bytes; }
     // Seconds without a byte sent or received after which the transfer fails; 0: none.
     void SetStallTimeout(double seconds) { stallTimeoutSeconds_ = seconds; }
@@ -67,14 +68,17 @@ public:
     // The reply body (bytes), also readable as UTF-8 text.
     const std::string& DownloadedBytes() const { return body_; }
     const std::string& DownloadedText() const { return body_; }
+    // The reply body moved out: the request holds none afterwards.
+    std::string TakeDownloadedBytes() { return std::move(body_); }
     // Reply headers with lower-case names.
     const std::vector<std::pair<std::string, std::string>>& ResponseHeaders() const { return responseHeaders_; }
 
     struct Transfer;
 
 private:
-    std::string method_, uri_, requestBody_;
-    std::vector<std::pair<std::string, std::string>> headers_;
+    // Holds the request's inputs from the start: sending hands them to the transfer thread as
+    // they are.
+    std::shared_ptr<Transfer> transfer_;
     int64_t maxResponseBytes_ = kDefaultMaxResponseBytes;
     double stallTimeoutSeconds_ = kDefaultStallTimeoutSeconds;
     bool started_ = false;
@@ -82,7 +86,6 @@ private:
     int64_t responseCode_ = 0;
     std::string error_, body_;
     std::vector<std::pair<std::string, std::string>> responseHeaders_;
-    std::shared_ptr<Transfer> transfer_;
 };
 
 }  // namespace engine

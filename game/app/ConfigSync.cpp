@@ -17,14 +17,30 @@ namespace {
 
 using namespace Vantor::Framework::Network::Http::Core;
 
-engine::Task<void> Download(std::string url, std::function<void(std::vector<uint8_t>)> onSuccess) {
+// The download settings of the platform's current headers: kept while those stay the same
+// (main thread; a kept record is never changed, a new one replaces it).
+std::shared_ptr<HttpSettings> DownloadSettings() {
+    static const std::string kInfo = "basic-info", kAppId = "appid";
+    static std::shared_ptr<HttpSettings> kept;
     auto& api = Com::Vantor::Platform::PlatformAPI::API();
+    std::string basicInfo = api.GetHttpHeader().value_or("");
+    std::string appId = api.GetAppId();
+    if (kept) {
+        const std::string* keptInfo = kept->headers->Find(kInfo);
+        const std::string* keptId = kept->headers->Find(kAppId);
+        if (keptInfo && keptId && *keptInfo == basicInfo && *keptId == appId) return kept;
+    }
     auto settings = std::make_shared<HttpSettings>();
     HeaderMap headers;
-    headers.Set("basic-info", api.GetHttpHeader().value_or(""));
-    headers.Set("appid", api.GetAppId());
+    headers.Set(kInfo, std::move(basicInfo));
+    headers.Set(kAppId, std::move(appId));
     settings->headers = std::move(headers);
-    HttpClient client(settings);
+    kept = settings;
+    return settings;
+}
+
+engine::Task<void> Download(std::string url, std::function<void(std::vector<uint8_t>)> onSuccess) {
+    HttpClient client(DownloadSettings());
     // The address as it is: what MakeReq() gives for a base address of url.
     auto resp = co_await client.Get(Req::Gen(std::move(url)));
     if (resp.successful() && resp.data && !resp.data->empty()) onSuccess(std::move(*resp.data));

@@ -64,7 +64,7 @@ void HttpClient::BuildupRequest(engine::WebRequest& request, const Req& req) con
 engine::Task<HttpClient::Reply> HttpClient::Send(bool post, Req req, std::string body,
                                                  std::shared_ptr<IEncoder> /*encoder*/, engine::CancellationToken ct) {
     std::string uri = req.Uri();
-    auto request = post ? engine::WebRequest::Post(uri, std::move(body)) : engine::WebRequest::Get(uri);
+    auto request = post ? engine::WebRequest::Post(std::move(uri), std::move(body)) : engine::WebRequest::Get(std::move(uri));
     request->SetMaxResponseBytes(MaxReplyBytes);
     BuildupRequest(*request, req);
     if (post) request->SetRequestHeader("Content-Type", "application/json");
@@ -80,7 +80,7 @@ engine::Task<HttpClient::Reply> HttpClient::Send(bool post, Req req, std::string
         case engine::WebRequestResult::Success:
             reply.ok = true;
             reply.code = int32_t(request->ResponseCode());
-            reply.bytes = request->DownloadedBytes();
+            reply.bytes = request->TakeDownloadedBytes();
             break;
         case engine::WebRequestResult::ProtocolError:
             reply.code = HttpCode::ProtocolError;

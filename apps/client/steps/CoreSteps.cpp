@@ -146,6 +146,7 @@ struct SyncState {
     double finishedAt = 0;
     std::string error;
     bool downloading = false;  // a model's content is being handed to the manager
+    size_t downloadedBytes = 0;  // of that content
     std::vector<std::string> downloaded, current;
     engine::Task<void> task;
 };
@@ -159,15 +160,33 @@ engine::Task<void> SyncOverHttp(std::weak_ptr<SyncState> weak) {
         [weak](const std::string& url, std::function<void(std::vector<uint8_t>)> onSuccess) {
             ConfigSync::ReqConfigByHttp(url, [weak, onSuccess = std::move(onSuccess)](std::vector<uint8_t> content) {
                 const auto state = weak.lock();
-                if (state) state->downloading = !content.empty();
+                if (state) {
+                    state->downloading = !content.empty();
+                    state->downloadedBytes = content.size();
+                }
                 onSuccess(std::move(content));
                 if (state) state->downloading = false;
             });
         },
         [weak](const std::string& name) {
-            if (const auto state = weak.lock()) (state->downloading ? state->downloaded : state->current).push_back(name);
-            auto bytes = ConfigLoader::LoadFileContent(name);
-            engine::Log::Info("client: config " + name + " " + std::to_string(bytes ? bytes->size() : 0) + " bytes");
+            const auto state = weak.lock();
+            if (state) {
+                auto& names = state->downloading ? state->downloaded : state->current;
+                if (names.empty()) names.reserve(ConfigManager::PendingCount());
+                names.push_back(name);
+            }
+            // A downloaded model's file holds the content just taken in: it is not read back.
+            size_t size = 0;
+            if (state && state->downloading) {
+                size = state->downloadedBytes;
+            } else if (auto bytes = ConfigLoader::LoadFileContent(name)) {
+                size = bytes->size();
+            }
+            const std::string bytes = std::to_string(size);
+            std::string line;
+            line.reserve(32 + name.size() + bytes.size());
+            line.append("client: config ").append(name).append(" ").append(bytes).append(" bytes");
+            engine::Log::Info(line);
         });
     std::string error;
     try {
@@ -193,13 +212,22 @@ const StepRegistration kSyncConfig{"sync_config", "synchronise the configuration
                           (ConfigManager::IsAllSyncDone() || !state->error.empty() ||
                            engine::Time::RealtimeSinceStartup() - state->finishedAt > kDownloadSeconds);
         if (!done) return StepResult::Running;
-        std::vector<std::string> downloaded = state->downloaded, current = state->current;
+        // The step ends here: its lists are sorted in place (downloads finish in any order).
+        std::vector<std::string>& downloaded = state->downloaded;
+        std::vector<std::string>& current = state->current;
         auto pending = ConfigManager::PendingModels();
-        std::sort(downloaded.begin(), downloaded.end());  // downloads finish in any order
+        std::sort(downloaded.begin(), downloaded.end());
         std::sort(current.begin(), current.end());
-        const std::string summary = "downloaded " + std::to_string(downloaded.size()) + " [" + Join(downloaded) +
-                                    "], current " + std::to_string(current.size()) + " [" + Join(current) +
-                                    "], pending " + std::to_string(pending.size()) + " [" + Join(pending) + "]";
+        std::string summary;
+        summary.reserve(64 + 24 * (downloaded.size() + current.size() + pending.size()));
+        const auto list = [&summary](const char* what, const std::vector<std::string>& names) {
+            summary.append(what).append(std::to_string(names.size())).append(" [");
+            for (size_t i = 0; i < names.size(); ++i) (i ? summary.append(",") : summary).append(names[i]);
+            summary += ']';
+        };
+        list("downloaded ", downloaded);
+        list(", current ", current);
+        list(", pending ", pending);
         engine::Log::Info("client: config sync summary: " + summary);
         if (!state->error.empty()) return run.Fail("configuration sync failed: " + state->error);
         if (!pending.empty()) return run.Fail("configuration sync left models pending: " + Join(pending));

@@ -158,6 +158,26 @@ TEST_F(ConfigManagerTest, ForbiddenWithoutTheRightHeaders) {
     EXPECT_EQ(server_->RequestCount("a"), 0);  // refused before counting
 }
 
+// Each download sends the headers the platform gives at its start, also after they changed.
+TEST_F(ConfigManagerTest, DownloadsSendThePlatformsCurrentHeaders) {
+    server_->Publish("a", 1, R"({"x":1})");
+    server_->Publish("b", 1, R"({"x":2})");
+    InitWs();
+    Await(WsConfigUpdateMode::UpdateLocalConfig(Publication({{"a", 1, 0}})));
+    ASSERT_TRUE(TickUntil([] { return ConfigManager::IsAllSyncDone(); }));
+    engine::SettingsOverrides::Set("PlatformSettings", {{"appId", "999"}, {"basicInfo", kBasicInfo}});
+    Com::Vantor::Platform::PlatformAPI::SetAPI(std::make_shared<Com::Vantor::Platform::DesktopAPI>());
+    InitWs();
+    Await(WsConfigUpdateMode::UpdateLocalConfig(Publication({{"b", 1, 0}})));
+    ASSERT_TRUE(TickUntil([&] { return server_->Http().RequestCount() == 2; }));
+    for (int i = 0; i < 10; ++i) Tick();
+    const auto requests = server_->Http().Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Header("appid"), kAppId);
+    EXPECT_EQ(requests[1].Header("appid"), "999");
+    EXPECT_EQ(ConfigManager::PendingModels(), (std::vector<std::string>{"b"}));  // refused with the new id
+}
+
 TEST_F(ConfigManagerTest, StalledAndInvalidContentAndARunTimeVersion) {
     server_->Publish("stalls", 1, R"({"x":1})");
     server_->Publish("broken", 1, R"({"x":2})");
@@ -356,6 +376,57 @@ TEST(PublishConfigResultTest, KeyIsTheModelNameAndBadDocumentsFailClearly) {
     for (std::string bad : {std::string(R"({"code":0})"), std::string(R"({"data":{"controllerVersion":1}})"),
                             std::string(R"({"data":{"metaMap":[]}})"), std::string("not json"),
                             std::string(R"({"data":{"metaMap":{"a":{"latestVersion":"x"}}}})"), deep}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(PublishConfigResult::Parse(bad), engine::FormatException);
+    }
+}
+
+// Plain documents and the less usual ones (members out of place, keys matched ignoring case,
+// whole floats, repeated keys, nulls) read to the same record; every malformed one fails.
+TEST(PublishConfigResultTest, EveryShapeReadsToItsRecordAndMalformedOnesFail) {
+    const std::string kA = R"({"modelName":"a","latestVersion":)";
+    const struct {
+        const char* text;
+        std::string versions;  // the stored form of the converted record
+    } cases[] = {
+        {R"({"code":0,"msg":"ok","data":{"metaMap":{"a":{"modelName":"x","latestVersion":3,"minVersion":1,)"
+         R"("downloadUrl":"http://h/a","urlType":2,"priority":5}},"controllerVersion":9}})",
+         R"({"data":[)" + kA + R"(3,"minVersion":1,"downloadUrl":"http://h/a","urlType":2,"priority":5}],)"
+                               R"("controllerVersion":"9"})"},
+        {R"({"extra":{"x":[1,{"y":null}]},"data":{"more":[true,false,"s",1.5],"metaMap":{"a":{"note":)"
+         R"({"latestVersion":"no"},"latestVersion":2,"downloadUrl":null}},"controllerVersion":null},"z":-1})",
+         R"({"data":[)" + kA + R"(2,"minVersion":0,"downloadUrl":null,"urlType":0,"priority":0}],)"
+                               R"("controllerVersion":"0"})"},
+        {R"({"data":{"metaMap":{"a":{"LATESTVERSION":4,"minversion":1}}}})",
+         R"({"data":[)" + kA + R"(4,"minVersion":1,"downloadUrl":null,"urlType":0,"priority":0}],)"
+                               R"("controllerVersion":"0"})"},
+        {R"({"data":{"metaMap":{"a":{"priority":2.0}}}})",
+         R"({"data":[)" + kA + R"(0,"minVersion":0,"downloadUrl":null,"urlType":0,"priority":2}],)"
+                               R"("controllerVersion":"0"})"},
+        {R"({"data":{"metaMap":{"a":{"latestVersion":1},"b":{},"a":{"latestVersion":2}}}})",
+         R"({"data":[)" + kA + R"(2,"minVersion":0,"downloadUrl":null,"urlType":0,"priority":0},)"
+                               R"({"modelName":"b","latestVersion":0,"minVersion":0,"downloadUrl":null,"urlType":0,)"
+                               R"("priority":0}],"controllerVersion":"0"})"},
+        {R"({"msg":5,"code":null,"data":{"metaMap":{},"controllerVersion":-3}})",
+         R"({"data":[],"controllerVersion":"-3"})"},
+        {R"({"msg":null,"data":{"metaMap":{}},"data":{"metaMap":{"a":{}}}})",
+         R"({"data":[)" + kA + R"(0,"minVersion":0,"downloadUrl":null,"urlType":0,"priority":0}],)"
+                               R"("controllerVersion":"0"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = PublishConfigResult::Parse(c.text);
+        EXPECT_EQ(ConfigLoader::SerializeVersions(*result.ConvertToLocalConfigVersions()), c.versions);
+        EXPECT_EQ(ConfigLoader::SerializeVersions(*PublishConfigResult(result).ConvertToLocalConfigVersions()),
+                  c.versions);
+    }
+    for (const char* bad : {R"({"code":1.5,"data":{"metaMap":{}}})", R"({"code":4294967296,"data":{"metaMap":{}}})",
+                            R"({"data":{"metaMap":{},"controllerVersion":"1"}})", R"({"data":{"metaMap":{"a":1}}})",
+                            R"({"data":{"metaMap":{"a":{"modelName":1}}}})",
+                            R"({"data":{"metaMap":{"a":{"latestVersion":null}}}})",
+                            R"({"data":{"metaMap":{"a":{"latestVersion":2147483648}}}})",
+                            R"({"data":{"metaMap":{"a":{"priority":[1]}}}})", R"({"data":{"metaMap":{}}} x)", "[]",
+                            R"({"data":null})", R"({"data":{"metaMap":null}})", R"({"data":{"metaMap":{"a":{})", ""}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(PublishConfigResult::Parse(bad), engine::FormatException);
     }

@@ -1,5 +1,6 @@
 // The engine's web request: a transfer that stops moving fails after its stall time-out (real
-// time: it measures the peer), while one without a limit waits.
+// time: it measures the peer), while one without a limit waits; a sent request's inputs stay
+// as they were sent.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/Exceptions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Player.h"
 #include "engine/web/WebRequest.h"
@@ -85,6 +87,24 @@ TEST_F(WebRequestStall, ARequestDestroyedWhileItWaitsEndsItsSendQuietly) {
     request.reset();  // aborts the transfer; the wait must not write into the destroyed request
     ASSERT_TRUE(FramesUntil(std::chrono::seconds(5), [&] { return send.IsCompleted(); }));
     EXPECT_TRUE(send.IsCompletedSuccessfully());
+}
+
+TEST_F(WebRequestStall, ASentRequestKeepsItsInputsAndRefusesNewHeaders) {
+    const std::string uri = server.BaseUrl() + "/stall";
+    auto request = WebRequest::Get(uri);
+    request->SetStallTimeout(0);
+    request->SetRequestHeader("x-one", "1");
+    request->SetRequestHeader("X-One", "2");  // replaces the first
+    auto send = request->Send();
+    ASSERT_TRUE(FramesUntil(std::chrono::seconds(5), [&] { return server.StalledCount() == 1; }));
+    EXPECT_THROW(request->SetRequestHeader("x-two", "3"), engine::InvalidOperationException);
+    EXPECT_EQ(request->Method(), "GET");
+    EXPECT_EQ(request->Uri(), uri);
+    ASSERT_EQ(request->RequestHeaders().size(), 1u);
+    EXPECT_EQ(request->RequestHeaders()[0].first, "x-one");
+    EXPECT_EQ(request->RequestHeaders()[0].second, "2");
+    request.reset();
+    ASSERT_TRUE(FramesUntil(std::chrono::seconds(5), [&] { return send.IsCompleted(); }));
 }
 
 }  // namespace
