@@ -2,11 +2,13 @@
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+#include <LinearMath/btAlignedAllocator.h>
 #include <LinearMath/btQuickprof.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -31,6 +33,30 @@ void StepHook(float dt) {
 // look-up each); nothing reads those timings here.
 void NoProfileZoneEnter(const char*) {}
 void NoProfileZoneLeave() {}
+
+// Bullet's memory from the engine's object pool: its broadphase proxies, tree nodes and pair
+// caches come and go as colliders and bodies switch on and off, and a freed block is reused
+// instead of a trip to the heap. Each block starts with its size (16 bytes keep the alignment)
+// and is zeroed, as Bullet's own allocator gives it. Installed before main, so before any physics
+// object exists; a program may put its own in place after that.
+constexpr std::size_t kBlockHeader = 16;
+
+void* PhysicsAlloc(std::size_t size) {
+    auto* block = static_cast<unsigned char*>(detail::ObjectPool::Allocate(size + kBlockHeader));
+    std::memcpy(block, &size, sizeof size);
+    std::memset(block + kBlockHeader, 0, size);
+    return block + kBlockHeader;
+}
+
+void PhysicsFree(void* p) {
+    if (!p) return;
+    unsigned char* block = static_cast<unsigned char*>(p) - kBlockHeader;
+    std::size_t size;
+    std::memcpy(&size, block, sizeof size);
+    detail::ObjectPool::Free(block, size + kBlockHeader);
+}
+
+[[maybe_unused]] const bool physicsMemoryInstalled = (btAlignedAllocSetCustom(&PhysicsAlloc, &PhysicsFree), true);
 
 struct HookInstaller {
     HookInstaller() {
