@@ -1033,7 +1033,7 @@ TEST_F(HarvestQueriesTest, LevelUpsAndTrailersSoundOnlyForTheLocalPlayer) {
         HarvesterQueries::OnTrailerAdded(data, registry.get(), uid, 2101);
         for (int i = 0; i < 20; ++i) player->Tick(0.05f);
         std::vector<std::string> sounds;
-        for (const auto& s : AudioController::Instance().played) sounds.push_back(s.name);
+        for (const auto& s : AudioController::Instance().played) sounds.emplace_back(s.name);
         const bool local = uid == 1;
         EXPECT_EQ(sounds, local ? (std::vector<std::string>{"Upgrade1", "sfx_cut3"}) : std::vector<std::string>{}) << uid;
         EXPECT_FLOAT_EQ(lens->fieldOfView, local ? 42.0f : 40.0f) << uid;
