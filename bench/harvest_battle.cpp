@@ -146,8 +146,8 @@ void BM_PlainAttributeMap(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainAttributeMap);
 
-// Today's figure with some room; the other mini-games' steady frames stay under 5.
-constexpr double kFollowedFrameLimit = 7;
+// The other mini-games' steady frames stay under 5, and so do these.
+constexpr double kFollowedFrameLimit = 5;
 
 void BM_FollowedBattleFrames(benchmark::State& state) {
     long allocations = 0, frames = 0;

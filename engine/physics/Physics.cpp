@@ -2,11 +2,15 @@
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+#include <LinearMath/btAlignedAllocator.h>
 #include <LinearMath/btQuickprof.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -31,6 +35,70 @@ void StepHook(float dt) {
 // look-up each); nothing reads those timings here.
 void NoProfileZoneEnter(const char*) {}
 void NoProfileZoneLeave() {}
+
+// Bullet's memory, reused: its broadphase proxies, tree nodes and pair caches come and go as
+// colliders and bodies switch on and off, and each query takes a traversal stack of 1 KB. Small
+// blocks come from the engine's object pool; larger ones up to kKeptLargest from free lists by
+// power of two kept here. Each block starts with its size (16 bytes keep the alignment) and is
+// zeroed, as Bullet's own allocator gives it. Installed before main, so before any physics object
+// exists; a program may put its own in place after that.
+constexpr std::size_t kBlockHeader = 16;
+constexpr std::size_t kKeptSmallest = 1024, kKeptLargest = 64 * 1024;
+
+struct KeptBlocks {
+    std::mutex lock;
+    std::array<std::vector<void*>, 7> free;  // 1 KB .. 64 KB
+};
+KeptBlocks& Kept() {
+    static KeptBlocks* kept = new KeptBlocks;  // never destroyed: bodies may go at exit
+    return *kept;
+}
+std::size_t KeptClass(std::size_t bytes) {
+    std::size_t c = 0;
+    while ((kKeptSmallest << c) < bytes) ++c;
+    return c;
+}
+
+void* TakeBlock(std::size_t bytes) {
+    if (bytes <= detail::ObjectPool::kLargest) return detail::ObjectPool::Allocate(bytes);
+    if (bytes > kKeptLargest) return ::operator new(bytes);
+    const std::size_t c = KeptClass(bytes);
+    KeptBlocks& kept = Kept();
+    {
+        std::lock_guard<std::mutex> hold(kept.lock);
+        if (!kept.free[c].empty()) {
+            void* p = kept.free[c].back();
+            kept.free[c].pop_back();
+            return p;
+        }
+    }
+    return ::operator new(kKeptSmallest << c);
+}
+
+void GiveBlock(void* block, std::size_t bytes) {
+    if (bytes <= detail::ObjectPool::kLargest) return detail::ObjectPool::Free(block, bytes);
+    if (bytes > kKeptLargest) return ::operator delete(block);
+    KeptBlocks& kept = Kept();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    kept.free[KeptClass(bytes)].push_back(block);
+}
+
+void* PhysicsAlloc(std::size_t size) {
+    auto* block = static_cast<unsigned char*>(TakeBlock(size + kBlockHeader));
+    std::memcpy(block, &size, sizeof size);
+    std::memset(block + kBlockHeader, 0, size);
+    return block + kBlockHeader;
+}
+
+void PhysicsFree(void* p) {
+    if (!p) return;
+    unsigned char* block = static_cast<unsigned char*>(p) - kBlockHeader;
+    std::size_t size;
+    std::memcpy(&size, block, sizeof size);
+    GiveBlock(block, size + kBlockHeader);
+}
+
+[[maybe_unused]] const bool physicsMemoryInstalled = (btAlignedAllocSetCustom(&PhysicsAlloc, &PhysicsFree), true);
 
 struct HookInstaller {
     HookInstaller() {

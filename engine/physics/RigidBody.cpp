@@ -3,8 +3,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <memory>
+#include <array>
+#include <iterator>
+#include <optional>
 #include <utility>
+#include <variant>
 
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -12,14 +15,19 @@
 namespace engine {
 
 struct RigidBody::Impl {
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCompoundShape> compound;  // holds the shape at its centre offset
-    std::unique_ptr<btRigidBody> body;
+    // Shapes and body in one allocation per rigid body, remade in place at each enable.
+    std::variant<std::monostate, btBoxShape, btSphereShape, btCapsuleShape> shape;
+    std::optional<btCompoundShape> compound;  // holds the shape at its centre offset
+    std::optional<btRigidBody> body;
+    // What the shapes were made from (kind, centre, size, radius, height, scale): an enable with
+    // the same keeps them.
+    std::array<float, 12> made{};
 };
 
 namespace {
 
 constexpr float kTouchMargin = 0.02f;
+constexpr size_t kManifoldPoints = MANIFOLD_CACHE_SIZE;  // the most points a manifold keeps
 
 using BodyPair = std::pair<RigidBody*, RigidBody*>;
 
@@ -42,7 +50,14 @@ struct DynWorld {
     std::vector<BodyPair> touching;  // pairs in contact after the last step, sorted
     std::vector<BodyPair> touchingNext;
     std::vector<PairContacts> pairs;  // kept between steps so their lists keep their room
-    DynWorld() { world.setGravity(btVector3(0, -9.81f, 0)); }
+    // Storage of destroyed bodies with their shapes, for the next bodies made (dropped and
+    // picked objects come and go by the dozen).
+    static constexpr size_t kSpareImpls = 64;
+    std::vector<RigidBody::Impl*> spare;
+    DynWorld() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        spare.reserve(kSpareImpls);
+    }
 };
 
 DynWorld& W() {
@@ -64,37 +79,59 @@ btTransform PoseOf(Transform* t) {
 }  // namespace
 
 RigidBody::~RigidBody() {
-    if (impl_ && impl_->body && impl_->body->isInWorld()) OnDisable();
-    delete impl_;
+    if (!impl_) return;
+    if (impl_->body && impl_->body->isInWorld()) OnDisable();
+    impl_->body.reset();
+    auto& spare = W().spare;
+    if (spare.size() < DynWorld::kSpareImpls)
+        spare.push_back(impl_);
+    else
+        delete impl_;
 }
 
 void RigidBody::OnEnable() {
     auto& w = W();
-    if (!impl_) impl_ = new Impl();
     const Vector3 s = GetTransform()->LossyScale();
-    switch (shape) {
-        case Shape::Box: impl_->shape = std::make_unique<btBoxShape>(Bt(size * 0.5f)); break;
-        case Shape::Sphere: impl_->shape = std::make_unique<btSphereShape>(radius); break;
-        case Shape::Capsule:
-            impl_->shape = std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2 * radius));
-            break;
+    const std::array<float, 12> params{float(static_cast<int>(shape)), center.x, center.y, center.z, size.x, size.y,
+                                       size.z, radius, height, std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    if (!impl_ && !w.spare.empty()) {
+        // A spare whose shapes fit, else the last one.
+        auto fits = std::find_if(w.spare.rbegin(), w.spare.rend(), [&](const Impl* i) { return i->made == params; });
+        auto taken = fits != w.spare.rend() ? std::prev(fits.base()) : std::prev(w.spare.end());
+        impl_ = *taken;
+        w.spare.erase(taken);
     }
-    impl_->shape->setLocalScaling(btVector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)));
-    impl_->compound = std::make_unique<btCompoundShape>();
-    btTransform local;
-    local.setIdentity();
-    local.setOrigin(Bt(center));
-    impl_->compound->addChildShape(local, impl_->shape.get());
+    if (!impl_) impl_ = new Impl();
+    // A body enabled again is made anew: a fresh body's state, in the same storage.
+    impl_->body.reset();
+    if (!impl_->compound || params != impl_->made) {
+        impl_->compound.reset();
+        btCollisionShape* child = nullptr;
+        switch (shape) {
+            case Shape::Box: child = &impl_->shape.emplace<btBoxShape>(Bt(size * 0.5f)); break;
+            case Shape::Sphere: child = &impl_->shape.emplace<btSphereShape>(radius); break;
+            case Shape::Capsule:
+                child = &impl_->shape.emplace<btCapsuleShape>(radius, std::max(0.0f, height - 2 * radius));
+                break;
+        }
+        child->setLocalScaling(btVector3(params[9], params[10], params[11]));
+        impl_->compound.emplace();
+        btTransform local;
+        local.setIdentity();
+        local.setOrigin(Bt(center));
+        impl_->compound->addChildShape(local, child);
+        impl_->made = params;
+    }
     const bool dynamic = !isKinematic && mass > 0;
     btVector3 inertia(0, 0, 0);
     if (dynamic) impl_->compound->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(dynamic ? mass : 0.0f, nullptr, impl_->compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(dynamic ? mass : 0.0f, nullptr, &*impl_->compound, inertia);
     info.m_startWorldTransform = PoseOf(GetTransform());
     info.m_restitution = restitution;
     info.m_friction = friction;
     info.m_linearDamping = std::clamp(drag, 0.0f, 1.0f);
     info.m_angularDamping = std::clamp(angularDrag, 0.0f, 1.0f);
-    impl_->body = std::make_unique<btRigidBody>(info);
+    impl_->body.emplace(info);
     impl_->body->setUserPointer(this);
     if (!dynamic) {
         impl_->body->setCollisionFlags(impl_->body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -102,14 +139,14 @@ void RigidBody::OnEnable() {
     } else {
         impl_->body->setActivationState(DISABLE_DEACTIVATION);
     }
-    w.world.addRigidBody(impl_->body.get());
+    w.world.addRigidBody(&*impl_->body);
     if (dynamic && !useGravity) impl_->body->setGravity(btVector3(0, 0, 0));
     w.bodies.push_back(this);
 }
 
 void RigidBody::OnDisable() {
     auto& w = W();
-    if (impl_ && impl_->body && impl_->body->isInWorld()) w.world.removeRigidBody(impl_->body.get());
+    if (impl_ && impl_->body && impl_->body->isInWorld()) w.world.removeRigidBody(&*impl_->body);
     w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), this), w.bodies.end());
     std::erase_if(w.touching, [this](const BodyPair& p) { return p.first == this || p.second == this; });
 }
@@ -159,12 +196,12 @@ void RigidBodyWorld::Step(float dt) {
     auto& w = W();
     if (dt <= 0) return;
     for (RigidBody* b : w.bodies) {
-        btRigidBody* rb = b->impl()->body.get();
+        btRigidBody* rb = &*b->impl()->body;
         if (rb->isStaticOrKinematicObject()) rb->setWorldTransform(PoseOf(b->GetTransform()));
     }
     w.world.stepSimulation(dt, 0);
     for (RigidBody* b : w.bodies) {
-        btRigidBody* rb = b->impl()->body.get();
+        btRigidBody* rb = &*b->impl()->body;
         if (rb->isStaticOrKinematicObject()) continue;
         const btTransform& tr = rb->getWorldTransform();
         const btQuaternion q = tr.getRotation();
@@ -189,7 +226,12 @@ void RigidBodyWorld::Step(float dt) {
             // Points Bullet keeps within its breaking threshold: a resting body stays in touch.
             if (p.getDistance() > kTouchMargin) continue;
             if (!entry) {
-                if (used == pairs.size()) pairs.emplace_back();
+                if (used == pairs.size()) {
+                    // Room for a manifold's points at once: a new pair's lists do not grow point by point.
+                    PairContacts& added = pairs.emplace_back();
+                    added.first.contacts.reserve(kManifoldPoints);
+                    added.second.contacts.reserve(kManifoldPoints);
+                }
                 entry = &pairs[used++];
                 entry->key = key;
                 entry->manifold = i;

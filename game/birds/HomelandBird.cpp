@@ -112,26 +112,31 @@ void HomelandBird::NextIdleState() {
     if (turn_) turn_->Kill();
     engine::Transform* t = v->GetTransform();
     const engine::Vector3 base = DropPoint ? DropPoint->EulerAngles() : t->EulerAngles();
-    const engine::Quaternion to = engine::Quaternion::Euler(base + RandomYaw());
-    auto seq = engine::tween::NewSequence();
-    const engine::Ref<engine::Transform> tr(t);
-    auto from = std::make_shared<engine::Quaternion>();
-    seq->Append(engine::tween::ToFloat(
-        [tr, from] {
-            if (tr) *from = tr->Rotation();
-            return 0.0f;
-        },
-        [tr, from, to](const float& k) {
-            if (tr) tr->SetRotation(engine::Quaternion::Slerp(*from, to, k));
-        },
-        1.0f, 0.2f));
-    const engine::Ref<BirdView> view(v);
-    const bool spinning = Data.State == BirdAnimState::Spin;
-    seq->AppendCallback([view, spinning] {
-        if (view) view->SetAnimSpeed(spinning ? 1.0f : 0.15f);
-    });
-    seq->SetLink(v);
-    turn_ = seq;
+    turnTo_ = engine::Quaternion::Euler(base + RandomYaw());
+    turnSpinning_ = Data.State == BirdAnimState::Spin;
+    // The turn is made once per view and played again towards each new direction.
+    if (turn_ && turnView_.Get() == v) {
+        turn_->Restart();
+    } else {
+        auto seq = engine::tween::NewSequence();
+        const engine::Ref<engine::Transform> tr(t);
+        seq->Append(engine::tween::ToFloat(
+            [this, tr] {
+                if (tr) turnFrom_ = tr->Rotation();
+                return 0.0f;
+            },
+            [this, tr](const float& k) {
+                if (tr) tr->SetRotation(engine::Quaternion::Slerp(turnFrom_, turnTo_, k));
+            },
+            1.0f, 0.2f));
+        const engine::Ref<BirdView> view(v);
+        seq->AppendCallback([this, view] {
+            if (view) view->SetAnimSpeed(turnSpinning_ ? 1.0f : 0.15f);
+        });
+        seq->SetLink(v);
+        turn_ = seq;
+        turnView_ = view;
+    }
     StopStateTimer();
     const auto found = Data.StateDurations.find(Data.State);
     const float seconds = found == Data.StateDurations.end() ? 1.0f : found->second;
@@ -157,7 +162,6 @@ void HomelandBird::FlyAlong(engine::Vector3 target, std::function<void()> onArri
     BirdView* v = View.Get();
     if (!v) return;
     if (turn_) turn_->Kill();
-    turn_.reset();
     if (ViewInViewport())
         if (CharacterPlayer* p = EleEntity::Player()) p->PlaySound("Fly_" + std::to_string(engine::Random::Range(1, 5)), false, 1);
     Data.Mode = BirdMode::Fly;

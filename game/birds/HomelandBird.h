@@ -65,6 +65,9 @@ private:
     void FlyAlong(engine::Vector3 target, std::function<void()> onArrived);
     bool ViewInViewport() const;
     std::shared_ptr<engine::tween::Sequence> stateTimer_, turn_;
+    engine::Ref<BirdView> turnView_;  // the view turn_ was made for
+    engine::Quaternion turnFrom_, turnTo_;
+    bool turnSpinning_ = false;
     bool live_ = false;
 };
 

@@ -3,6 +3,8 @@
 // switches, and one active audio listener at a time. Main thread only.
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -68,7 +70,7 @@ public:
 class AudioController {
 public:
     struct OneShot {
-        std::string name;
+        std::string_view name;  // kept in playedNames_
         float volume;
     };
     static AudioController& Instance() {
@@ -101,10 +103,12 @@ public:
 
     // The collect kit's one-shots (played by name once the effect player is ready), recorded.
     bool effectPlayerReady = true;
-    void PlayOneShotSfx(const std::string& name, float volume = 1.0f) {
+    void PlayOneShotSfx(std::string_view name, float volume = 1.0f) {
         if (!effectPlayerReady || name.empty()) return;
+        auto known = playedNames_.find(name);
+        if (known == playedNames_.end()) known = playedNames_.emplace(name).first;
         OneShot& s = played.Next();
-        s.name = name;
+        s.name = *known;
         s.volume = volume;
     }
     // The latest one-shots, oldest first (bounded: a session plays them without end).
@@ -112,5 +116,11 @@ public:
     engine::RecentRecord<OneShot> played{kPlayedKept};
 
 private:
+    // Each name played once: a record slot refers to its name instead of copying it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> playedNames_;
     void WaitClipEnd(const engine::audio::AudioClipPtr& clip, std::function<void()> done);
 };

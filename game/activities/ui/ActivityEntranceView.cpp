@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "engine/assets/TemplateData.h"
 #include "engine/base/Format.h"
@@ -30,8 +31,15 @@
 
 namespace {
 using ScoreHandler = engine::Delegate<void(const DynamicOutputChange&)>;
-void SetText(const engine::Ref<engine::ui::Text>& t, const std::string& s) {
+void SetText(const engine::Ref<engine::ui::Text>& t, std::string_view s) {
     if (t && t->text != s) t->text = s;
+}
+// The key's text in the current language, or the key itself (as Localization::Get), read in
+// place: the label is refreshed each second.
+std::string_view Localized(std::string_view key) {
+    const auto* terms = engine::Localization::Terms(engine::Localization::CurrentLanguage());
+    const std::string* text = terms ? terms->Find(key) : nullptr;
+    return text ? std::string_view(*text) : key;
 }
 int64_t SecondsLeft(const Core::Model::Activity::LocalActivityData& d) {
     return std::clamp<int64_t>(d.BasicData->EndTs.Value() - TimeKit::GetServerTime(), 0, std::numeric_limits<int32_t>::max());
@@ -105,11 +113,11 @@ void ActivityEntranceView::RefreshState() {
     if (!activityData || !activityData->BasicData) return;
     const auto& d = *activityData;
     if (ActivityHandler::IsReward(d) || !ActivityHandler::IsActivityOpen(d))
-        SetText(activityStateText, engine::Localization::Get("ui_activity_common_button_open"));
+        SetText(activityStateText, Localized("ui_activity_common_button_open"));
     else if (d.RoomData && d.RoomData->ActivityRoomState == public_::RoomState_Join)
         SetText(activityStateText, TimeKit::TimeLeftFormat(SecondsLeft(d)));
     else
-        SetText(activityStateText, engine::Localization::Get("ui_activity_common_button_start"));
+        SetText(activityStateText, Localized("ui_activity_common_button_start"));
 }
 
 void ActivityEntranceView::OnClick() {

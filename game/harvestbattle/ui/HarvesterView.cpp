@@ -706,14 +706,24 @@ void HarvesterView::HideShield() { SetShown(shieldEffect, false); }
 
 void HarvesterView::StartBlink() {
     if (blinkSequence_) blinkSequence_->Kill();
-    auto s = engine::tween::NewSequence();
-    std::vector<std::shared_ptr<engine::Material>> materials;
+    // The last blink plays again while the skin's materials are the ones it fades.
+    size_t n = 0;
+    bool same = blinkSequence_ != nullptr;
     for (const auto& r : skinMeshList)
         if (r) {
             r->OwnMaterial();
-            materials.push_back(r->material);
+            same = same && n < blinkMaterials_.size() && blinkMaterials_[n] == r->material;
+            ++n;
         }
-    for (const auto& m : materials)
+    if (same && n == blinkMaterials_.size()) {
+        blinkSequence_->Restart();
+        return;
+    }
+    blinkMaterials_.clear();
+    for (const auto& r : skinMeshList)
+        if (r) blinkMaterials_.push_back(r->material);
+    auto s = engine::tween::NewSequence();
+    for (const auto& m : blinkMaterials_)
         s->Join(engine::tween::ToFloat([m] { return m->Alpha(); }, [m](const float& a) { m->SetAlpha(a); }, 0.5f, 0.25f));
     s->SetLoops(-1, engine::tween::LoopType::Yoyo);
     engine::Ref<HarvesterView> self(this);
@@ -730,8 +740,7 @@ void HarvesterView::RestoreOpacity() {
 }
 
 void HarvesterView::StopBlink() {
-    if (blinkSequence_) blinkSequence_->Kill();
-    blinkSequence_.reset();
+    if (blinkSequence_) blinkSequence_->Kill();  // kept for the next blink
 }
 
 bool HarvesterView::Blinking() const { return blinkSequence_ && blinkSequence_->IsActive(); }

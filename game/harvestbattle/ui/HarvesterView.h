@@ -18,6 +18,7 @@
 
 namespace engine {
 class GameObject;
+class Material;
 class Renderer;
 class Transform;
 namespace tween {
@@ -269,6 +270,7 @@ private:
     int32_t uid_ = 0;
     std::string skinMaterial_;
     std::shared_ptr<engine::tween::Sequence> blinkSequence_;
+    std::vector<std::shared_ptr<engine::Material>> blinkMaterials_;  // what blinkSequence_ fades
     void MakePulseWave();
     std::shared_ptr<engine::tween::Sequence> pulseWave_;
     size_t pulsed_ = 0;  // trailers the wave pulses

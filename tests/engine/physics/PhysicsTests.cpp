@@ -1,6 +1,8 @@
+#include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -352,6 +355,29 @@ TEST_F(PhysicsTest, RigidBodiesMoveByVelocityInTheFixedStepUnlessKinematicAndSta
     Physics::CollectStaticGeometry(nullptr, Physics::kAllLayers, verts, tris);
     EXPECT_EQ(tris.size(), 36u);  // the static box only
     EXPECT_NEAR(verts[0], 4.5f, 1e-5);
+}
+
+// The physics library's memory is handed out 16-byte aligned and zeroed, as its own allocator
+// gives it, also when a freed block of that size is handed out again; blocks up to 64 KB are
+// reused, larger ones too big to keep still come and go.
+TEST(PhysicsMemory, BlocksAreAlignedZeroedAndReused) {
+    for (const size_t size : {size_t{8}, size_t{100}, size_t{480}, size_t{600}, size_t{1000}, size_t{5000},
+                              size_t{60000}, size_t{70000}}) {
+        SCOPED_TRACE(size);
+        void* first = btAlignedAlloc(size, 16);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 16, 0u);
+        const auto* bytes = static_cast<const unsigned char*>(first);
+        EXPECT_TRUE(std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; }));
+        std::memset(first, 0xAB, size);
+        btAlignedFree(first);
+        void* again = btAlignedAlloc(size, 16);
+        // Small blocks come from the object pool, which under a sanitizer hands out heap blocks.
+        if (size <= 60000 && (size > 400 || engine::detail::ObjectPool::Pooling())) EXPECT_EQ(again, first);
+        bytes = static_cast<const unsigned char*>(again);
+        EXPECT_TRUE(std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; }));
+        btAlignedFree(again);
+    }
 }
 
 }  // namespace

@@ -136,6 +136,50 @@ TEST(RigidBodyTest, DragSetInTheWorldSlowsTheBody) {
     RigidBodyWorld::SetGravity({0, -9.81f, 0});
 }
 
+// A body switched off and on again is a fresh body made from its fields of that moment: no speed
+// or spin kept, and a size, scale or kind changed meanwhile takes effect. It rests and moves as a
+// body made new with the same fields, beside it on the floor.
+TEST(RigidBodyTest, ABodyEnabledAgainActsAsANewOne) {
+    struct Case {
+        const char* change;
+        void (*apply)(RigidBody&);
+        float restY;
+    } cases[] = {
+        {"nothing", [](RigidBody&) {}, 0.5f},
+        {"radius", [](RigidBody& b) { b.radius = 1.0f; }, 1.0f},
+        {"scale", [](RigidBody& b) { b.GetTransform()->SetLocalScale({2, 2, 2}); }, 1.0f},
+        {"kinematic", [](RigidBody& b) { b.isKinematic = true; }, 3.0f},
+    };
+    auto* floor = Body("Floor", {0, -0.5f, 0}, RigidBody::Shape::Box, true, {40, 1, 40});
+    for (const auto& c : cases) {
+        auto* reused = Body("Reused", {-5, 3, 0}, RigidBody::Shape::Sphere, false);
+        Steps(100);
+        reused->SetVelocity({5, 0, 1});
+        reused->AddTorque({0, 3, 0}, engine::ForceMode::Impulse);
+        reused->AddForce({0, 50, 0});
+        reused->SetEnabled(false);
+        c.apply(*reused);
+        reused->GetTransform()->SetPositionAndRotation({-5, 3, 0}, engine::Quaternion::identity);
+        reused->SetEnabled(true);
+        EXPECT_EQ(reused->Velocity(), Vector3::zero) << c.change;
+        EXPECT_EQ(reused->AngularVelocity(), Vector3::zero) << c.change;
+
+        auto* fresh = Body("Fresh", {5, 3, 0}, RigidBody::Shape::Sphere, false);
+        fresh->GetGameObject()->SetActive(false);
+        c.apply(*fresh);
+        fresh->GetGameObject()->SetActive(true);
+        Steps(150);
+        const Vector3 a = reused->GetTransform()->Position(), b = fresh->GetTransform()->Position();
+        EXPECT_NEAR(a.y, c.restY, 0.1f) << c.change;
+        EXPECT_NEAR(a.y, b.y, 1e-3f) << c.change;
+        EXPECT_NEAR(a.x - b.x, -10.0f, 1e-3f) << c.change;
+        EXPECT_NEAR(a.z, b.z, 1e-3f) << c.change;
+        engine::DestroyImmediate(reused->GetGameObject());
+        engine::DestroyImmediate(fresh->GetGameObject());
+    }
+    engine::DestroyImmediate(floor->GetGameObject());
+}
+
 TEST(RigidBodyTest, TheFrameLoopStepsTheWorldInItsFixedSteps) {
     auto saved = engine::Time::ClockPtr();
     {

@@ -424,6 +424,25 @@ TEST_F(ActivityEntranceTest, LabelAndTapByState) {
     }
 }
 
+// The state label is the current language's text of its key, and follows a change of language
+// at the next refresh.
+TEST_F(ActivityEntranceTest, StateLabelInTheCurrentLanguage) {
+    engine::Localization::SetText("en", "ui_activity_common_button_start", "Start");
+    engine::Localization::SetText("fr", "ui_activity_common_button_start", "Commencer");
+    engine::Localization::SetLanguage("en");
+    auto* view = ActivityEntranceView::Build(nullptr);
+    view->Init(static_cast<ActivityEntranceView::ActivityType>(6), Room("a", 6, 1000, 9000, 1500, 0, 3, 0));
+    player_->Tick(0.02f);
+    EXPECT_EQ(view->activityStateText->text, "Start");
+    engine::Localization::SetLanguage("fr");
+    for (int i = 0; i < 60; ++i) player_->Tick(0.02f);
+    EXPECT_EQ(view->activityStateText->text, "Commencer");
+    engine::Localization::SetLanguage("de");  // no table: the key
+    for (int i = 0; i < 60; ++i) player_->Tick(0.02f);
+    EXPECT_EQ(view->activityStateText->text, "ui_activity_common_button_start");
+    engine::Localization::Clear();
+}
+
 TEST_F(ActivityEntranceTest, AppearsOnlyOnTheFirstInitAndMissingPicturesAreLogged) {
     engine::LogCapture log;
     auto* view = ActivityEntranceView::Build(nullptr);

@@ -230,6 +230,27 @@ TEST(AudioOneShots, RecordKeepsOnlyTheLatest) {
     audio.played.clear();
 }
 
+// A name passed in a text the caller changes or frees right after is recorded as it was, in
+// every slot, also once the record has gone round.
+TEST(AudioOneShots, EachSlotKeepsTheNameAsPlayed) {
+    auto& audio = AudioController::Instance();
+    audio.played.clear();
+    const char* names[] = {"Pop1", "sfx_crush_наш трактор", "SFX_UI_Button_Fail_Long_Name"};
+    const size_t kept = AudioController::kPlayedKept, plays = kept + 5;
+    for (size_t i = 0; i < plays; ++i) {
+        std::string name = names[i % 3];
+        audio.PlayOneShotSfx(name, i % 2 ? 1.0f : 0.5f);
+        name.assign(40, 'x');
+    }
+    ASSERT_EQ(audio.played.size(), kept);
+    for (size_t j = 0; j < kept; ++j) {
+        const size_t i = plays - kept + j;
+        EXPECT_EQ(audio.played[j].name, names[i % 3]) << j;
+        EXPECT_EQ(audio.played[j].volume, i % 2 ? 1.0f : 0.5f) << j;
+    }
+    audio.played.clear();
+}
+
 namespace {
 
 TEST_F(AudioOptionsTest, TheRunsAudioObjectCarriesTheSourcesAndTheListener) {

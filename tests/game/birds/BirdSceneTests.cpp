@@ -182,6 +182,34 @@ TEST_F(BirdSceneTest, AFlightNobodySeesIsAJump) {
     EXPECT_EQ(OperationsOf(public_::ElementOperateCropUpdate).size(), 1u);
 }
 
+// Each idle state turns the perched bird to its perch's direction and a new random yaw of at
+// most 15 degrees off it, from where it faces at that moment.
+TEST_F(BirdSceneTest, EachIdleStateTurnsTheBirdToANewYawNearItsPerch) {
+    Enter();
+    CropBirdPointGroupEntity* common = Group(1303);
+    HomelandBird* bird = common->Seated(kSparrowB);
+    ASSERT_NE(bird, nullptr);
+    engine::Ref<BirdView> view(bird->View.Get());
+    auto* perch = engine::GameObject::Create("Perch")->GetTransform();
+    perch->SetEulerAngles({0, 90, 0});
+    bird->DropPoint = perch;
+    std::vector<engine::Quaternion> faced;
+    for (int round = 0; round < 6; ++round) {
+        view->GetTransform()->SetEulerAngles({0, -60.0f * round, 0});
+        bird->NextIdleState();
+        Seconds(0.3f);
+        ASSERT_TRUE(view);
+        const engine::Quaternion now = view->GetTransform()->Rotation();
+        EXPECT_LE(engine::Quaternion::Angle(now, perch->Rotation()), 15.01f) << round;
+        faced.push_back(now);
+    }
+    int distinct = 0;
+    for (size_t i = 1; i < faced.size(); ++i) distinct += engine::Quaternion::Angle(faced[i], faced[i - 1]) > 0.01f;
+    EXPECT_GE(distinct, 3) << "each turn has its own direction";
+    bird->DropPoint = nullptr;
+    engine::Destroy(perch->GetGameObject());
+}
+
 TEST_F(BirdSceneTest, AnUnluckyPhotoSendsAPerchedBirdOffItsChanceGrowingUntilThen) {
     Enter();
     LookAway();

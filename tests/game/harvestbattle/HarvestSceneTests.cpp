@@ -54,7 +54,7 @@ TEST(HarvestSceneTest, TrailersAndLevelUpsReachTheViewsWhileTheSceneRuns) {
         EXPECT_NE(HarvesterRoster::Current(), nullptr);
         auto sounds = [] {
             std::vector<std::string> names;
-            for (const auto& s : AudioController::Instance().played) names.push_back(s.name);
+            for (const auto& s : AudioController::Instance().played) names.emplace_back(s.name);
             return names;
         };
         AudioController::Instance().played.clear();

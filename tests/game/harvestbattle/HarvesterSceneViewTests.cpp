@@ -580,6 +580,43 @@ TEST_F(HarvesterTrainTest, BuffSwitchesShowTheirEffects) {
     EXPECT_EQ(view->SkinMaterial(), "Harvester_Red_Mat");
 }
 
+// A blink fades the skin it finds each time it starts, from opaque, and a stop leaves it opaque:
+// played again, started while blinking, and after the skin changed.
+TEST_F(HarvesterTrainTest, EachBlinkFadesTheSkinItFindsAndEndsOpaque) {
+    HarvesterView* view = Standing();
+    auto* mesh = engine::GameObject::Create("Skin", view->GetTransform())->AddComponent<engine::Renderer>();
+    view->skinMeshList.push_back(engine::Ref<engine::Renderer>(mesh));
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) player->Tick(0.05f);
+    };
+    for (int round = 0; round < 2; ++round) {
+        view->StartBlink();
+        ticks(3);
+        EXPECT_TRUE(view->Blinking()) << round;
+        EXPECT_LT(mesh->material->Alpha(), 1.0f) << round;
+        view->StopBlink();
+        EXPECT_FALSE(view->Blinking()) << round;
+        EXPECT_EQ(mesh->material->Alpha(), 1.0f) << round;
+    }
+    view->StartBlink();
+    ticks(3);
+    view->StartBlink();
+    EXPECT_EQ(mesh->material->Alpha(), 1.0f) << "a blink started again begins opaque";
+    ticks(3);
+    EXPECT_LT(mesh->material->Alpha(), 1.0f);
+    view->StopBlink();
+
+    const auto before = mesh->material;
+    view->SetSkin(2);
+    ASSERT_NE(mesh->material, before);
+    view->StartBlink();
+    ticks(3);
+    EXPECT_LT(mesh->material->Alpha(), 1.0f) << "the new skin's material";
+    EXPECT_EQ(before->Alpha(), 1.0f);
+    view->StopBlink();
+    EXPECT_EQ(mesh->material->Alpha(), 1.0f);
+}
+
 TEST_F(HarvesterTrainTest, ATransferWithoutTrailersEndsAtOnceWithTrailersWhenTheLastIsSwallowed) {
     HarvesterView* empty = Standing();
     int done = 0;
@@ -996,7 +1033,7 @@ TEST_F(HarvestQueriesTest, LevelUpsAndTrailersSoundOnlyForTheLocalPlayer) {
         HarvesterQueries::OnTrailerAdded(data, registry.get(), uid, 2101);
         for (int i = 0; i < 20; ++i) player->Tick(0.05f);
         std::vector<std::string> sounds;
-        for (const auto& s : AudioController::Instance().played) sounds.push_back(s.name);
+        for (const auto& s : AudioController::Instance().played) sounds.emplace_back(s.name);
         const bool local = uid == 1;
         EXPECT_EQ(sounds, local ? (std::vector<std::string>{"Upgrade1", "sfx_cut3"}) : std::vector<std::string>{}) << uid;
         EXPECT_FLOAT_EQ(lens->fieldOfView, local ? 42.0f : 40.0f) << uid;
