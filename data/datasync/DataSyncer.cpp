@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 #include <type_traits>
 #include <unordered_map>
@@ -150,6 +151,34 @@ private:
 struct TypeFacts;
 const TypeFacts& FactsOf(const TypeDescriptor& type);
 
+// Storage for what lives as long as the process (a type's facts, its member slots, the steps and
+// writes worked out for them), carved from blocks of 64 KiB.
+void* Permanent(size_t size, size_t align) {
+    constexpr size_t kBlock = 64 * 1024;
+    static std::mutex mutex;
+    static std::byte* next = nullptr;
+    static size_t left = 0;
+    if (size + align > kBlock) return ::operator new(size, std::align_val_t(align));  // never freed
+    std::lock_guard<std::mutex> lock(mutex);
+    size_t pad = (align - reinterpret_cast<uintptr_t>(next) % align) % align;
+    if (!next || pad + size > left) {
+        next = static_cast<std::byte*>(::operator new(kBlock));
+        left = kBlock;
+        pad = (align - reinterpret_cast<uintptr_t>(next) % align) % align;
+    }
+    void* p = next + pad;
+    next += pad + size;
+    left -= pad + size;
+    return p;
+}
+// A permanent copy of value.
+template <class T>
+const T* Keep(const T& value) {
+    static_assert(std::is_trivially_destructible_v<T>);
+    return new (Permanent(sizeof(T), alignof(T))) T(value);
+}
+
+
 // The facts of a type reached from another one (a member's type, an element type), linked on
 // first use so that a walk moves from facts to facts without a look-up.
 class FactsLink {
@@ -254,7 +283,8 @@ public:
         multiplier_ = multiplier;
         shift_ = 64 - bits;
         mask_ = (size_t{1} << bits) - 1;
-        slots_ = std::make_unique<Slot[]>(mask_ + 1);
+        slots_ = static_cast<Slot*>(Permanent(sizeof(Slot) * (mask_ + 1), alignof(Slot)));
+        std::uninitialized_value_construct_n(slots_, mask_ + 1);
         for (const Entry& e : entries) {
             size_t i = Index(e.key);
             while (slots_[i].member) i = (i + 1) & mask_;
@@ -282,11 +312,13 @@ public:
         return slot.head == w.head && slot.tail == w.tail && slot.size == w.size &&
                (w.size <= 16 || std::memcmp(slot.text + 8, text + 8, w.size - 16) == 0);
     }
+    MemberTable(const MemberTable&) = delete;
+    MemberTable& operator=(const MemberTable&) = delete;
 
 private:
     size_t Index(uint64_t key) const noexcept { return static_cast<size_t>((key * multiplier_) >> shift_); }
 
-    std::unique_ptr<Slot[]> slots_;
+    Slot* slots_ = nullptr;
     uint64_t multiplier_ = 0;
     int shift_ = 61;
     size_t mask_ = 0;
@@ -373,15 +405,36 @@ private:
 
 // One set of facts per type for the process; each thread finds it without locking.
 [[gnu::noinline]] const TypeFacts* SharedFactsOf(const TypeDescriptor* type) {
+    // The facts by descriptor: open-addressed, at most half full; the facts are permanent.
+    struct Entry {
+        const TypeDescriptor* type = nullptr;
+        const TypeFacts* facts = nullptr;
+    };
     static std::mutex mutex;
-    static auto* made = [] {
-        auto* map = new std::unordered_map<const TypeDescriptor*, const TypeFacts>();
-        map->reserve(512);
-        return map;
-    }();
+    static std::unique_ptr<Entry[]> table;
+    static size_t mask = 0, count = 0;
+    const auto find = [](const TypeDescriptor* t) -> Entry& {
+        for (size_t i = (reinterpret_cast<uintptr_t>(t) >> 4) & mask;; i = (i + 1) & mask)
+            if (table[i].type == t || !table[i].type) return table[i];
+    };
     std::lock_guard<std::mutex> lock(mutex);
-    // The facts live in the map's node, which never moves.
-    return &made->try_emplace(type, *type).first->second;
+    if (!table) {
+        table = std::make_unique<Entry[]>(1024);
+        mask = 1023;
+    }
+    if (const Entry& e = find(type); e.type) return e.facts;
+    if (2 * (count + 1) > mask + 1) {
+        std::unique_ptr<Entry[]> old = std::move(table);
+        const size_t oldSize = mask + 1;
+        table = std::make_unique<Entry[]>(2 * oldSize);
+        mask = 2 * oldSize - 1;
+        for (size_t i = 0; i < oldSize; ++i)
+            if (old[i].type) find(old[i].type) = old[i];
+    }
+    const TypeFacts* facts = new (Permanent(sizeof(TypeFacts), alignof(TypeFacts))) TypeFacts(*type);
+    find(type) = {type, facts};
+    ++count;
+    return facts;
 }
 const TypeFacts& FactsOf(const TypeDescriptor& type) {
     thread_local detail::PointerCache<TypeDescriptor, const TypeFacts*> local;
@@ -559,13 +612,10 @@ struct DirectWrite {
 // process (a resolver changes rarely; a few bytes each).
 [[gnu::noinline]] const DirectWrite* FillDirectWrite(const MemberTable::Slot& slot, const TypeDescriptor& type,
                                                      const engine::MessagePackSerializerOptions& options) {
-    static std::mutex mutex;
-    static auto* made = new std::deque<DirectWrite>();
     const auto& f = FormatterOf(type, options);
     const auto* direct = dynamic_cast<const IDataSyncDirectRead*>(&f);
     const DirectWrite w{options.Resolver().ResolverId(), direct ? direct->DirectRead(options.Resolver()) : nullptr};
-    std::lock_guard<std::mutex> lock(mutex);
-    const DirectWrite* kept = &made->emplace_back(w);
+    const DirectWrite* kept = Keep(w);
     slot.direct.store(kept, std::memory_order_release);
     return kept;
 }
@@ -771,8 +821,6 @@ struct Step {
 };
 
 [[gnu::noinline]] const Step* FillStep(const MemberTable::Slot& slot, const TypeFacts& memberFacts) {
-    static std::mutex mutex;
-    static auto* made = new std::deque<Step>();
     Step step;
     step.offset = slot.member->DirectOffset();
     if (step.offset >= 0) {
@@ -787,16 +835,13 @@ struct Step {
             step.next = &target;
         }
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    const Step* kept = &made->emplace_back(step);
+    const Step* kept = Keep(step);
     slot.step.store(kept, std::memory_order_release);
     return kept;
 }
 
 // The same for the elements of a dictionary or a list.
 [[gnu::noinline]] void FillElementStep(const TypeFacts& container) {
-    static std::mutex mutex;
-    static auto* made = new std::deque<Step>();
     Step step;
     const TypeFacts& element = container.Element();
     if (!element.reference) {
@@ -809,8 +854,7 @@ struct Step {
         step.reference = element.nullable;
         step.next = &target;
     }
-    std::lock_guard<std::mutex> lock(mutex);
-    container.elementStep.store(&made->emplace_back(step), std::memory_order_release);
+    container.elementStep.store(Keep(step), std::memory_order_release);
 }
 
 // The common item in one lean pass: records held in place or behind a reference that holds one,

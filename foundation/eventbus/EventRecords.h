@@ -3,9 +3,9 @@
 // declared in one place for every publisher and subscriber:
 //   bus.Publish(EventFarmExit{groupId});
 //   bus.Subscribe<PhoneUiGuideEvt>(EventHandler<PhoneUiGuideEvt>(this, &Dialog::OnGuideEvt));
-// Records are copied into the publish; a member that refers to a record of another subsystem
-// holds a shared reference to it, declared here ahead of its own header (which must declare it
-// the same way).
+// Records are copied into the publish, which calls the handlers at once; a member that refers to
+// a record of another subsystem points at it for the publish, declared here ahead of its own
+// header (which must declare it the same way).
 #include <any>
 #include <cstdint>
 #include <memory>
@@ -31,9 +31,10 @@ struct BuildingDialogShowEvent {
 // Asks the element operation dispatcher to send its pending batch now.
 struct OperateFlushEvent {};
 
-// Published after each element operation response has been applied to the land.
+// Published after each element operation response has been applied to the land; the response
+// lives for the publish only.
 struct EventAfterOperate {
-    std::shared_ptr<const response::ElementOperateResp> Resp;
+    const response::ElementOperateResp* Resp = nullptr;
 };
 
 namespace CoreGamePlay::ArenaGame::Logic::Event {

@@ -150,7 +150,19 @@ bool ParseChanges(const std::string& bytes, std::vector<ChangeView>& items) {
 }  // namespace
 
 void GameMessageRouter::ApplyDataChanges(const std::string& bytes) {
-    std::vector<ChangeView> items;
+    // The change list, kept with its capacity for the next message; one applied from under this
+    // one (an observer routing a message) reads into its own.
+    thread_local std::vector<ChangeView> kept;
+    thread_local bool keptInUse = false;
+    std::vector<ChangeView> own;
+    const bool useKept = !keptInUse;
+    std::vector<ChangeView>& items = useKept ? kept : own;
+    items.clear();
+    struct Hold {
+        bool taken;
+        Hold(bool take) : taken(take) { if (taken) keptInUse = true; }
+        ~Hold() { if (taken) keptInUse = false; }
+    } hold(useKept);
     if (!ParseChanges(bytes, items)) throw engine::FormatException("dataChange is not a UserDataSync");
     UserData& user = Target();
     SuppressScope suppress;

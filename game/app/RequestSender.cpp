@@ -1,6 +1,8 @@
 #include "game/app/RequestSender.h"
 
 #include <exception>
+#include <string>
+#include <unordered_map>
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Log.h"
@@ -11,6 +13,25 @@
 
 using Vantor::Framework::Account::Core::LoginHelper;
 using LoginUserInfo = Vantor::Framework::Account::Core::Defines::LoginUserInfo;
+
+namespace {
+// The node of the last answered wait, kept for the next one: its key's buffer holds the next
+// operation id.
+using PendingMap = std::unordered_map<std::string, engine::CancellationTokenSource>;
+thread_local PendingMap::node_type spareWait;
+
+void HoldWait(PendingMap& pending, const std::string& operation, const engine::CancellationTokenSource& source) {
+    if (auto it = pending.find(operation); it != pending.end()) {
+        it->second = source;
+    } else if (spareWait) {
+        spareWait.key() = operation;
+        spareWait.mapped() = source;
+        pending.insert(std::move(spareWait));
+    } else {
+        pending.emplace(operation, source);
+    }
+}
+}  // namespace
 
 RequestSender& RequestSender::Instance() {
     static RequestSender sender;
@@ -76,7 +97,7 @@ engine::Task<void> RequestSender::ProcessQueueAsync(uint64_t generation) {
                     co_return;
                 }
                 engine::CancellationTokenSource source;
-                pending_.insert_or_assign(operation, source);
+                HoldWait(pending_, operation, source);
                 if (options.OnSend) options.OnSend(bytes);
                 try {
                     co_await engine::Delay(options.SendTimeout / 1000.0, engine::DelayType::Scaled, source.Token());
@@ -96,8 +117,9 @@ engine::Task<void> RequestSender::ProcessQueueAsync(uint64_t generation) {
 
 void RequestSender::OnResponse(const ws_proto::Resp& response) {
     if (auto it = pending_.find(response.operation()); it != pending_.end()) {
-        engine::CancellationTokenSource source = it->second;
-        pending_.erase(it);
+        PendingMap::node_type node = pending_.extract(it);
+        engine::CancellationTokenSource source = node.mapped();
+        spareWait = std::move(node);
         source.Cancel();
     }
     onGiveUp_.erase(response.operation());

@@ -140,7 +140,7 @@ std::pair<SocialInfoCache::LocalUser, SocialInfoCache::LocalUserEx> SocialInfoCa
             stored->UserID = userId;
             stored->Nickname = "Player " + userId;
         }
-        SaveUser(*stored);
+        SaveUser(std::move(*stored));
         user = *state.users.Find(userId);
     }
     LocalUserEx extra;
@@ -152,7 +152,7 @@ std::pair<SocialInfoCache::LocalUser, SocialInfoCache::LocalUserEx> SocialInfoCa
             stored.emplace();
             stored->UserID = userId;
         }
-        SaveUserExtra(*stored);
+        SaveUserExtra(std::move(*stored));
         extra = *state.userExtras.Find(userId);
     }
     ApplyOwnData(user, extra);

@@ -249,7 +249,7 @@ void CoreGame::HandleOperateResp(const response::ElementOperateResp& resp) {
     if (mapManager) mapManager->HandleOperateResp(resp);
     if (eleManager) eleManager->HandleOperateResp(resp);
     if (roleManager) roleManager->OnOperateResult(resp);
-    if (EventBus* bus = Bus()) bus->Publish(EventAfterOperate{std::make_shared<const response::ElementOperateResp>(resp)});
+    if (EventBus* bus = Bus()) bus->Publish(EventAfterOperate{&resp});
 }
 
 void CoreGame::SaveLocalLandData() {

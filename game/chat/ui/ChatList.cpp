@@ -89,9 +89,13 @@ ChatContent* ChatList::MeasuringRow() {
     return measureHolder_->cell;
 }
 
-void ChatList::MarkForMeasure(const ChatItemData& item) {
-    KnownMessageIds.Add(item.ClientMsgID());
-    pendingMeasureIds_.Add(item.ClientMsgID());
+void ChatList::MarkForMeasure(const ChatItemData& item) { MarkForMeasure(item.ClientMsgID()); }
+
+void ChatList::MarkForMeasure(const std::string& clientMsgId) {
+    bool& pending = messageIds_[clientMsgId];
+    if (pending) return;
+    pending = true;
+    ++pendingMeasures_;
 }
 
 void ChatList::MarkAllForMeasure(const std::vector<ChatItemData>& items) {
@@ -126,7 +130,7 @@ const ChatItemData* ChatList::ItemAt(int index) const {
 }
 
 void ChatList::AddOrUpdate(const ChatItemData& item) {
-    if (KnownMessageIds.Contains(item.ClientMsgID())) {
+    if (messageIds_.ContainsKey(item.ClientMsgID())) {
         if (int i = IndexOf(item.ClientMsgID()); i >= 0) {
             Items()[static_cast<size_t>(i)] = item;
             if (ChatRowHolder* h = Data ? GetItemViewsHolderIfVisible(i) : nullptr) SetViewsHolderData(h, item);
@@ -193,7 +197,7 @@ void ChatList::OnTranslated(const std::shared_ptr<ChatTranslation::TranslateData
     const std::string& id = record->TranslateMsg->clientmsgid();
     ChatContent* row = VisibleRow(id);
     if (!row) {
-        pendingMeasureIds_.Add(id);
+        MarkForMeasure(id);
         return;
     }
     row->ShowTranslation(record->TranslateMsg->text());
@@ -244,10 +248,11 @@ void ChatList::SetViewsHolderData(ChatRowHolder* holder, const ChatItemData& mod
     if (!holder->cell) return;
     if (Data && holder->ItemIndex >= 0) PrefetchAhead(holder->ItemIndex);
     BindRow(holder->cell, model);
-    if (pendingMeasureIds_.Empty()) return;  // every row measured: no hashing of the id
-    const std::string& id = model.ClientMsgID();
-    if (!pendingMeasureIds_.Contains(id)) return;
-    pendingMeasureIds_.Remove(id);
+    if (pendingMeasures_ == 0) return;  // every row measured: no hashing of the id
+    bool* pending = messageIds_.Find(model.ClientMsgID());
+    if (!pending || !*pending) return;
+    *pending = false;
+    --pendingMeasures_;
     ChatContent* measuring = MeasuringRow();
     if (!measuring) measuring = holder->cell;
     if (measuring != holder->cell) BindRow(measuring, model);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/HashSet.h"
+#include "engine/base/Dictionary.h"
 #include "game/chat/ChatItemData.h"
 #include "game/chat/ui/ChatContent.h"
 #include "ui/lists/OSAListBase.h"
@@ -22,7 +22,6 @@ using ChatRowHolder = BaseViewHolder<ChatContent>;
 
 class ChatList : public OSAListBase<ChatItemData, ChatRowHolder> {
 public:
-    engine::HashSet<std::string> KnownMessageIds;
     int PageSize = 10;
     std::function<void()> OnLoadEarlier;
     std::shared_ptr<Com::Vantor::SocialSdk::MsgStruct> EarliestMessage;
@@ -56,7 +55,10 @@ public:
 
     void MarkForMeasure(const ChatItemData& item);
     void MarkAllForMeasure(const std::vector<ChatItemData>& items);
-    bool IsPendingMeasure(const std::string& clientMsgId) const { return pendingMeasureIds_.Contains(clientMsgId); }
+    bool IsPendingMeasure(const std::string& clientMsgId) const {
+        const bool* pending = messageIds_.Find(clientMsgId);
+        return pending && *pending;
+    }
     // Rows measured since the list was made.
     int MeasureCount() const { return measures_; }
 
@@ -76,7 +78,13 @@ private:
     ChatContent* MeasuringRow();
     void PrefetchAhead(int index);
 
-    engine::HashSet<std::string> pendingMeasureIds_;
+    // Marks the row of that message to be measured at its next bind.
+    void MarkForMeasure(const std::string& clientMsgId);
+
+    // The ids of the messages given to the list (an id no longer in it costs a search only), each
+    // with whether its row waits to be measured; one copy of each id.
+    engine::Dictionary<std::string, bool> messageIds_;
+    int pendingMeasures_ = 0;
     std::vector<ChatItemData> waiting_;
     bool waitingEndEdge_ = false;  // the end edge kept when the waiting models are shown
     bool waitingToEnd_ = false;    // scrolled to the end once they are shown

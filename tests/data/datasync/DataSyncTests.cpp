@@ -9,6 +9,7 @@
 #include "data/datasync/DataSyncObservableExecutor.h"
 #include "data/datasync/DataSyncStartup.h"
 #include "data/datasync/DataSyncer.h"
+#include "data/datasync/PointerCache.h"
 #include "data/observables/ObservableDictionary.h"
 #include "data/observables/ObservableFormatters.h"
 #include "data/observables/ObservableList.h"
@@ -832,6 +833,25 @@ TEST(DataSyncMembers, EveryTextOfTheGeneratedRecordsFindsItsMember) {
         }
     }
     EXPECT_GT(texts, 40u);
+}
+
+// Keys that share cache slots and outgrow the table: each value is made once and stays its key's,
+// null values included.
+TEST(DataSyncPointerCache, EveryKeyKeepsItsValueThroughGrowth) {
+    Vantor::DataSync::detail::PointerCache<int, const int*, 4> cache;
+    std::vector<int> keys(300);
+    std::map<const int*, int> made;
+    const auto make = [&](const int* k) -> const int* {
+        ++made[k];
+        return (k - keys.data()) % 3 == 0 ? nullptr : k;
+    };
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const int* k = &keys[i];
+            EXPECT_EQ(cache.Get(k, make), i % 3 == 0 ? nullptr : k) << i;
+        }
+    ASSERT_EQ(made.size(), keys.size());
+    for (const auto& [k, n] : made) EXPECT_EQ(n, 1) << (k - keys.data());
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST(EventRecords, MembersArriveAsPublished) {
     EXPECT_EQ(std::any_cast<std::string>(last.buff.obj), "zone");
 
     auto resp = std::make_shared<response::ElementOperateResp>();
-    bus.Publish(EventAfterOperate{resp});
-    EXPECT_EQ(last.operate.Resp, resp);  // the same response, not a copy
+    bus.Publish(EventAfterOperate{resp.get()});
+    EXPECT_EQ(last.operate.Resp, resp.get());  // the same response, not a copy
 
     bus.Publish(EventArenaGameScoreChange{1, 30021, 40, 15, 95});
     EXPECT_EQ(last.score.Team, 1);

@@ -207,10 +207,10 @@ TEST_F(ActivityLandProgViewTest, ThresholdCrossedOnLocalTilesWaitsForTheServer) 
     auto resp = std::make_shared<response::ElementOperateResp>();
     resp->set_behavior(public_::ElementOperateUnlockTile);
     for (int32_t id : {11, 12, 13}) resp->add_resplist()->set_id(id);  // 13 is still locked
-    v->OnAfterOperate(EventAfterOperate{resp});
+    v->OnAfterOperate(EventAfterOperate{resp.get()});
     EXPECT_EQ(v->Progress(), 101);
     resp->set_behavior(public_::ElementOperate(16));
-    v->OnAfterOperate(EventAfterOperate{resp});  // another operation
+    v->OnAfterOperate(EventAfterOperate{resp.get()});  // another operation
     EXPECT_EQ(v->Progress(), 101);
     v->Pulse();
     Run(1.0f);

@@ -41,7 +41,7 @@ protected:
         resp->set_behavior(b);
         resp->add_resplist()->set_id(id);
         if (unlocked) resp->add_unlockelementlist()->set_id(unlocked);
-        EventBusObj::Instance()->MyEventBus.Get()->Bus()->Publish(EventAfterOperate{resp});
+        EventBusObj::Instance()->MyEventBus.Get()->Bus()->Publish(EventAfterOperate{resp.get()});
     }
     size_t Live() { return WorldObserverFactory::GetObserverBundle().observers.size(); }
 };
