@@ -138,6 +138,8 @@ public:
             tempOnValueChanged = std::move(rest);
             throw;
         }
+        batch.clear();  // its room serves the next batch unless one was recorded meanwhile
+        if (tempOnValueChanged.empty()) tempOnValueChanged.swap(batch);
     }
 
     size_t PendingDetailCount() const noexcept { return tempOnValueChanged.size(); }

@@ -171,6 +171,9 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    // Copied into the name's own room (no allocation while it fits).
+    void SetName(std::string_view name) { name_.assign(name); }
+    void SetName(const char* name) { name_.assign(name); }
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }

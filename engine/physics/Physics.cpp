@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Player.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -41,7 +42,8 @@ void NoProfileZoneLeave() {}
 // blocks come from the engine's object pool; larger ones up to kKeptLargest from free lists by
 // power of two kept here. Each block starts with its size (16 bytes keep the alignment) and is
 // zeroed, as Bullet's own allocator gives it. Installed before main, so before any physics object
-// exists; a program may put its own in place after that.
+// exists; a program may put its own in place after that. Under a sanitizer every block is its
+// own heap allocation, as the object pool's are.
 constexpr std::size_t kBlockHeader = 16;
 constexpr std::size_t kKeptSmallest = 1024, kKeptLargest = 64 * 1024;
 
@@ -61,7 +63,7 @@ std::size_t KeptClass(std::size_t bytes) {
 
 void* TakeBlock(std::size_t bytes) {
     if (bytes <= detail::ObjectPool::kLargest) return detail::ObjectPool::Allocate(bytes);
-    if (bytes > kKeptLargest) return ::operator new(bytes);
+    if (bytes > kKeptLargest || !detail::ObjectPool::Pooling()) return ::operator new(bytes);
     const std::size_t c = KeptClass(bytes);
     KeptBlocks& kept = Kept();
     {
@@ -77,7 +79,7 @@ void* TakeBlock(std::size_t bytes) {
 
 void GiveBlock(void* block, std::size_t bytes) {
     if (bytes <= detail::ObjectPool::kLargest) return detail::ObjectPool::Free(block, bytes);
-    if (bytes > kKeptLargest) return ::operator delete(block);
+    if (bytes > kKeptLargest || !detail::ObjectPool::Pooling()) return ::operator delete(block);
     KeptBlocks& kept = Kept();
     std::lock_guard<std::mutex> hold(kept.lock);
     kept.free[KeptClass(bytes)].push_back(block);

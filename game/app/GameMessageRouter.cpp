@@ -43,13 +43,15 @@ void GameMessageRouter::Init() {
     ++generation_;
 }
 
-uint64_t GameMessageRouter::Subscribe(const std::string& eventName, Handler handler) {
+uint64_t GameMessageRouter::Subscribe(std::string_view eventName, Handler handler) {
     const uint64_t id = ++nextId_;
-    subscribers_[eventName].emplace_back(id, std::make_shared<const Handler>(std::move(handler)));
+    auto it = subscribers_.find(eventName);
+    if (it == subscribers_.end()) it = subscribers_.try_emplace(std::string(eventName)).first;
+    it->second.emplace_back(id, std::make_shared<const Handler>(std::move(handler)));
     return id;
 }
 
-void GameMessageRouter::Unsubscribe(const std::string& eventName, uint64_t subscriptionId) {
+void GameMessageRouter::Unsubscribe(std::string_view eventName, uint64_t subscriptionId) {
     auto it = subscribers_.find(eventName);
     if (it == subscribers_.end()) return;
     auto& list = it->second;

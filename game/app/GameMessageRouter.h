@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -34,8 +35,8 @@ public:
     // Counts the Inits: a subscriber made once sees by it that its subscription is gone.
     uint64_t Generation() const { return generation_; }
     // Returns the subscription's id, the key of Unsubscribe (a handler may be subscribed twice).
-    uint64_t Subscribe(const std::string& eventName, Handler handler);
-    void Unsubscribe(const std::string& eventName, uint64_t subscriptionId);
+    uint64_t Subscribe(std::string_view eventName, Handler handler);
+    void Unsubscribe(std::string_view eventName, uint64_t subscriptionId);
     // Applies the data, routes, notifies. A message whose change list or record does not decode
     // is logged with its event and skipped; a failing handler is logged and the rest still run.
     void OnMessage(const ws_proto::GeneralMsgData& message);
@@ -51,8 +52,15 @@ private:
     void NotifySubscribers(const ws_proto::GeneralMsgData& message);
 
     std::unique_ptr<PushRouter> pushRouter_;
+    // Event names looked up as given (no string made per call).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
     // Shared with a running notification, which holds the handlers it started with.
-    std::unordered_map<std::string, std::vector<std::pair<uint64_t, std::shared_ptr<const Handler>>>> subscribers_;
+    std::unordered_map<std::string, std::vector<std::pair<uint64_t, std::shared_ptr<const Handler>>>, NameHash,
+                       std::equal_to<>>
+        subscribers_;
     // One list of handlers per notification running (nested ones routed from a handler), kept
     // with their capacity for the next messages.
     std::deque<std::vector<std::shared_ptr<const Handler>>> running_;

@@ -151,9 +151,10 @@ engine::Transform* HarvestMapView::FindRespawnPoint() const {
 }
 
 void HarvestMapView::Teardown() {
-    const std::vector<HarvestCellView*> cells = GetComponentsInChildren<HarvestCellView>(true);
-    HarvestCellView::ReserveParking(cells);
-    for (HarvestCellView* cell : cells) cell->Park();
+    GetComponentsInChildren<HarvestCellView>(true, teardownCells_);
+    HarvestCellView::ReserveParking(teardownCells_);
+    for (HarvestCellView* cell : teardownCells_) cell->Park();
+    teardownCells_.clear();
     HarvestCellView::ParkSpareSeedlings();
     if (blockView) blockView->Release();
     blockView = {};

@@ -26,6 +26,7 @@ class Sequence;
 class Tween;
 }  // namespace tween
 }  // namespace engine
+class HarvestCellView;
 class HarvesterBodyView;
 class HarvesterHeadView;
 class HarvestPlantView;
@@ -160,6 +161,7 @@ public:
     engine::Transform* FindRespawnPoint() const;
     engine::Vector3 CellPosition(int32_t id) const;
     void Teardown();
+    std::vector<HarvestCellView*> teardownCells_;  // kept room for Teardown's walk
 };
 
 class PropView : public WrappedEngineBehaviour, public engine::TriggerHandler {

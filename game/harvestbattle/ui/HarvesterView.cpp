@@ -1,6 +1,7 @@
 #include "game/harvestbattle/ui/HarvesterView.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -510,12 +511,16 @@ void HarvesterView::Init(int32_t uid) {
         MakePulseWave();
         pulseWave_->Kill();  // before its first step: a level-up restarts it
     }
-    std::string rootName = "HarvesterBodyRoot_" + std::to_string(uid);
+    static constexpr std::string_view kRootPrefix = "HarvesterBodyRoot_";
+    char name[kRootPrefix.size() + 12];
+    kRootPrefix.copy(name, kRootPrefix.size());
+    const char* end = std::to_chars(name + kRootPrefix.size(), name + sizeof name, uid).ptr;
+    const std::string_view rootName(name, static_cast<size_t>(end - name));
     if (bodyRoot) {
-        bodyRoot->GetGameObject()->SetName(std::move(rootName));
+        bodyRoot->GetGameObject()->SetName(rootName);  // into the kept name's room
         bodyRoot->GetGameObject()->SetActive(true);
     } else {
-        bodyRoot = engine::Ref<engine::Transform>(engine::GameObject::Create(std::move(rootName))->GetTransform());
+        bodyRoot = engine::Ref<engine::Transform>(engine::GameObject::Create(std::string(rootName))->GetTransform());
     }
 }
 
@@ -671,8 +676,10 @@ void HarvesterView::ResetAsBuilt() {
     transferStartTime = 0;
     if (auto* body = GetComponent<engine::Rigidbody>()) body->velocity = {0, 0, 0};
     // Effects played on the view (a level-up's) go back to their pool.
-    for (BaseEffect* effect : GetComponentsInChildren<BaseEffect>())
+    GetComponentsInChildren<BaseEffect>(false, playedEffects_);
+    for (BaseEffect* effect : playedEffects_)
         if (effect->GetGameObject() != GetGameObject()) effect->Recycle();
+    playedEffects_.clear();
 }
 
 void HarvesterView::StartTransfer(const Vector3& exitPosition, std::function<void()> onDone) {

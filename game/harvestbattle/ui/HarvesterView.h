@@ -28,6 +28,7 @@ template <class T>
 class ValueTween;
 }  // namespace tween
 }  // namespace engine
+class BaseEffect;
 class HarvesterBodyView;
 class HarvesterHeadView;
 class HarvesterUIView;
@@ -274,4 +275,5 @@ private:
     void MakePulseWave();
     std::shared_ptr<engine::tween::Sequence> pulseWave_;
     size_t pulsed_ = 0;  // trailers the wave pulses
+    std::vector<BaseEffect*> playedEffects_;  // kept room for ResetAsBuilt's walk
 };
