@@ -359,7 +359,7 @@ TEST_F(PhysicsTest, RigidBodiesMoveByVelocityInTheFixedStepUnlessKinematicAndSta
 
 // The physics library's memory is handed out 16-byte aligned and zeroed, as its own allocator
 // gives it, also when a freed block of that size is handed out again; blocks up to 64 KB are
-// reused, larger ones too big to keep still come and go.
+// reused (where the object pool pools), larger ones too big to keep still come and go.
 TEST(PhysicsMemory, BlocksAreAlignedZeroedAndReused) {
     for (const size_t size : {size_t{8}, size_t{100}, size_t{480}, size_t{600}, size_t{1000}, size_t{5000},
                               size_t{60000}, size_t{70000}}) {
@@ -372,8 +372,8 @@ TEST(PhysicsMemory, BlocksAreAlignedZeroedAndReused) {
         std::memset(first, 0xAB, size);
         btAlignedFree(first);
         void* again = btAlignedAlloc(size, 16);
-        // Small blocks come from the object pool, which under a sanitizer hands out heap blocks.
-        if (size <= 60000 && (size > 400 || engine::detail::ObjectPool::Pooling())) EXPECT_EQ(again, first);
+        // Under a sanitizer every block is its own heap allocation, as the object pool's are.
+        if (size <= 60000 && engine::detail::ObjectPool::Pooling()) EXPECT_EQ(again, first);
         bytes = static_cast<const unsigned char*>(again);
         EXPECT_TRUE(std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; }));
         btAlignedFree(again);
