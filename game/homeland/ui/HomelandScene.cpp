@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +69,7 @@
 #include "game/items/RewardAnimator.h"
 #include "game/items/ui/CollectItemTemplates.h"
 #include "game/items/ui/ResGetTip.h"
+#include "game/kit/DescriptionPath.h"
 #include "game/kit/SceneCameras.h"
 #include "game/kit/ViewCameraManager.h"
 #include "game/photo/PhotoCameraControl.h"
@@ -180,24 +179,20 @@ public:
     }
     bool key(string_t& k) override {
         if (skin_) return skin_->key(k);
-        if (depth_ > kDepth) return true;
-        Level& l = levels_[static_cast<size_t>(depth_ - 1)];
-        l.keyLen = std::min(k.size(), sizeof l.key);
-        l.keyFits = k.size() <= sizeof l.key;
-        std::memcpy(l.key, k.data(), l.keyLen);
+        path_.SetKey(k);
         return true;
     }
     bool start_object(std::size_t n) override {
         if (skin_) return ++skinDepth_, skin_->start_object(n);
         Enter(false);
-        if (depth_ == 0) {
+        if (path_.Depth() == 0) {
             root_ = true;
-        } else if (depth_ == 1 && Key(0) == "player") {
+        } else if (path_.Depth() == 1 && Key(0) == "player") {
             d_.player = std::make_shared<Json>();
             skin_.emplace(*d_.player, false);
             skinDepth_ = 1;
             return skin_->start_object(n);
-        } else if (depth_ == 2 && levels_[1].array) {
+        } else if (path_.Depth() == 2 && path_.IsArray(1)) {
             const std::string_view list = Key(0);
             if (list == "reactions") d_.reactions.emplace_back();
             else if (list == "perches") d_.perches.emplace_back();
@@ -214,16 +209,15 @@ public:
         Enter(false);
         if (Point* p = PointAt()) {
             point_ = p;
-            pointDepth_ = depth_ + 1;
-            pointCount_ = 0;
-            pointOk_ = true;
+            path_.BeginPoint();
         }
         return Push(true);
     }
     bool end_array() override {
         if (skin_) return Unskin(skin_->end_array());
-        if (point_ && depth_ == pointDepth_) {
-            *point_ = pointOk_ && pointCount_ >= 3 ? Point(engine::Vector3{xyz_[0], xyz_[1], xyz_[2]}) : std::nullopt;
+        if (point_ && path_.InPoint()) {
+            const auto read = path_.EndPoint();
+            *point_ = read.ok && read.numbers >= 3 ? Point(read.value) : std::nullopt;
             point_ = nullptr;
         }
         return Pop();
@@ -231,31 +225,21 @@ public:
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
-    struct Level {
-        bool array = false;
-        char key[24] = {};
-        size_t keyLen = 0;
-        bool keyFits = true;
-    };
-    static constexpr int kDepth = 8;
-
-    std::string_view Key(int level) const {
-        if (level >= depth_ || level >= kDepth) return {};
-        const Level& l = levels_[static_cast<size_t>(level)];
-        return l.array || !l.keyFits ? std::string_view() : std::string_view(l.key, l.keyLen);
-    }
+    std::string_view Key(int level) const { return path_.Key(level); }
     // The entry of the list `list` (an array at the top) a value at `depth` sits in, if any.
     template <class T>
     T* Entry(std::vector<T>& items, std::string_view list, int depth) {
-        return depth_ == depth && depth_ <= kDepth && Key(0) == list && levels_[1].array && !items.empty() ? &items.back() : nullptr;
+        return path_.Depth() == depth && depth <= DescriptionPath::kDepth && Key(0) == list && path_.IsArray(1) && !items.empty()
+                   ? &items.back()
+                   : nullptr;
     }
     ElementDesc* Element(int depth) { return Entry(d_.elements, "elements", depth); }
 
     // A value starts: the lists and parts it replaces are cleared, and a point counts it.
     void Enter(bool number) {
-        if (point_ && depth_ == pointDepth_ && ++pointCount_ <= 3 && !number) pointOk_ = false;
-        if (depth_ == 1) Replace(Key(0));
-        if (depth_ == 2 && levels_[1].array && Key(0) == "elements") d_.elements.emplace_back();
+        path_.Enter(number);
+        if (path_.Depth() == 1) Replace(Key(0));
+        if (path_.Depth() == 2 && path_.IsArray(1) && Key(0) == "elements") d_.elements.emplace_back();
         if (ElementDesc* e = Element(3)) {
             const std::string_view k = Key(2);
             if (k == "propAnimation") e->propAnimation = false, e->play.clear(), e->idle.clear();
@@ -284,14 +268,14 @@ private:
     }
     // The points list (of an element or a perch) whose item starts at this depth, if any.
     std::vector<Point>* Points() {
-        if (depth_ != 4 || Key(2) != "points" || !levels_[3].array) return nullptr;
+        if (path_.Depth() != 4 || Key(2) != "points" || !path_.IsArray(3)) return nullptr;
         if (ElementDesc* e = Entry(d_.elements, "elements", 4)) return &e->points;
         if (PerchDesc* p = Entry(d_.perches, "perches", 4)) return &p->points;
         return nullptr;
     }
     // The point an array starting here fills, if any.
     Point* PointAt() {
-        if (depth_ == 2 && Key(0) == "tileFrame" && Key(1) == "triggerSize") return &d_.frameSize;
+        if (path_.Depth() == 2 && Key(0) == "tileFrame" && Key(1) == "triggerSize") return &d_.frameSize;
         if (ElementDesc* e = Element(3)) {
             const std::string_view k = Key(2);
             if (k == "triggerPoint") return &e->triggerPoint;
@@ -304,12 +288,11 @@ private:
         return nullptr;
     }
     bool Push(bool array) {
-        if (depth_ < kDepth) levels_[static_cast<size_t>(depth_)] = Level{array};
-        ++depth_;
+        path_.Push(array);
         return true;
     }
     bool Pop() {
-        --depth_;
+        path_.Pop();
         return true;
     }
     bool Unskin(bool ok) {
@@ -322,11 +305,11 @@ private:
     }
 
     void Text(const std::string& v) {
-        if (depth_ == 1) {
+        if (path_.Depth() == 1) {
             if (Key(0) == "island") d_.island = v;
-        } else if (depth_ == 2) {
+        } else if (path_.Depth() == 2) {
             const std::string_view part = Key(0), k = Key(1);
-            if (levels_[1].array) {
+            if (path_.IsArray(1)) {
                 if (part == "tiles") d_.tiles.push_back(v);
                 else if (part == "birds") d_.birds.push_back(v);
                 else if (part == "fish") d_.fish.push_back(v);
@@ -371,9 +354,9 @@ private:
         Enter(true);
         const auto f = static_cast<float>(v);
         const auto i = static_cast<int32_t>(v);
-        if (point_ && depth_ == pointDepth_) {
-            if (pointCount_ <= 3) xyz_[pointCount_ - 1] = f;
-        } else if (depth_ == 2 && Key(0) == "site") {
+        if (point_ && path_.InPoint()) {
+            path_.PointNumber(f);
+        } else if (path_.Depth() == 2 && Key(0) == "site") {
             if (Key(1) == "triggerRadius") d_.siteRadius = f;
             else if (Key(1) == "progressY") d_.progressY = f;
         } else if (ElementDesc* e = Element(3)) {
@@ -385,7 +368,7 @@ private:
             else if (k == "levels") e->levels = i;
             else if (k == "resType") e->resType = i;
             else if (k == "cells") e->cells = i;
-        } else if (ElementDesc* e = Element(4); e && levels_[3].array) {
+        } else if (ElementDesc* e = Element(4); e && path_.IsArray(3)) {
             if (Key(2) == "operateTypes") e->operateTypes.push_back(i);
             else if (Key(2) == "skins") e->skins.push_back(i);
         } else if (ReactionDesc* r = Entry(d_.reactions, "reactions", 3)) {
@@ -402,13 +385,9 @@ private:
     }
 
     Description& d_;
-    std::array<Level, kDepth> levels_{};
-    int depth_ = 0;
+    DescriptionPath path_;
     bool root_ = false;
     Point* point_ = nullptr;
-    int pointDepth_ = 0, pointCount_ = 0;
-    bool pointOk_ = true;
-    float xyz_[3] = {};
     std::optional<nlohmann::detail::json_sax_dom_parser<Json>> skin_;
     int skinDepth_ = 0;
 };

@@ -1,9 +1,7 @@
 #include "game/survival/ui/SurvivalScene.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -32,6 +30,7 @@
 #include "game/homeland/LandRegistry.h"
 #include "game/homeland/MapCreator.h"
 #include "game/homeland/TargetIndicatorController.h"
+#include "game/kit/DescriptionPath.h"
 #include "game/storage/StorageScreens.h"
 #include "game/storage/WareHouseButtonInfo.h"
 #include "game/survival/ActionBasic.h"
@@ -95,47 +94,47 @@ public:
     bool number_unsigned(number_unsigned_t v) override { return Number(static_cast<double>(v)); }
     bool number_float(number_float_t v, const string_t&) override { return Number(v); }
     bool string(string_t& v) override {
-        Enter(false);
-        if (depth_ == 3 && Key(0) == "elements" && Key(2) == "kind") {
+        path_.Enter(false);
+        if (path_.Depth() == 3 && Key(0) == "elements" && Key(2) == "kind") {
             if (int32_t id; Id(Key(1), id)) d_.kinds.Set(id, v);
-        } else if (depth_ == 3 && Key(0) == "ground" && Key(2) == "name" && !d_.ground.empty()) {
+        } else if (path_.Depth() == 3 && Key(0) == "ground" && Key(2) == "name" && !d_.ground.empty()) {
             d_.ground.back().name = v;
         }
         return true;
     }
     bool binary(binary_t&) override { return Scalar(); }
     bool start_object(std::size_t) override {
-        Enter(false);
-        if (depth_ == 0) root_ = true;
-        else if (depth_ == 2 && Key(0) == "ground") d_.ground.push_back({"Ground", {}, {}});
-        return Push(false);
-    }
-    bool key(string_t& k) override {
-        if (depth_ > kDepth) return true;
-        Level& l = levels_[static_cast<size_t>(depth_ - 1)];
-        l.keyLen = std::min(k.size(), sizeof l.key);
-        l.keyFits = k.size() <= sizeof l.key;
-        std::memcpy(l.key, k.data(), l.keyLen);
+        path_.Enter(false);
+        if (path_.Depth() == 0) root_ = true;
+        else if (path_.Depth() == 2 && Key(0) == "ground") d_.ground.push_back({"Ground", {}, {}});
+        path_.Push(false);
         return true;
     }
-    bool end_object() override { return Pop(); }
+    bool key(string_t& k) override {
+        path_.SetKey(k);
+        return true;
+    }
+    bool end_object() override {
+        path_.Pop();
+        return true;
+    }
     bool start_array(std::size_t) override {
-        Enter(false);
+        path_.Enter(false);
         if (engine::Vector3* p = Point()) {
             point_ = p;
-            *point_ = {};
-            pointDepth_ = depth_ + 1;
-            pointCount_ = 0;
-            pointOk_ = true;
+            path_.BeginPoint();
         }
-        return Push(true);
+        path_.Push(true);
+        return true;
     }
     bool end_array() override {
-        if (point_ && depth_ == pointDepth_) {
-            if (!pointOk_ || pointCount_ != 3) *point_ = {};
+        if (point_ && path_.InPoint()) {
+            const auto read = path_.EndPoint();
+            *point_ = read.ok && read.numbers == 3 ? read.value : engine::Vector3{};
             point_ = nullptr;
         }
-        return Pop();
+        path_.Pop();
+        return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
@@ -143,70 +142,40 @@ public:
     bool Read(const std::string& text) { return Json::sax_parse(text, this) && root_; }
 
 private:
-    struct Level {
-        bool array = false;
-        int32_t index = -1;
-        char key[24] = {};
-        size_t keyLen = 0;
-        bool keyFits = true;
-    };
-    static constexpr int kDepth = 8;
-
-    std::string_view Key(int level) const {
-        const Level& l = levels_[static_cast<size_t>(level)];
-        return l.array || !l.keyFits ? std::string_view() : std::string_view(l.key, l.keyLen);
-    }
+    std::string_view Key(int level) const { return path_.Key(level); }
     static bool Id(std::string_view text, int32_t& id) {
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
         return ec == std::errc() && end == text.data() + text.size() && !text.empty();
     }
-    // A value starts in the innermost container: an array counts it, a point takes only numbers.
-    void Enter(bool number) {
-        if (depth_ > 0 && depth_ <= kDepth && levels_[static_cast<size_t>(depth_ - 1)].array)
-            ++levels_[static_cast<size_t>(depth_ - 1)].index;
-        if (point_ && depth_ == pointDepth_) {
-            ++pointCount_;
-            if (!number) pointOk_ = false;
-        }
-    }
-    bool Push(bool array) {
-        if (depth_ < kDepth) levels_[static_cast<size_t>(depth_)] = Level{array};
-        ++depth_;
-        return true;
-    }
-    bool Pop() {
-        --depth_;
-        return true;
-    }
     bool Scalar() {
-        Enter(false);
+        path_.Enter(false);
         return true;
     }
     // The point an array starting here fills, if any.
     engine::Vector3* Point() {
-        if (depth_ == 3 && Key(0) == "ground" && !d_.ground.empty()) {
+        const int depth = path_.Depth();
+        if (depth == 3 && Key(0) == "ground" && !d_.ground.empty()) {
             if (Key(2) == "pos") return &d_.ground.back().pos;
             if (Key(2) == "size") return &d_.ground.back().size;
         }
-        if (depth_ == 2 && Key(0) == "player" && Key(1) == "pos") return &d_.player.pos;
+        if (depth == 2 && Key(0) == "player" && Key(1) == "pos") return &d_.player.pos;
         return nullptr;
     }
     bool Number(double v) {
-        Enter(true);
+        path_.Enter(true);
         const auto f = static_cast<float>(v);
-        if (point_ && depth_ == pointDepth_) {
-            if (pointCount_ == 1) point_->x = f;
-            else if (pointCount_ == 2) point_->y = f;
-            else if (pointCount_ == 3) point_->z = f;
+        if (point_ && path_.InPoint()) {
+            path_.PointNumber(f);
             return true;
         }
-        if (depth_ == 3 && Key(0) == "tiles" && Key(2) == "yaw") {
+        const int depth = path_.Depth();
+        if (depth == 3 && Key(0) == "tiles" && Key(2) == "yaw") {
             if (int32_t id; Id(Key(1), id)) d_.tileYaw.Set(id, f);
-        } else if (depth_ == 2 && Key(0) == "fieldGroups" && levels_[1].array) {
+        } else if (depth == 2 && Key(0) == "fieldGroups" && path_.IsArray(1)) {
             d_.fieldGroups.push_back(static_cast<int32_t>(v));
-        } else if (depth_ == 2 && Key(0) == "plotOperateTypes" && levels_[1].array) {
+        } else if (depth == 2 && Key(0) == "plotOperateTypes" && path_.IsArray(1)) {
             d_.plotOperations.push_back(static_cast<FarmOperateType>(static_cast<int32_t>(v)));
-        } else if (depth_ == 2 && Key(0) == "player") {
+        } else if (depth == 2 && Key(0) == "player") {
             const std::string_view k = Key(1);
             if (k == "id") d_.player.id = static_cast<int32_t>(v);
             else if (k == "moveSpeed") d_.player.moveSpeed = f;
@@ -217,13 +186,9 @@ private:
     }
 
     Description& d_;
-    std::array<Level, kDepth> levels_{};
-    int depth_ = 0;
+    DescriptionPath path_;
     bool root_ = false;
     engine::Vector3* point_ = nullptr;
-    int pointDepth_ = 0;
-    int pointCount_ = 0;
-    bool pointOk_ = true;
 };
 
 // The description, read again only when its text changed; null (logged) when it is missing or
