@@ -260,13 +260,5 @@ std::shared_ptr<ConfigVersions> PublishConfigResult::ConvertToLocalConfigVersion
 }
 
 std::shared_ptr<ConfigVersions> PublishConfigResult::ConvertToLocalConfigVersions() const& {
-    auto versions = std::make_shared<ConfigVersions>();
-    versions->data->reserve(data.metaMap.size());
-    for (const auto& [name, meta] : data.metaMap) {
-        ConfigVersion v = meta;
-        v.modelName = name;
-        versions->data->push_back(std::move(v));
-    }
-    versions->controllerVersion = std::to_string(data.controllerVersion);
-    return versions;
+    return PublishConfigResult(*this).ConvertToLocalConfigVersions();
 }

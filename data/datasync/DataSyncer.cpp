@@ -405,36 +405,12 @@ private:
 
 // One set of facts per type for the process; each thread finds it without locking.
 [[gnu::noinline]] const TypeFacts* SharedFactsOf(const TypeDescriptor* type) {
-    // The facts by descriptor: open-addressed, at most half full; the facts are permanent.
-    struct Entry {
-        const TypeDescriptor* type = nullptr;
-        const TypeFacts* facts = nullptr;
-    };
     static std::mutex mutex;
-    static std::unique_ptr<Entry[]> table;
-    static size_t mask = 0, count = 0;
-    const auto find = [](const TypeDescriptor* t) -> Entry& {
-        for (size_t i = (reinterpret_cast<uintptr_t>(t) >> 4) & mask;; i = (i + 1) & mask)
-            if (table[i].type == t || !table[i].type) return table[i];
-    };
+    static auto* made = new detail::PointerCache<TypeDescriptor, const TypeFacts*>();  // the facts are permanent
     std::lock_guard<std::mutex> lock(mutex);
-    if (!table) {
-        table = std::make_unique<Entry[]>(1024);
-        mask = 1023;
-    }
-    if (const Entry& e = find(type); e.type) return e.facts;
-    if (2 * (count + 1) > mask + 1) {
-        std::unique_ptr<Entry[]> old = std::move(table);
-        const size_t oldSize = mask + 1;
-        table = std::make_unique<Entry[]>(2 * oldSize);
-        mask = 2 * oldSize - 1;
-        for (size_t i = 0; i < oldSize; ++i)
-            if (old[i].type) find(old[i].type) = old[i];
-    }
-    const TypeFacts* facts = new (Permanent(sizeof(TypeFacts), alignof(TypeFacts))) TypeFacts(*type);
-    find(type) = {type, facts};
-    ++count;
-    return facts;
+    return made->Get(type, [](const TypeDescriptor* t) {
+        return new (Permanent(sizeof(TypeFacts), alignof(TypeFacts))) TypeFacts(*t);
+    });
 }
 const TypeFacts& FactsOf(const TypeDescriptor& type) {
     thread_local detail::PointerCache<TypeDescriptor, const TypeFacts*> local;

@@ -29,6 +29,11 @@ protected:
         server_ = std::make_unique<sandbox::ConfigServer>(kAppId, kBasicInfo);
         engine::SettingsOverrides::Set("ConfigSettings", {{"configVersionUrl", server_->PublishUrl()}});
     }
+    // The platform's app id changes to one the server does not know.
+    static void UseUnknownAppId() {
+        engine::SettingsOverrides::Set("PlatformSettings", {{"appId", "999"}, {"basicInfo", kBasicInfo}});
+        Com::Vantor::Platform::PlatformAPI::SetAPI(std::make_shared<Com::Vantor::Platform::DesktopAPI>());
+    }
     void TearDown() override {
         server_.reset();
         Com::Vantor::Platform::PlatformAPI::SetAPI(nullptr);
@@ -148,8 +153,7 @@ TEST_F(ConfigManagerTest, FailedOrEmptyDownloadsStayPending) {
 
 TEST_F(ConfigManagerTest, ForbiddenWithoutTheRightHeaders) {
     server_->Publish("a", 1, R"({"x":1})");
-    engine::SettingsOverrides::Set("PlatformSettings", {{"appId", "999"}, {"basicInfo", kBasicInfo}});
-    Com::Vantor::Platform::PlatformAPI::SetAPI(std::make_shared<Com::Vantor::Platform::DesktopAPI>());
+    UseUnknownAppId();
     InitWs();
     Await(WsConfigUpdateMode::UpdateLocalConfig(Publication({{"a", 1, 0}})));
     ASSERT_TRUE(TickUntil([&] { return server_->Http().RequestCount() == 1; }));
@@ -165,8 +169,7 @@ TEST_F(ConfigManagerTest, DownloadsSendThePlatformsCurrentHeaders) {
     InitWs();
     Await(WsConfigUpdateMode::UpdateLocalConfig(Publication({{"a", 1, 0}})));
     ASSERT_TRUE(TickUntil([] { return ConfigManager::IsAllSyncDone(); }));
-    engine::SettingsOverrides::Set("PlatformSettings", {{"appId", "999"}, {"basicInfo", kBasicInfo}});
-    Com::Vantor::Platform::PlatformAPI::SetAPI(std::make_shared<Com::Vantor::Platform::DesktopAPI>());
+    UseUnknownAppId();
     InitWs();
     Await(WsConfigUpdateMode::UpdateLocalConfig(Publication({{"b", 1, 0}})));
     ASSERT_TRUE(TickUntil([&] { return server_->Http().RequestCount() == 2; }));
